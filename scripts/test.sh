@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds (warnings are errors) and runs every test.
+#   --sanitize   also builds and runs the tests with address and undefined-behaviour sanitizers
+#   --tsan       also runs the cross-thread tests under the thread sanitizer
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+sanitize=0; tsan=0
+for a in "$@"; do
+  case "$a" in
+    --sanitize) sanitize=1 ;;
+    --tsan) tsan=1 ;;
+    *) echo "unknown option: $a" >&2; exit 2 ;;
+  esac
+done
+bash "$root/scripts/install-deps.sh"
+jobs="$(nproc)"
+DRAVOLT_BUILD_DIR="$root/build" bash "$root/scripts/build.sh" -DDRAVOLT_WERROR=ON
+(cd "$root/build" && ctest --output-on-failure -j "$jobs")
+if [ "$sanitize" = 1 ]; then
+  DRAVOLT_BUILD_DIR="$root/build-asan" bash "$root/scripts/build.sh" -DDRAVOLT_WERROR=ON -DDRAVOLT_SANITIZE=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+fi
+if [ "$tsan" = 1 ]; then
+  DRAVOLT_BUILD_DIR="$root/build-tsan" bash "$root/scripts/build.sh" -DDRAVOLT_TSAN=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  (cd "$root/build-tsan" && ctest --output-on-failure -j "$jobs" -R 'Thread')
+fi

@@ -1,0 +1,121 @@
+#pragma once
+// A scene: the objects of one screen of the game (a level, the garage, ...) and the
+// per-scene systems (physics world, draw lists) that the platform attaches to it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace dv {
+
+/// A per-scene system (the physics world, the sprite list). Created on first use.
+class SceneExtension {
+ public:
+  virtual ~SceneExtension() = default;
+};
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  /// Creates an object (active, at the parent's origin). Components added to it wake up
+  /// when the current construction ends (see ConstructionScope) or at once outside one.
+  GameObject* createObject(std::string name, GameObject* parent = nullptr);
+  /// Clones a live object and its children with the components' current values.
+  GameObject* cloneObject(const GameObject& original, Vec3 position, float rotation, GameObject* parent = nullptr);
+  /// Destroys an object and its children now (end of frame) or after a delay in game time.
+  void destroy(GameObject* obj, float delaySeconds = 0);
+  /// Moves a root object (and its children) from another scene into this one.
+  void adopt(GameObject* root);
+
+  GameObject* find(std::string_view name) const;            // active objects only
+  GameObject* findWithTag(std::string_view tag) const;      // active objects only
+  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  template <typename T>
+  T* findObjectOfType() const {
+    for (auto& o : objects_)
+      if (!o->destroyed() && o->activeInHierarchy())
+        if (auto* t = o->getComponent<T>(); t && t->enabled()) return t;
+    return nullptr;
+  }
+  template <typename T>
+  void findObjectsOfType(std::vector<T*>& out) const {
+    for (auto& o : objects_)
+      if (!o->destroyed() && o->activeInHierarchy())
+        for (auto* t : o->getComponents<T>()) out.push_back(t);
+  }
+  std::vector<GameObject*> roots() const;
+  size_t objectCount() const { return objects_.size(); }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  template <typename T>
+  T& extension() {
+    auto it = extensions_.find(typeid(T));
+    if (it == extensions_.end()) it = extensions_.emplace(typeid(T), std::make_unique<T>(*this)).first;
+    return static_cast<T&>(*it->second);
+  }
+  template <typename T>
+  T* findExtension() const {
+    auto it = extensions_.find(typeid(T));
+    return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  /// While a scope is open, new components do not wake; closing the outermost scope wakes
+  /// them (awake, then onEnable) in creation order. Template instantiation and scene building
+  /// use it so that a whole tree exists before any of it wakes.
+  class ConstructionScope {
+   public:
+    explicit ConstructionScope(Scene& s) : s_(s) { ++s_.constructionDepth_; }
+    ~ConstructionScope() { if (--s_.constructionDepth_ == 0) s_.wakePending(); }
+   private:
+    Scene& s_;
+  };
+  bool live() const { return live_; }
+
+  // Engine interface.
+  void setLive(bool on);  // a live scene wakes its components and takes part in the frame
+  void runStarts();
+  void runFixedUpdate();
+  void runUpdate();
+  void runLateUpdate();
+  void tickDelayedDestroys(float dt);
+  void flushDestroyed();
+  void destroyAll();
+  void componentAttached(Component* c);
+  void componentEnabledChanged(Component* c);
+  void objectActivated(GameObject* o);
+
+ private:
+  friend class GameObject;
+  void wakePending();
+  void wake(Component* c);
+  void destroyNow(GameObject* o);
+  void removeFromLists(Component* c);
+
+  std::string name_;
+  int buildIndex_;
+  bool live_ = false;
+  int constructionDepth_ = 0;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> pendingWake_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
+  bool listsDirty_ = false;
+  struct Delayed { Ref<GameObject> obj; float left; };
+  std::vector<Delayed> delayed_;
+  std::vector<GameObject*> toDestroy_;
+  std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+};
+
+}  // namespace dv

@@ -1,0 +1,54 @@
+#pragma once
+// Position, rotation (degrees about the screen axis, counter-clockwise positive) and scale
+// of a scene object, relative to its parent. World values compose through the parents.
+#include "platform/core/Math.h"
+
+namespace dv {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform* parent() const;
+
+  // Local values.
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+  float localRotation() const { return localRotation_; }
+  void setLocalRotation(float degrees) { localRotation_ = degrees; touch(); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+
+  // World values.
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  float rotation() const;
+  void setRotation(float degrees);
+  /// The world scale as the product of the local scales up the chain (x, y and z apart).
+  Vec3 lossyScale() const;
+
+  /// Maps a point from this object's local space to world space and back.
+  Vec2 transformPoint(Vec2 local) const;
+  Vec2 inverseTransformPoint(Vec2 world) const;
+  /// World direction of the local +x axis and +y axis (unit length).
+  Vec2 right() const;
+  Vec2 up() const;
+  /// Moves by a displacement in local axes (rotation only, not scale), like a self-space translate.
+  void translateLocal(Vec3 delta);
+
+  /// Counts changes of this transform; a change of a parent is not counted here.
+  unsigned version() const { return version_; }
+
+ private:
+  void touch() { ++version_; }
+  GameObject* owner_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0;
+  Vec3 localScale_{1, 1, 1};
+  unsigned version_ = 0;
+};
+
+}  // namespace dv
