@@ -95,6 +95,10 @@ class GameObject {
   void sendMessage(std::string_view message);
 
   bool destroyed() const { return destroyed_; }
+  /// Destroyed, or marked to be destroyed at the end of this frame.
+  bool destroying() const { return destroyed_ || pendingDestroy_; }
+  /// Adds a component copied from another object (cloning).
+  void addComponentFromClone(std::unique_ptr<Component> c) { attach(std::move(c)); }
   const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
  private:
@@ -112,6 +116,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool pendingDestroy_ = false;
 };
 
 /// Pairs of original and clone objects and components while a live object is cloned.

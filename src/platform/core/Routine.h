@@ -17,6 +17,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Ref.h"
 

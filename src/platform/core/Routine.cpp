@@ -1,0 +1,132 @@
+#include "platform/core/Routine.h"
+
+#include <algorithm>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace dv {
+
+bool WaitAwaiter::await_ready() const noexcept { return false; }
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
+  RoutineState& s = *h.promise().state;
+  const TimeState& t = Time::state();
+  s.leaf = h;
+  s.wait = kind;
+  s.frameStarted = t.frameCount;
+  s.predicate = predicate;
+  s.operation = operation;
+  switch (kind) {
+    case WaitKind::GameSeconds: s.until = t.time + amount; break;
+    case WaitKind::RealSeconds: s.until = t.unscaledTime + amount; break;
+    default: s.until = 0; break;
+  }
+}
+
+WaitAwaiter nextFrame() { return {WaitKind::NextFrame}; }
+WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame}; }
+WaitAwaiter waitSeconds(double s) { return {WaitKind::GameSeconds, s}; }
+WaitAwaiter waitRealtime(double s) { return {WaitKind::RealSeconds, s}; }
+WaitAwaiter waitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
+WaitAwaiter waitFor(std::shared_ptr<AsyncOperation> op) { return {WaitKind::Operation, 0, {}, std::move(op)}; }
+
+RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return {};
+  auto state = std::make_shared<RoutineState>();
+  h.promise().state = state;
+  state->leaf = h;
+  state->leaf.resume();  // runs up to its first wait
+  if (state->done || state->stopped) {
+    h.destroy();
+    state->done = true;
+    return RoutineHandle(state);
+  }
+  Entry e{Ref<Component>(owner), owner, h, state};
+  if (resuming_)
+    added_.push_back(std::move(e));
+  else
+    entries_.push_back(std::move(e));
+  return RoutineHandle(state);
+}
+
+bool RoutineScheduler::ownerGone(const Entry& e) const {
+  Component* c = e.owner.get();
+  if (!c) return true;
+  const GameObject& o = c->gameObject();
+  return o.destroyed() || !o.activeInHierarchy();
+}
+
+void RoutineScheduler::resumeFrame() { resume(false); }
+void RoutineScheduler::resumeEndOfFrame() { resume(true); }
+
+void RoutineScheduler::resume(bool endOfFrame) {
+  resuming_ = true;
+  const TimeState& t = Time::state();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    RoutineState& s = *e.state;
+    if (s.done || s.stopped) continue;
+    if (ownerGone(e)) {
+      s.stopped = true;
+      continue;
+    }
+    bool ready = false;
+    switch (s.wait) {
+      case WaitKind::EndOfFrame: ready = endOfFrame; break;
+      case WaitKind::NextFrame: ready = !endOfFrame && t.frameCount > s.frameStarted; break;
+      case WaitKind::GameSeconds: ready = !endOfFrame && t.time >= s.until; break;
+      case WaitKind::RealSeconds: ready = !endOfFrame && t.unscaledTime >= s.until; break;
+      case WaitKind::Until: ready = !endOfFrame && (!s.predicate || s.predicate()); break;
+      case WaitKind::Operation: ready = !endOfFrame && (!s.operation || s.operation->isDone()); break;
+      case WaitKind::None: ready = !endOfFrame; break;
+    }
+    if (!ready) continue;
+    s.wait = WaitKind::None;
+    s.leaf.resume();
+  }
+  resuming_ = false;
+  // Drop finished and stopped routines (destroying their frames), then add new ones.
+  for (auto& e : entries_) {
+    if (e.state->done || e.state->stopped) {
+      if (e.root) e.root.destroy();
+      e.root = {};
+      e.state->done = true;
+    }
+  }
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.root; }),
+                 entries_.end());
+  for (auto& e : added_) entries_.push_back(std::move(e));
+  added_.clear();
+}
+
+void RoutineScheduler::stopOwnedBy(const Component* owner) {
+  for (auto& e : entries_)
+    if (e.ownerRaw == owner) e.state->stopped = true;
+  for (auto& e : added_)
+    if (e.ownerRaw == owner) e.state->stopped = true;
+  if (!resuming_) {
+    for (auto& e : entries_) {
+      if (e.state->stopped && e.root) {
+        e.root.destroy();
+        e.root = {};
+      }
+    }
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.root; }),
+                   entries_.end());
+  }
+}
+
+void RoutineScheduler::clear() {
+  for (auto& e : entries_)
+    if (e.root) e.root.destroy();
+  for (auto& e : added_)
+    if (e.root) e.root.destroy();
+  entries_.clear();
+  added_.clear();
+}
+
+}  // namespace dv

@@ -1,0 +1,77 @@
+#include "platform/core/Transform.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+
+namespace dv {
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::position() const {
+  const Transform* p = parent();
+  if (!p) return localPosition_;
+  Vec3 pp = p->position();
+  Vec3 ps = p->lossyScale();
+  Vec2 local{localPosition_.x * ps.x, localPosition_.y * ps.y};
+  Vec2 rotated = local.rotated(p->rotation());
+  return {pp.x + rotated.x, pp.y + rotated.y, pp.z + localPosition_.z * ps.z};
+}
+
+void Transform::setPosition(Vec3 world) {
+  const Transform* p = parent();
+  if (!p) {
+    setLocalPosition(world);
+    return;
+  }
+  Vec3 pp = p->position();
+  Vec3 ps = p->lossyScale();
+  Vec2 d = Vec2{world.x - pp.x, world.y - pp.y}.rotated(-p->rotation());
+  auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
+  setLocalPosition({safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(world.z - pp.z, ps.z)});
+}
+
+float Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() + localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(float degrees) {
+  const Transform* p = parent();
+  setLocalRotation(p ? degrees - p->rotation() : degrees);
+}
+
+Vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  if (!p) return localScale_;
+  Vec3 ps = p->lossyScale();
+  return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+}
+
+Vec2 Transform::transformPoint(Vec2 local) const {
+  Vec3 s = lossyScale();
+  Vec2 r = Vec2{local.x * s.x, local.y * s.y}.rotated(rotation());
+  Vec3 p = position();
+  return {p.x + r.x, p.y + r.y};
+}
+
+Vec2 Transform::inverseTransformPoint(Vec2 world) const {
+  Vec3 p = position();
+  Vec3 s = lossyScale();
+  Vec2 d = Vec2{world.x - p.x, world.y - p.y}.rotated(-rotation());
+  return {std::fabs(s.x) > 1e-12f ? d.x / s.x : 0.0f, std::fabs(s.y) > 1e-12f ? d.y / s.y : 0.0f};
+}
+
+Vec2 Transform::right() const { return Vec2{1, 0}.rotated(rotation()); }
+Vec2 Transform::up() const { return Vec2{0, 1}.rotated(rotation()); }
+
+void Transform::translateLocal(Vec3 delta) {
+  Vec2 d = Vec2{delta.x, delta.y}.rotated(rotation());
+  Vec3 p = position();
+  setPosition({p.x + d.x, p.y + d.y, p.z + delta.z});
+}
+
+}  // namespace dv
