@@ -1,6 +1,7 @@
 #pragma once
 // A picture: an SVG or PNG asset with a size in world units and a pivot. SVG sprites are
-// rasterised when drawn, at the pixel size the screen needs, and cached per size.
+// rasterised at the pixel size the screen needs, in a few cached size steps (each 1.25x
+// the one before), never once per frame.
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ class Sprite {
   static std::shared_ptr<Sprite> load(const std::string& path, Vec2 worldSize);
   /// A plain white square of one unit (tinted by renderers).
   static std::shared_ptr<Sprite> white();
+  /// A soft round dot of one unit (white, alpha falling off to the rim): the default particle.
+  static std::shared_ptr<Sprite> softDot();
+  /// Forgets the cache of loaded sprites (tests that swap the assets folder).
+  static void clearCache();
 
   const std::string& path() const { return path_; }
   /// Size in world units at unit scale (for UI images: reference pixels / 100).
@@ -31,9 +36,15 @@ class Sprite {
   void setPivot(Vec2 p) { pivot_ = p; }
   /// Aspect of the source picture (width / height).
   float aspect() const { return aspect_; }
+  bool svg() const { return svg_; }
+  /// False for the magenta stand-in of a missing or broken file.
+  bool valid() const;
 
   /// Texture for drawing at about this many pixels (rounded up to a cached bucket).
+  /// PNG sprites have one texture at their own size. Null only without a renderer.
   SDL_Texture* texture(Graphics& g, int pixelWidth, int pixelHeight);
+  /// The pixel width of the size step a request of this many pixels lands on.
+  static int bucketWidth(int pixelWidth);
 
   // Loader internals.
   Sprite(std::string path, Vec2 size, float aspect, bool svg);

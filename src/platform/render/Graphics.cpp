@@ -1,0 +1,237 @@
+#include "platform/render/Graphics.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace dv {
+
+namespace {
+Graphics* g_current = nullptr;
+uint32_t g_generation = 0;
+
+std::string fontsDir() {
+  if (const char* env = std::getenv("DRAVOLT_FONTS_DIR"); env && *env) return env;
+  return "/usr/share/fonts/truetype/dejavu";
+}
+}  // namespace
+
+Graphics::Graphics() : generation_(++g_generation) {}
+
+Graphics* Graphics::current() { return g_current; }
+
+std::unique_ptr<Graphics> Graphics::createHeadless(int width, int height) {
+  std::unique_ptr<Graphics> g(new Graphics());
+  g->width_ = std::max(1, width);
+  g->height_ = std::max(1, height);
+  g->target_ = SDL_CreateRGBSurfaceWithFormat(0, g->width_, g->height_, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!g->target_) {
+    log::error("render: cannot make a {}x{} drawing surface: {}", g->width_, g->height_, SDL_GetError());
+    return nullptr;
+  }
+  g->renderer_ = SDL_CreateSoftwareRenderer(g->target_);
+  if (!g->renderer_) {
+    log::error("render: cannot make the software renderer: {}", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
+  g_current = g.get();
+  return g;
+}
+
+std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int width, int height, bool fullscreen) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::error("render: no video device: {}", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<Graphics> g(new Graphics());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  g->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!g->window_) {
+    log::error("render: cannot open a window: {}", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  g->fullscreen_ = fullscreen;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!g->renderer_) {
+    log::info("render: no accelerated renderer ({}), drawing in software", SDL_GetError());
+    g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!g->renderer_) {
+    log::error("render: cannot make a renderer: {}", SDL_GetError());
+    SDL_DestroyWindow(g->window_);
+    g->window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_GetRendererOutputSize(g->renderer_, &g->width_, &g->height_);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(g->renderer_, &info) == 0)
+    log::info("render: {} renderer, {}x{} pixels", info.name, g->width_, g->height_);
+  g_current = g.get();
+  return g;
+}
+
+Graphics::~Graphics() {
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  fonts_.clear();
+  if (ttfStarted_) TTF_Quit();
+  if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made for it
+  if (target_) SDL_FreeSurface(target_);
+  if (kept_) SDL_FreeSurface(kept_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (g_current == this) g_current = nullptr;
+}
+
+void Graphics::toggleFullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+}
+
+bool Graphics::handleWindowEvent(const SDL_Event& e) {
+  if (!window_) return false;
+  if (e.type == SDL_QUIT) {
+    if (Engine::exists()) Engine::get().quit();
+    return true;
+  }
+  if (e.type != SDL_WINDOWEVENT || e.window.windowID != SDL_GetWindowID(window_)) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      if (Engine::exists()) Engine::get().quit();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+SDL_Surface* Graphics::frameSurface() {
+  if (target_) {
+    SDL_RenderFlush(renderer_);
+    return target_;
+  }
+  return kept_;
+}
+
+bool Graphics::savePng(const std::string& path) {
+  SDL_Surface* s = frameSurface();
+  bool temporary = false;
+  if (!s && renderer_) {
+    // No frame finished yet: read what is on the back buffer now.
+    s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+    temporary = s != nullptr;
+  }
+  if (!s) {
+    log::warn("render: no frame to save to {}", path);
+    return false;
+  }
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) log::warn("render: cannot write {}: {}", path, IMG_GetError());
+  if (temporary) SDL_FreeSurface(s);
+  return ok;
+}
+
+bool Graphics::initFonts() {
+  if (ttfStarted_) return true;
+  if (fontFailed_) return false;
+  if (TTF_Init() != 0) {
+    log::error("render: text is off, the font library did not start: {}", TTF_GetError());
+    fontFailed_ = true;
+    return false;
+  }
+  ttfStarted_ = true;
+  return true;
+}
+
+TTF_Font* Graphics::font(int pixelSize, bool bold) {
+  pixelSize = std::max(1, pixelSize);
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (!initFonts()) return nullptr;
+  std::string file = fontsDir() + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!f) log::error("render: cannot open the font {}: {}", file, TTF_GetError());
+  fonts_[key] = f;  // a failure is cached too, so it is reported once per size
+  return f;
+}
+
+void Graphics::clear(Color c) {
+  SDL_Color k = toSdlColor(c);
+  SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+  SDL_RenderClear(renderer_);
+}
+
+void Graphics::drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, SDL_FPoint centre, bool flipX,
+                           bool flipY, Color tint) {
+  if (!tex) return;
+  SDL_Color k = toSdlColor(tint);
+  SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+  SDL_SetTextureAlphaMod(tex, k.a);
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Graphics::fillRect(SDL_FRect r, Color c) {
+  SDL_Color k = toSdlColor(c);
+  SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Graphics::drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+  if (vertices.empty()) return;
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()),
+                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void Graphics::present() {
+  if (target_) {
+    SDL_RenderFlush(renderer_);
+    return;
+  }
+  if (keepFrames_) {
+    if (kept_ && (kept_->w != width_ || kept_->h != height_)) {
+      SDL_FreeSurface(kept_);
+      kept_ = nullptr;
+    }
+    if (!kept_) kept_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (kept_) SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, kept_->pixels, kept_->pitch);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* Graphics::whiteTexture() {
+  if (white_) return white_;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+  white_ = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  return white_;
+}
+
+}  // namespace dv

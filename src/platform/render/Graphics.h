@@ -1,0 +1,95 @@
+#pragma once
+// The output target: one SDL renderer, either in a resizable window or on a software
+// surface for headless runs. Pixel coordinates here are SDL's (origin top-left, y down);
+// everything outside Graphics speaks world units with y up.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace dv {
+
+inline SDL_Color toSdlColor(Color c) {
+  auto ch = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
+  return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+class Graphics {
+ public:
+  /// A headless target of the given pixel size (software renderer on an RGBA surface).
+  static std::unique_ptr<Graphics> createHeadless(int width = 1280, int height = 720);
+  /// A window; returns null (with a log line) when no display or renderer can be had.
+  static std::unique_ptr<Graphics> createWindow(const std::string& title, int width, int height,
+                                                bool fullscreen = false);
+  /// The target made last and still alive, or null.
+  static Graphics* current();
+
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  SDL_Renderer* sdl() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
+  bool headless() const { return window_ == nullptr; }
+  /// Changes every time a target is made: textures made for an older renderer are gone.
+  uint32_t generation() const { return generation_; }
+
+  void toggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  /// Window events from the input system: size changes update the pixel size, a close
+  /// request asks the engine to quit. Returns true when the event was for this window.
+  bool handleWindowEvent(const SDL_Event& e);
+
+  /// Keep a copy of every finished window frame for savePng (on by default; headless
+  /// targets always have their frame in memory).
+  void setKeepFrames(bool on) { keepFrames_ = on; }
+  /// Writes the last finished frame (or the one being drawn, before any frame finished).
+  bool savePng(const std::string& path);
+  /// The last finished frame as RGBA pixels (owned by Graphics), or null.
+  SDL_Surface* frameSurface();
+
+  /// DejaVu Sans (or Sans Bold) at a pixel size, opened once and cached.
+  TTF_Font* font(int pixelSize, bool bold = false);
+
+  // Drawing, in pixels.
+  void clear(Color c);
+  void drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, SDL_FPoint centre, bool flipX, bool flipY,
+                   Color tint);
+  void drawTexture(SDL_Texture* tex, SDL_FRect dst, Color tint = {}) {
+    drawTexture(tex, dst, 0, SDL_FPoint{dst.w * 0.5f, dst.h * 0.5f}, false, false, tint);
+  }
+  void fillRect(SDL_FRect r, Color c);
+  void drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+  /// Ends a frame: keeps it for savePng and shows it in a window.
+  void present();
+
+  /// A white texture of a few pixels, for untextured quads tinted by colour.
+  SDL_Texture* whiteTexture();
+
+ private:
+  Graphics();
+  bool initFonts();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* target_ = nullptr;  // headless drawing surface
+  SDL_Surface* kept_ = nullptr;    // window: copy of the last finished frame
+  SDL_Texture* white_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool fullscreen_ = false;
+  bool keepFrames_ = true;
+  bool ttfStarted_ = false;
+  bool fontFailed_ = false;
+  uint32_t generation_ = 0;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+}  // namespace dv

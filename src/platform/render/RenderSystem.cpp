@@ -1,0 +1,85 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Renderer.h"
+
+namespace dv {
+
+namespace {
+RenderSystem* g_current = nullptr;
+}
+
+RenderSystem::RenderSystem(Graphics& g, Engine& engine) : g_(g), engine_(engine) {
+  engine_.addSystem(this);
+  g_current = this;
+  list_.reserve(256);
+}
+
+RenderSystem::~RenderSystem() {
+  engine_.removeSystem(this);
+  if (g_current == this) g_current = nullptr;
+}
+
+RenderSystem* RenderSystem::current() { return g_current; }
+
+int RenderSystem::addOverlay(int order, Overlay fn) {
+  int id = nextId_++;
+  overlays_.push_back({id, order, std::move(fn)});
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
+  return id;
+}
+
+int RenderSystem::addPreRenderHook(Hook fn) {
+  int id = nextId_++;
+  pre_.push_back({id, std::move(fn)});
+  return id;
+}
+
+int RenderSystem::addPostRenderHook(Hook fn) {
+  int id = nextId_++;
+  post_.push_back({id, std::move(fn)});
+  return id;
+}
+
+void RenderSystem::removeHook(int id) {
+  std::erase_if(overlays_, [id](const OverlayEntry& e) { return e.id == id; });
+  std::erase_if(pre_, [id](const HookEntry& e) { return e.id == id; });
+  std::erase_if(post_, [id](const HookEntry& e) { return e.id == id; });
+}
+
+void RenderSystem::render() {
+  if (!enabled_) return;
+  for (size_t i = 0; i < pre_.size(); ++i) pre_[i].fn();
+
+  Camera* cam = Camera::main();
+  g_.clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+  list_.clear();
+  if (cam && cam->orthographicSize > 0) {
+    Rect view = cam->viewRect();
+    for (Renderer* r : Renderer::enabledRenderers()) {
+      if (r->gameObject().destroyed() || !r->isActiveAndEnabled()) continue;
+      Rect b = r->bounds();
+      if (!(b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h)) continue;
+      list_.push_back({r->layerIndex(), r->sortingOrder, r->transform().position().z, r->serial(), r});
+    }
+    std::sort(list_.begin(), list_.end(), [](const Entry& a, const Entry& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      if (a.z != b.z) return a.z > b.z;  // farther first
+      return a.serial < b.serial;
+    });
+    for (const Entry& e : list_) e.r->draw(g_, *cam);
+  }
+  drawnLastFrame_ = static_cast<int>(list_.size());
+
+  for (size_t i = 0; i < overlays_.size(); ++i) overlays_[i].fn(g_);
+  for (size_t i = 0; i < post_.size(); ++i) post_[i].fn();
+  g_.present();
+}
+
+}  // namespace dv

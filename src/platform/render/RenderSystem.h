@@ -1,0 +1,66 @@
+#pragma once
+// Draws the world of the live scenes through the main camera, then the overlays (the UI),
+// and shows the frame. Physics and UI hook in around the world drawing.
+#include <functional>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace dv {
+
+class Graphics;
+class Renderer;
+
+class RenderSystem : public EngineSystem {
+ public:
+  /// Draws into g and hooks itself into the engine's frame until destroyed.
+  explicit RenderSystem(Graphics& g, Engine& engine = Engine::get());
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  /// The render system in use, or null.
+  static RenderSystem* current();
+
+  Graphics& graphics() { return g_; }
+  /// Turns drawing off (headless runs that only need the logic); visibility tests still work.
+  void setEnabled(bool on) { enabled_ = on; }
+  bool enabled() const { return enabled_; }
+
+  using Hook = std::function<void()>;
+  using Overlay = std::function<void(Graphics&)>;
+  /// Drawn after the world, lower order first. Returns an id for removeHook.
+  int addOverlay(int order, Overlay fn);
+  /// Before the world is gathered (e.g. bodies moved to their pose between physics steps)
+  /// and after everything is drawn (moved back).
+  int addPreRenderHook(Hook fn);
+  int addPostRenderHook(Hook fn);
+  void removeHook(int id);
+
+  void render() override;
+
+  /// Renderers drawn in the last frame (after the view test).
+  int drawnLastFrame() const { return drawnLastFrame_; }
+
+ private:
+  struct Entry {
+    int layer;
+    int order;
+    float z;
+    uint64_t serial;
+    Renderer* r;
+  };
+  struct OverlayEntry { int id; int order; Overlay fn; };
+  struct HookEntry { int id; Hook fn; };
+
+  Graphics& g_;
+  Engine& engine_;
+  bool enabled_ = true;
+  int nextId_ = 1;
+  int drawnLastFrame_ = 0;
+  std::vector<Entry> list_;  // reused every frame
+  std::vector<OverlayEntry> overlays_;
+  std::vector<HookEntry> pre_, post_;
+};
+
+}  // namespace dv

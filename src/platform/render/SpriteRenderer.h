@@ -1,0 +1,25 @@
+#pragma once
+// Draws a sprite at its object's world position, rotation and scale (a negative scale
+// mirrors), tinted by color (alpha included) and optionally flipped.
+#include <memory>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+
+namespace dv {
+
+class SpriteRenderer : public Renderer {
+ public:
+  DV_CLONEABLE(SpriteRenderer)
+
+  std::shared_ptr<Sprite> sprite;
+  Color color{1, 1, 1, 1};
+  bool flipX = false;
+  bool flipY = false;
+
+  /// Axis-aligned world box of the drawn sprite; an empty renderer gives a zero box at its position.
+  Rect bounds() const override;
+  void draw(Graphics& g, const Camera& cam) override;
+};
+
+}  // namespace dv
