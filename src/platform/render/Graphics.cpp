@@ -203,8 +203,12 @@ void Graphics::drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertic
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
   }
-  SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()),
-                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  if (SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()),
+                         indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size())) != 0)
+    if (!geometryWarned_) {
+      geometryWarned_ = true;
+      log::warn("render: geometry not drawn: {}", SDL_GetError());
+    }
 }
 
 void Graphics::present() {

@@ -88,6 +88,7 @@ class Graphics {
   bool keepFrames_ = true;
   bool ttfStarted_ = false;
   bool fontFailed_ = false;
+  bool geometryWarned_ = false;
   uint32_t generation_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };

@@ -49,7 +49,11 @@ Rect TerrainRenderer::bounds() const {
 
 void TerrainRenderer::vertex(const Camera& cam, Vec2 world, SDL_Color c, float u, float v) {
   Vec2 p = cam.worldToPixel(world);
-  verts_.push_back({{p.x, p.y}, c, {u, v}});
+  // Whole pixels: the software renderer draws axis-aligned quads as rounded rectangles,
+  // which leaves one-pixel cracks between neighbouring tiles at fractional positions.
+  p = Vec2{std::round(p.x), std::round(p.y)};
+  // SDL refuses a whole batch over one UV a rounding error outside 0..1.
+  verts_.push_back({{p.x, p.y}, c, {clamp01(u), clamp01(v)}});
 }
 
 void TerrainRenderer::quad(const Camera& cam, Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color k, Vec2 uvA, Vec2 uvB,
