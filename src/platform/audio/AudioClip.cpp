@@ -1,0 +1,88 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/audio/Mixer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace dv {
+
+namespace {
+
+std::mutex g_cacheMutex;
+std::unordered_map<std::string, std::shared_ptr<AudioClip>> g_cache;
+std::unordered_set<std::string> g_reported;  // missing files already logged
+
+std::shared_ptr<AudioClip> silent(const std::string& path, const std::string& why) {
+  if (g_reported.insert(path).second) log::warn("sound \"{}\" not loaded ({}); it plays as silence", path, why);
+  std::vector<float> zeros(static_cast<size_t>(Mixer::kSampleRate / 10) * 2, 0.0f);
+  return std::make_shared<AudioClip>(path, std::move(zeros), false);
+}
+
+// Converts decoded WAV data to float stereo at the mixer's rate with an SDL audio stream.
+bool convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 bytes, std::vector<float>& out, std::string& why) {
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, Mixer::kSampleRate);
+  if (!stream) {
+    why = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+  if (ok) {
+    int available = SDL_AudioStreamAvailable(stream);
+    out.resize(static_cast<size_t>(available) / sizeof(float));
+    int got = SDL_AudioStreamGet(stream, out.data(), available);
+    if (got < 0) ok = false;
+    else out.resize(static_cast<size_t>(got) / sizeof(float) / 2 * 2);
+  }
+  if (!ok) why = SDL_GetError();
+  SDL_FreeAudioStream(stream);
+  return ok;
+}
+
+}  // namespace
+
+double AudioClip::length() const { return static_cast<double>(frames()) / Mixer::kSampleRate; }
+
+std::shared_ptr<AudioClip> AudioClip::load(const std::string& path) {
+  std::lock_guard lock(g_cacheMutex);
+  if (auto it = g_cache.find(path); it != g_cache.end()) return it->second;
+
+  std::shared_ptr<AudioClip> clip;
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    clip = silent(path, SDL_GetError());
+  } else {
+    std::vector<float> samples;
+    std::string why;
+    bool ok = convert(spec, data, bytes, samples, why);
+    SDL_FreeWAV(data);
+    if (ok && !samples.empty()) clip = std::make_shared<AudioClip>(path, std::move(samples), true);
+    else clip = silent(path, ok ? "no samples" : why);
+  }
+  g_cache.emplace(path, clip);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::sound(const std::string& name) {
+  return load(resources::generatedPath("sounds/" + name + ".wav"));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::vector<float> stereo, std::string name) {
+  if (stereo.size() % 2) stereo.push_back(0.0f);
+  return std::make_shared<AudioClip>(std::move(name), std::move(stereo), true);
+}
+
+void AudioClip::clearCache() {
+  std::lock_guard lock(g_cacheMutex);
+  g_cache.clear();
+}
+
+}  // namespace dv
