@@ -1,0 +1,117 @@
+#pragma once
+// The Box2D world of one scene. Components reach it through scene.extension<PhysicsWorld>();
+// the PhysicsSystem steps it once per fixed step: game-side moves of body objects are pushed
+// into Box2D first, then the world steps, body poses are written back to the objects (parents
+// before children) and the contact callbacks go out.
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace dv {
+
+class Collider2D;
+class Joint2D;
+
+namespace detail {
+/// A Box2D body and the scene object whose transform it drives or follows.
+struct BodyLink {
+  b2Body* body = nullptr;
+  GameObject* object = nullptr;
+  Rigidbody2D* rigidbody = nullptr;  // null for the static body of a collider without one
+  Vec2 pose;                          // object's world pose when last synced
+  float angle = 0;                    // degrees
+  unsigned signature = 0;             // transform versions up the parent chain at that time
+  int depth = 0;
+  b2Vec2 prevPosition{0, 0};  // pose before the last step, for interpolated drawing
+  float prevAngle = 0;        // radians
+};
+
+/// Sum of the transform versions from an object up to the root (or up to, not including, stop).
+unsigned chainSignature(const GameObject* o, const GameObject* stop = nullptr);
+}  // namespace detail
+
+class PhysicsWorld : public SceneExtension {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+
+  Scene& scene() const { return scene_; }
+  b2World& b2() { return *world_; }
+  const b2World& b2() const { return *world_; }
+  /// A static body at the origin for joints that hold a body to the world.
+  b2Body* groundBody() { return ground_; }
+
+  Vec2 gravity() const;
+  void setGravity(Vec2 g);
+
+  void step(float dt);
+  /// Puts each interpolating body's object between its previous and current pose (alpha 0..1)
+  /// until endInterpolatedRender restores the simulated poses.
+  void beginInterpolatedRender(float alpha);
+  void endInterpolatedRender();
+
+  /// First non-trigger collider on a layer of the mask along the ray.
+  RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const;
+  int overlapCircle(Vec2 center, float radius, const ContactFilter2D& filter, std::span<Collider2D*> results) const;
+  /// Colliders whose shapes overlap the given one, none of them on the body `skip`.
+  int overlapShape(const b2Shape& shape, const b2Transform& xf, const ContactFilter2D& filter,
+                   std::span<Collider2D*> results, int count, const b2Body* skip) const;
+
+  int bodyCount() const { return world_->GetBodyCount(); }
+  int stepCount() const { return steps_; }
+
+  // Bookkeeping for the physics components.
+  void addLink(detail::BodyLink* link);
+  void removeLink(detail::BodyLink* link);
+  void recordPose(detail::BodyLink& link);
+  /// Moves the body to its object's pose if the object was moved since the last sync.
+  void pullPose(detail::BodyLink& link);
+  void addCollider(Collider2D* c) { colliders_.push_back(c); }
+  void removeCollider(Collider2D* c);
+  void addRigidbody(Rigidbody2D* rb) { rigidbodies_.push_back(rb); }
+  void removeRigidbody(Rigidbody2D* rb);
+  void addJoint(Joint2D* j) { joints_.push_back(j); }
+  void removeJoint(Joint2D* j);
+
+ private:
+  class Callbacks;
+  struct PendingContact {
+    enum Kind { Collision, TriggerEnter, TriggerExit } kind;
+    Ref<Collider2D> a, b;
+    Vec2 relativeVelocity;  // b's velocity minus a's at the point
+    Vec2 point;
+  };
+  struct SavedPose {
+    GameObject* object;
+    Vec3 localPosition;
+    float localRotation;
+  };
+  void prepareStep();
+  void writePoses();
+  void dispatchContacts();
+  void deliverCollision(Collider2D& self, Collider2D& other, Vec2 relativeVelocity, Vec2 point);
+  void deliverTrigger(Collider2D& self, Collider2D& other, bool enter);
+
+  Scene& scene_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Callbacks> callbacks_;
+  b2Body* ground_ = nullptr;
+  std::vector<detail::BodyLink*> links_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<Rigidbody2D*> rigidbodies_;
+  std::vector<Joint2D*> joints_;
+  std::vector<PendingContact> pending_;
+  std::vector<SavedPose> saved_;
+  unsigned matrixVersion_ = 0;
+  bool dispatching_ = false;
+  bool interpolating_ = false;
+  int steps_ = 0;
+};
+
+}  // namespace dv

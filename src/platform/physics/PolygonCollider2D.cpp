@@ -1,0 +1,17 @@
+#include "platform/physics/PolygonCollider2D.h"
+
+namespace dv {
+
+void PolygonCollider2D::setPoints(std::vector<Vec2> pts) {
+  points_ = std::move(pts);
+  rebuild();
+}
+
+void PolygonCollider2D::buildShapes(ShapeBuilder& b) const {
+  std::vector<Vec2> pts;
+  pts.reserve(points_.size());
+  for (Vec2 p : points_) pts.push_back(p + offset());
+  b.polygon(pts);
+}
+
+}  // namespace dv
