@@ -28,7 +28,7 @@ unsigned detail::chainSignature(const GameObject* o, const GameObject* stop) {
 
 bool ContactFilter2D::accepts(const Collider2D& c) const {
   if (!useTriggers && c.isTrigger()) return false;
-  if (useLayerMask && !(layerMask & layerBit(c.filterLayer()))) return false;
+  if (useLayerMask && !(layerMask & layerBit(c.gameObject().layer))) return false;
   return true;
 }
 
@@ -322,7 +322,7 @@ class RayCallback : public b2RayCastCallback {
   float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     if (f->IsSensor()) return -1;
     Collider2D* c = colliderOf(f);
-    if (!c || !(mask_ & layerBit(c->filterLayer()))) return -1;
+    if (!c || !(mask_ & layerBit(c->gameObject().layer))) return -1;
     hit.collider = c;
     hit.point = {point.x, point.y};
     hit.normal = {normal.x, normal.y};
