@@ -203,3 +203,54 @@ TEST_F(PhysicsTest, SwitchedOffObjectLeavesTheSimulation) {
 
 }  // namespace
 }  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+TEST_F(PhysicsTest, KinematicChildIsCarriedAndHitsWithTheCarriersSpeed) {
+  GameObject* carrier = scene().createObject("car");
+  auto* crb = carrier->addComponent<Rigidbody2D>();
+  crb->setGravityScale(0);
+  carrier->addComponent<BoxCollider2D>();
+  GameObject* blade = scene().createObject("soward", carrier);
+  blade->transform().setLocalPosition({1.5f, 0});
+  auto* brb = blade->addComponent<Rigidbody2D>();
+  brb->setBodyType(RigidbodyType2D::Kinematic);
+  blade->addComponent<BoxCollider2D>()->setSize({1, 0.2f});
+  auto* bladeLog = blade->addComponent<ContactLog>();
+  GameObject* target = ball({6, 0});
+  target->getComponent<Rigidbody2D>()->setGravityScale(0);
+  crb->setVelocity({8, 0});
+  frames(30);
+  EXPECT_NEAR(blade->transform().position().x - carrier->transform().position().x, 1.5f, 1e-3f);
+  EXPECT_NEAR(brb->position().x - crb->position().x, 1.5f, 1e-3f);
+  ASSERT_FALSE(bladeLog->collisions.empty());
+  EXPECT_EQ(bladeLog->collisions[0].gameObject, target);
+  EXPECT_NEAR(bladeLog->collisions[0].relativeVelocity.length(), 8, 0.5f);
+  // Dropped off: no parent, dynamic, it falls by itself.
+  blade->setParent(nullptr);
+  brb->setBodyType(RigidbodyType2D::Dynamic);
+  float y = blade->transform().position().y;
+  frames(30);
+  EXPECT_LT(blade->transform().position().y, y - 1);
+}
+
+TEST_F(PhysicsTest, SceneReloadRemovesEverythingCleanly) {
+  ground(0);
+  GameObject* a = ball({0, 3});
+  GameObject* b = ball({0, 5});
+  auto* hinge = b->addComponent<HingeJoint2D>();
+  hinge->setConnectedBody(a->getComponent<Rigidbody2D>());
+  GameObject* trigger = scene().createObject("coin");
+  trigger->addComponent<CircleCollider2D>()->setTrigger(true);
+  frames(20);
+  engine->scenes().loadSceneNow("t");
+  frames(5);
+  EXPECT_EQ(scene().findExtension<PhysicsWorld>(), nullptr);
+  ball({0, 1});
+  frames(5);
+  EXPECT_EQ(world().bodyCount(), 2);  // the new ball and the world's anchor body
+}
+
+}  // namespace
+}  // namespace dv::test

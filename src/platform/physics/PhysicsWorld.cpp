@@ -196,6 +196,10 @@ void PhysicsWorld::writePoses() {
   for (auto* link : links_) {
     b2Body* body = link->body;
     if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    if (body->GetType() == b2_kinematicBody && link->object->parent()) {
+      followParent(*link);
+      continue;
+    }
     // A sleeping body whose object nothing moved has nothing to write.
     if (!body->IsAwake() && detail::chainSignature(link->object) == link->signature) continue;
     Transform& t = link->object->transform();
@@ -205,6 +209,19 @@ void PhysicsWorld::writePoses() {
   }
   for (auto* link : links_)
     if (link->body->IsEnabled() && detail::chainSignature(link->object) != link->signature) recordPose(*link);
+}
+
+void PhysicsWorld::followParent(detail::BodyLink& link) {
+  // A kinematic body below another object is carried by the hierarchy (the sword on the car):
+  // it goes where its object now is and moves on with the carrying body's velocity, so its
+  // contacts report how fast it hits.
+  pullPose(link);
+  b2Body* body = link.body;
+  if (Rigidbody2D* carrier = link.object->parent()->getComponentInParent<Rigidbody2D>())
+    if (b2Body* cb = carrier->body(); cb && cb->IsEnabled()) {
+      body->SetLinearVelocity(cb->GetLinearVelocityFromWorldPoint(body->GetPosition()));
+      body->SetAngularVelocity(cb->GetAngularVelocity());
+    }
 }
 
 void PhysicsWorld::step(float dt) {

@@ -94,6 +94,7 @@ class PhysicsWorld : public SceneExtension {
   };
   void prepareStep();
   void writePoses();
+  void followParent(detail::BodyLink& link);
   void dispatchContacts();
   void deliverCollision(Collider2D& self, Collider2D& other, Vec2 relativeVelocity, Vec2 point);
   void deliverTrigger(Collider2D& self, Collider2D& other, bool enter);

@@ -2,7 +2,8 @@
 // A rigid body driving its object's transform. Settings made before the body exists (on a
 // template) apply when it is created; a switched-off object's body leaves the simulation and
 // comes back with it. Colliders on this object and on descendants without a body of their own
-// become part of this body.
+// become part of this body. A kinematic body below another object is carried along by the
+// hierarchy (a sword on the car); switched to dynamic and unparented it moves on its own.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsTypes.h"
