@@ -264,3 +264,19 @@ TEST_F(RenderTest, TerrainGradientAndEdgeStrip) {
 }
 
 }  // namespace dv::test
+
+namespace dv::test {
+
+TEST_F(RenderTest, EdgeStripWalksPastTileBoundariesThatRoundBack) {
+  // Thin strips over these hills once rounded a repeat boundary onto itself and never ended.
+  GameObject* o = activeScene().createObject("ground");
+  auto* ground = o->addComponent<TerrainRenderer>();
+  ground->edgeSprite = Sprite::load("square.svg");
+  ground->edgeThickness = 0.3f;
+  ground->setSurface({{-20, -3}, {-4, -3}, {0, -2}, {4, -4}, {20, -3.5f}});
+  frame();
+  EXPECT_GT(ground->lastVertexCount(), 0);
+  EXPECT_EQ(atWorld({-6, -3.05f}), kRed);
+}
+
+}  // namespace dv::test

@@ -160,7 +160,7 @@ void TerrainRenderer::drawEdge(Graphics& g, const Camera& cam, size_t first, siz
   float ppu = cam.pixelsPerUnit();
   SDL_Texture* tex = edgeSprite->texture(g, static_cast<int>(std::ceil(tileLen * ppu)),
                                          static_cast<int>(std::ceil(edgeThickness * ppu)));
-  SDL_Color k = toSdlColor(edgeTint);
+  SDL_Color k8 = toSdlColor(edgeTint);
   verts_.clear();
   indices_.clear();
   for (size_t i = first; i < last; ++i) {
@@ -173,20 +173,18 @@ void TerrainRenderer::drawEdge(Graphics& g, const Camera& cam, size_t first, siz
       top = p + n * edgeLift;
       bottom = top - n * edgeThickness;
     };
-    // One quad per repeat of the picture along the surface.
+    // One quad per repeat of the picture along the surface; counting repeats by index
+    // keeps the walk moving when a boundary rounds back onto itself.
     float s = s0;
-    while (s < s1 - 1e-6f) {
-      float tileStart = std::floor(s / tileLen) * tileLen;
-      float e = std::min(s1, tileStart + tileLen);
-      if (e - s < 1e-6f) {
-        s = tileStart + tileLen;
-        continue;
-      }
-      float u0 = (s - tileStart) / tileLen, u1 = (e - tileStart) / tileLen;
+    for (double k = std::floor(s0 / tileLen); s < s1; k += 1) {
+      float tileStart = static_cast<float>(k * tileLen);
+      float e = std::min(s1, static_cast<float>((k + 1) * tileLen));
+      if (e <= s) continue;
+      float u0 = clamp01((s - tileStart) / tileLen), u1 = clamp01((e - tileStart) / tileLen);
       Vec2 ta, ba, tb, bb;
       at(s, ta, ba);
       at(e, tb, bb);
-      quad(cam, ta, tb, bb, ba, k, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1});
+      quad(cam, ta, tb, bb, ba, k8, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1});
       s = e;
     }
   }
