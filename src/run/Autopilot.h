@@ -1,0 +1,30 @@
+#pragma once
+// A built-in driver that plays a level as a careful player would, by pressing the same
+// on-screen buttons a player presses: gas, tilt to keep the car level over crests and
+// landings, boost on climbs, shoot at zombies ahead.
+#include "platform/core/Component.h"
+
+namespace dv {
+
+class UiController;
+class carcontroller;
+
+class Autopilot : public Component {
+ public:
+  /// Level builders add an Autopilot to a level while this is on.
+  static bool enabled;
+
+  UiController* ui = nullptr;
+
+  void update() override;
+
+ private:
+  void press(int which, bool down);
+  carcontroller* car_ = nullptr;
+  bool held_[6] = {};
+  float reverseLeft_ = 0;
+  float stuckTime_ = 0;
+  float lastX_ = 0;
+};
+
+}  // namespace dv

@@ -1,0 +1,70 @@
+#pragma once
+// What the level builder hands to the builders of other parts of a level scene (menus,
+// results screen, background): the scene, its data and the objects they hook into. Extra
+// build steps are registered once at start-up and run, in registration order, after the
+// level's own interface exists and before the pools are built.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scenes/LevelData.h"
+
+namespace dv {
+
+class Scene;
+class GameObject;
+class Camera;
+class Text;
+class Slider;
+class SceneController;
+class UiController;
+class pausemenu;
+class ObjectPooler;
+
+struct LevelBuild {
+  Scene& scene;
+  LevelData data;
+  GameObject* canvas = nullptr;  // the 1920x1080 interface canvas
+  Camera* camera = nullptr;
+  SceneController* controller = nullptr;
+  UiController* ui = nullptr;
+  pausemenu* menu = nullptr;
+  ObjectPooler* pooler = nullptr;
+  Text* toast = nullptr;
+  Slider* progress = nullptr;
+  GameObject* goal = nullptr;
+  GameObject* ground = nullptr;
+  /// The driving screen's buttons by name: "gas", "breack", "rotateleft", "rotateright",
+  /// "turbo", "shoot", "pausebutton".
+  std::map<std::string, GameObject*> buttons;
+
+  explicit LevelBuild(Scene& s) : scene(s) {}
+
+  using Step = std::function<void(LevelBuild&)>;
+  /// Adds a build step to every level scene; a step of the same name replaces the old one.
+  static void addStep(const std::string& name, Step fn);
+  static void clearSteps();
+  struct NamedStep {
+    std::string name;
+    Step fn;
+  };
+  static const std::vector<NamedStep>& extraSteps();
+};
+
+/// Pool entries that every level builds besides its tracers: the zombie kinds
+/// ("enemy1".."enemy3") register here with their template path and size.
+class PoolCatalog {
+ public:
+  struct Entry {
+    std::string tag;
+    std::string templatePath;
+    int size = 0;
+  };
+  /// Adds an entry, or replaces the one with the same tag.
+  static void add(const std::string& tag, const std::string& templatePath, int size);
+  static void clear();
+  static const std::vector<Entry>& entries();
+};
+
+}  // namespace dv
