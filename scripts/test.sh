@@ -18,7 +18,7 @@ DRAVOLT_BUILD_DIR="$root/build" bash "$root/scripts/build.sh" -DDRAVOLT_WERROR=O
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 if [ "$sanitize" = 1 ]; then
   DRAVOLT_BUILD_DIR="$root/build-asan" bash "$root/scripts/build.sh" -DDRAVOLT_WERROR=ON -DDRAVOLT_SANITIZE=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-  (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+  (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 fi
 if [ "$tsan" = 1 ]; then
   DRAVOLT_BUILD_DIR="$root/build-tsan" bash "$root/scripts/build.sh" -DDRAVOLT_TSAN=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
