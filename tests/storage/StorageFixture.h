@@ -2,6 +2,7 @@
 // Every storage test runs in a fresh temporary data folder and records the log lines written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
