@@ -1,0 +1,102 @@
+#include "services/BuildSettings.h"
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+namespace dv {
+
+namespace {
+
+std::unique_ptr<BuildSettings>& current() {
+  static std::unique_ptr<BuildSettings> s;
+  return s;
+}
+
+void note(std::string* errors, const std::string& line) {
+  if (!errors) return;
+  if (!errors->empty()) *errors += "\n";
+  *errors += line;
+}
+
+// Reads a string field at a JSON path like "leaderboards.google"; absent fields keep the default.
+void readString(const nlohmann::json& doc, const std::string& path, const char* section, const char* key,
+                std::string& out, std::string* errors) {
+  const nlohmann::json* node = &doc;
+  std::string field = key;
+  if (section) {
+    field = std::string(section) + "." + key;
+    auto it = doc.find(section);
+    if (it == doc.end()) return;
+    if (!it->is_object()) {
+      note(errors, path + ": \"" + section + "\" must be an object");
+      return;
+    }
+    node = &*it;
+  }
+  auto it = node->find(key);
+  if (it == node->end()) return;
+  if (!it->is_string()) {
+    note(errors, path + ": \"" + field + "\" must be a string");
+    return;
+  }
+  out = it->get<std::string>();
+}
+
+}  // namespace
+
+BuildSettings BuildSettings::load(const std::string& path, std::string* errors) {
+  BuildSettings s;
+  std::ifstream in(path);
+  if (!in) {
+    note(errors, path + ": cannot be read; using the default build settings");
+    return s;
+  }
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    note(errors, path + ": not a JSON object; using the default build settings");
+    return s;
+  }
+  if (auto it = doc.find("store"); it != doc.end()) {
+    auto st = it->is_string() ? storeFromName(it->get<std::string>()) : std::nullopt;
+    if (!st) {
+      note(errors, path + ": \"store\" must be \"None\", \"Google\" or \"Huwaui\"");
+    } else if (*st != Store::None) {
+      // The desktop build carries no store services or advert clients.
+      note(errors, path + ": \"store\" " + storeName(*st) + " has no services in this build; using None");
+    } else {
+      s.store = *st;
+    }
+  }
+  readString(doc, path, nullptr, "productName", s.productName, errors);
+  readString(doc, path, "leaderboards", "google", s.googleLeaderBoardId, errors);
+  readString(doc, path, "leaderboards", "huawei", s.huaweiLeaderBoardId, errors);
+  readString(doc, path, "adUnits", "google", s.googleAdId, errors);
+  readString(doc, path, "adUnits", "huawei", s.huaweiAdId, errors);
+  if (auto it = doc.find("rewardvalue"); it != doc.end()) {
+    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000000)
+      note(errors, path + ": \"rewardvalue\" must be a whole number from 0 to 1000000");
+    else
+      s.rewardvalue = it->get<int>();
+  }
+  return s;
+}
+
+const BuildSettings& BuildSettings::get() {
+  auto& s = current();
+  if (!s) {
+    std::string errors;
+    s = std::make_unique<BuildSettings>(load(resources::assetPath("settings.json"), &errors));
+    if (!errors.empty()) log::warn("{}", errors);
+  }
+  return *s;
+}
+
+void BuildSettings::override(const BuildSettings* settings) {
+  current() = settings ? std::make_unique<BuildSettings>(*settings) : nullptr;
+}
+
+}  // namespace dv

@@ -1,0 +1,31 @@
+#pragma once
+// Settings of this build, read from assets/settings.json: the target store, the leaderboard
+// and advert unit ids, the garage advert's reward and the product name. Ids are passed on to
+// the services and never written to the log.
+#include <string>
+
+#include "services/Store.h"
+
+namespace dv {
+
+struct BuildSettings {
+  Store store = Store::None;
+  std::string productName = "Dravolt";
+  std::string googleLeaderBoardId;
+  std::string huaweiLeaderBoardId;
+  std::string googleAdId;
+  std::string huaweiAdId;
+  int rewardvalue = 100;
+
+  /// The settings of the running build, loaded from the assets folder on first use. A file
+  /// that is missing or wrong logs one line naming the file and the field and leaves the
+  /// defaults for what it could not read.
+  static const BuildSettings& get();
+  /// Reads a settings file. Every problem is appended to `errors` (one line each, naming the
+  /// file and the field); fields that read well are kept.
+  static BuildSettings load(const std::string& path, std::string* errors);
+  /// Replaces the settings of the running build (tests), or forgets them (null: load again).
+  static void override(const BuildSettings* settings);
+};
+
+}  // namespace dv

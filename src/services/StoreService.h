@@ -1,0 +1,26 @@
+#pragma once
+// What the store router needs of a store's game service (sign-in, leaderboard, cloud save).
+// A service is a component on a child of the router's object, switched off until the router
+// starts it. This desktop build ships no store service: the router's store is None.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace dv {
+
+class StoreService : public Component {
+ public:
+  /// Signs in and prepares the service for this leaderboard.
+  virtual void initservice(const std::string& leaderboardId) = 0;
+  virtual void showleaderboardui() = 0;
+  virtual void reportscore(int score) = 0;
+  /// Uploads the save file's bytes to the store's cloud save.
+  virtual void save() = 0;
+  /// Downloads the cloud save and replaces the save file with it.
+  virtual void load() = 0;
+  /// Cloud save with a description, played time and progress (the Huawei archive).
+  virtual void commitGame(const std::string& description, int64_t playedTime, int64_t progress) { save(); }
+};
+
+}  // namespace dv
