@@ -1,0 +1,25 @@
+#include "world/Explosion.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace dv {
+
+void Explosion::start() {
+  // Drawn in this order so a seeded run throws its pieces the same way every time.
+  dirx = random::range(strenghtx.x, strenghtx.y);
+  diry = random::range(strenghty.x, strenghty.y);
+  torque = random::range(strenghttorque.x, strenghttorque.y);
+  if (auto* rb = gameObject().getComponent<Rigidbody2D>()) {
+    rb->addForce({dirx, diry}, ForceMode2D::Impulse);
+    rb->addTorque(torque, ForceMode2D::Force);
+  } else {
+    log::warn("{}: a flung piece needs a rigid body", gameObject().name);
+  }
+  destroy(&gameObject(), kLifetime);
+}
+
+}  // namespace dv

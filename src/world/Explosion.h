@@ -1,0 +1,31 @@
+#pragma once
+// A piece flung from a shattered barrel or box: on its first frame it gets a random kick and
+// spin from its ranges and it removes itself 2 s of game time later.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace dv {
+
+class Explosion : public Component {
+ public:
+  DV_CLONEABLE(Explosion)
+
+  /// Ranges (minimum, maximum) of the horizontal and vertical impulse and of the torque.
+  Vec2 strenghtx{-3, 3};
+  Vec2 strenghty{2, 6};
+  Vec2 strenghttorque{-20, 20};
+
+  /// Game seconds the piece lives.
+  static constexpr float kLifetime = 2;
+
+  void start() override;
+
+  float drawnX() const { return dirx; }
+  float drawnY() const { return diry; }
+  float drawnTorque() const { return torque; }
+
+ private:
+  float dirx = 0, diry = 0, torque = 0;
+};
+
+}  // namespace dv

@@ -1,0 +1,29 @@
+#include "world/ObstacleShatter.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace dv {
+
+bool shouldShatter(const Collision2D& collision, float explodevelocity, bool armed) {
+  if (collision.relativeVelocity.length() <= explodevelocity) return false;
+  if (armed) return true;
+  if (!collision.gameObject) return false;
+  const std::string& tag = collision.gameObject->tag;
+  return tag == "player" || tag == "soward";
+}
+
+void shatterInto(GameObject& obstacle, const std::string& debrisTemplate) {
+  const Transform& t = obstacle.transform();
+  if (!debrisTemplate.empty())
+    resources::instantiate(debrisTemplate, t.position(), t.rotation(), &obstacle.scene());
+  else
+    log::warn("{}: no debris template to shatter into", obstacle.name);
+  destroy(&obstacle);
+}
+
+}  // namespace dv
