@@ -1,0 +1,34 @@
+#pragma once
+// Something an interface object draws (an image or a text), with its colour and whether
+// it catches pointers.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
+
+namespace dv {
+
+class Graphics;
+
+/// What a graphic needs to draw itself: the target, the alpha of the canvas groups above
+/// it and the tint of a pressed or disabled button.
+struct UiDraw {
+  Graphics& g;
+  float alpha = 1;
+  Color tint{};
+};
+
+/// A colour times a tint with the groups' alpha folded in.
+inline Color uiColor(Color c, const UiDraw& d) {
+  return {c.r * d.tint.r, c.g * d.tint.g, c.b * d.tint.b, c.a * d.tint.a * d.alpha};
+}
+
+class Graphic : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  bool raycastTarget = true;
+
+  /// Draws into r (in this object's space); toPixels maps that space to screen pixels.
+  virtual void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) = 0;
+};
+
+}  // namespace dv

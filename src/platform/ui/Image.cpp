@@ -1,0 +1,88 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/Graphics.h"
+
+namespace dv {
+
+Rect Image::drawnRect(const Rect& r) const {
+  if (!preserveAspect || !sprite || sprite->aspect() <= 0 || r.w <= 0 || r.h <= 0) return r;
+  float aspect = sprite->aspect();
+  if (r.w / r.h > aspect) {
+    float w = r.h * aspect;
+    return {r.x + (r.w - w) * 0.5f, r.y, w, r.h};
+  }
+  float h = r.w / aspect;
+  return {r.x, r.y + (r.h - h) * 0.5f, r.w, h};
+}
+
+void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
+  Color c = uiColor(color, d);
+  if (c.a <= 0.001f) return;
+  Rect r = drawnRect(rect);
+  if (r.w <= 0 || r.h <= 0) return;
+  float fill = type == ImageType::Filled ? clamp01(fillAmount) : 1.0f;
+  if (fill <= 0) return;
+
+  // Pixel size of the picture, for the sprite's raster step.
+  Vec2 o = toPixels.apply({r.x, r.y});
+  Vec2 ex = toPixels.apply({r.x + r.w, r.y}) - o;
+  Vec2 ey = toPixels.apply({r.x, r.y + r.h}) - o;
+  int pw = std::max(1, static_cast<int>(std::lround(ex.length())));
+  int ph = std::max(1, static_cast<int>(std::lround(ey.length())));
+  SDL_Texture* tex = sprite ? sprite->texture(d.g, pw, ph) : d.g.whiteTexture();
+  if (!tex) return;
+
+  SDL_Color col = toSdlColor(c);
+  // A point of the rect given as fractions (u right, v up) becomes a vertex; the texture's
+  // v runs down.
+  auto vertex = [&](float u, float v) {
+    Vec2 p = toPixels.apply({r.x + u * r.w, r.y + v * r.h});
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{u, 1 - v}};
+  };
+
+  if (type == ImageType::Simple || fillMethod == FillMethod::Horizontal) {
+    const SDL_Vertex v[4] = {vertex(0, 0), vertex(fill, 0), vertex(fill, 1), vertex(0, 1)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    d.g.drawGeometry(tex, v, idx);
+    return;
+  }
+
+  // Radial sweep: a fan from the centre through points on the border, with the corners
+  // inside the sweep added so each piece of border between two points is straight.
+  const float sweep = 360.0f * fill * (fillClockwise ? -1.0f : 1.0f);
+  const float start = fillStartAngle;
+  const float cornerAngle = std::atan2(r.h, r.w) * kRad2Deg;
+  const float corners[4] = {cornerAngle, 180 - cornerAngle, 180 + cornerAngle, 360 - cornerAngle};
+  std::vector<float> angles{start};
+  // Corners in sweep order: offsets from the start along the sweep direction.
+  std::vector<float> offsets;
+  for (float ca : corners) {
+    float off = fillClockwise ? start - ca : ca - start;
+    off = std::fmod(off, 360.0f);
+    if (off < 0) off += 360.0f;
+    if (off > 0 && off < std::fabs(sweep)) offsets.push_back(off);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  for (float off : offsets) angles.push_back(fillClockwise ? start - off : start + off);
+  angles.push_back(start + sweep);
+
+  auto border = [&](float deg) {
+    float cs = std::cos(deg * kDeg2Rad), sn = std::sin(deg * kDeg2Rad);
+    float hw = 0.5f * r.w, hh = 0.5f * r.h;
+    float tx = std::fabs(cs) > 1e-6f ? hw / std::fabs(cs) : 1e9f;
+    float ty = std::fabs(sn) > 1e-6f ? hh / std::fabs(sn) : 1e9f;
+    float t = std::min(tx, ty);
+    return vertex(0.5f + cs * t / r.w, 0.5f + sn * t / r.h);
+  };
+  std::vector<SDL_Vertex> verts{vertex(0.5f, 0.5f)};
+  std::vector<int> idx;
+  for (float a : angles) verts.push_back(border(a));
+  for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+  d.g.drawGeometry(tex, verts, idx);
+}
+
+}  // namespace dv

@@ -1,0 +1,33 @@
+#pragma once
+// A picture filling its rectangle: a sprite (or a plain colour panel without one), tinted,
+// optionally keeping the sprite's aspect, and optionally filled in part (a horizontal bar
+// or a 360 degree sweep for gauges).
+#include <memory>
+#include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
+
+namespace dv {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Radial360 };
+
+class Image : public Graphic {
+ public:
+  DV_CLONEABLE(Image)
+
+  std::shared_ptr<Sprite> sprite;
+  bool preserveAspect = false;
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  float fillAmount = 1;
+  /// Radial fill: where the sweep starts (degrees, counter-clockwise from the right; 90 is
+  /// the top) and which way it turns.
+  float fillStartAngle = 90;
+  bool fillClockwise = true;
+
+  /// The part of r the picture covers (all of r, or the centred fit with preserveAspect).
+  Rect drawnRect(const Rect& r) const;
+  void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) override;
+};
+
+}  // namespace dv

@@ -1,0 +1,132 @@
+#include "platform/ui/Text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/Graphics.h"
+
+namespace dv {
+
+namespace {
+int columnOf(TextAlign a) { return static_cast<int>(a) % 3; }
+int rowOf(TextAlign a) { return static_cast<int>(a) / 3; }
+
+SDL_Surface* renderLines(TTF_Font* font, const std::string& text, SDL_Color c) {
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, 0);
+  if (!s) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return rgba;
+}
+}  // namespace
+
+Text::Text(const Text& o)
+    : Graphic(o), text(o.text), fontSize(o.fontSize), bold(o.bold), alignment(o.alignment), effect(o.effect) {}
+
+Text::~Text() { release(); }
+
+void Text::onDestroy() { release(); }
+
+void Text::release() {
+  // A texture of a renderer that has gone away went with it.
+  Graphics* g = Graphics::current();
+  if (tex_ && g && g->generation() == texGeneration_) SDL_DestroyTexture(tex_);
+  tex_ = nullptr;
+  texW_ = texH_ = 0;
+}
+
+bool Text::rebuild(Graphics& g, int px) {
+  release();
+  cachedText_ = text;
+  cachedPixels_ = px;
+  cachedBold_ = bold;
+  cachedEffect_ = effect;
+  cachedColumn_ = columnOf(alignment);
+  ++renders_;
+  TTF_Font* font = g.font(px, bold);
+  if (!font) return false;
+  TTF_SetFontWrappedAlign(font, cachedColumn_ == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                : cachedColumn_ == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                     : TTF_WRAPPED_ALIGN_RIGHT);
+  // The letters are white; the text's colour tints them when drawn, so a fade never
+  // renders again. The rim or shadow is black and stays black under any tint.
+  SDL_Surface* face = renderLines(font, text, SDL_Color{255, 255, 255, 255});
+  if (!face) {
+    log::warn("ui: text \"{}\" not rendered: {}", text, TTF_GetError());
+    return false;
+  }
+  SDL_Surface* out = face;
+  if (effect != TextEffect::None) {
+    SDL_Surface* dark = renderLines(font, text, SDL_Color{0, 0, 0, 200});
+    int o = std::max(1, px / 14);
+    int pad = effect == TextEffect::Outline ? 2 * o : o;
+    out = dark ? SDL_CreateRGBSurfaceWithFormat(0, face->w + pad, face->h + pad, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (out) {
+      SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
+      SDL_SetSurfaceBlendMode(dark, SDL_BLENDMODE_BLEND);
+      SDL_SetSurfaceBlendMode(face, SDL_BLENDMODE_BLEND);
+      SDL_Rect at{0, 0, face->w, face->h};
+      if (effect == TextEffect::Outline) {
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            if (!dx && !dy) continue;
+            at.x = o + dx * o;
+            at.y = o + dy * o;
+            SDL_BlitSurface(dark, nullptr, out, &at);
+          }
+        at.x = at.y = o;
+      } else {
+        at.x = at.y = o;
+        SDL_BlitSurface(dark, nullptr, out, &at);
+        at.x = at.y = 0;
+      }
+      SDL_BlitSurface(face, nullptr, out, &at);
+      SDL_FreeSurface(face);
+    } else {
+      out = face;
+    }
+    if (dark) SDL_FreeSurface(dark);
+  }
+  tex_ = SDL_CreateTextureFromSurface(g.sdl(), out);
+  texW_ = out->w;
+  texH_ = out->h;
+  SDL_FreeSurface(out);
+  if (!tex_) return false;
+  SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
+  texGeneration_ = g.generation();
+  return true;
+}
+
+void Text::draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) {
+  if (text.empty()) return;
+  Color c = uiColor(color, d);
+  if (c.a <= 0.001f) return;
+  float k = toPixels.scaleY();  // pixels per canvas unit here
+  if (k <= 0) return;
+  int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * k)), 1, 512);
+  bool stale = !tex_ || texGeneration_ != d.g.generation() || cachedText_ != text || cachedPixels_ != px ||
+               cachedBold_ != bold || cachedEffect_ != effect || cachedColumn_ != columnOf(alignment);
+  if (stale) {
+    if (tex_ && texGeneration_ != d.g.generation()) tex_ = nullptr;  // its renderer is gone
+    if (!rebuild(d.g, px)) return;
+  }
+  float bw = static_cast<float>(texW_) / k, bh = static_cast<float>(texH_) / k;
+  int col = columnOf(alignment), row = rowOf(alignment);
+  float x0 = col == 0 ? r.x : col == 1 ? r.x + (r.w - bw) * 0.5f : r.x + r.w - bw;
+  float y0 = row == 0 ? r.y + r.h - bh : row == 1 ? r.y + (r.h - bh) * 0.5f : r.y;
+  SDL_Color sc = toSdlColor(c);
+  auto vertex = [&](float lx, float ly, float u, float v) {
+    Vec2 p = toPixels.apply({lx, ly});
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, sc, SDL_FPoint{u, v}};
+  };
+  const SDL_Vertex v[4] = {vertex(x0, y0 + bh, 0, 0), vertex(x0 + bw, y0 + bh, 1, 0), vertex(x0 + bw, y0, 1, 1),
+                           vertex(x0, y0, 0, 1)};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  d.g.drawGeometry(tex_, v, idx);
+}
+
+}  // namespace dv

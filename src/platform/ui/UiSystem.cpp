@@ -1,0 +1,232 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
+
+namespace dv {
+
+namespace {
+UiSystem* currentUi = nullptr;
+
+void visit(GameObject& o, bool root, const Rect& canvasR, const Rect& parentRect, const Affine2& parentM, float alpha,
+           bool blocks, const std::function<void(const UiNode&)>& fn) {
+  if (!o.activeInHierarchy() || o.destroying()) return;
+  if (!root && o.getComponent<Canvas>()) return;  // a nested canvas draws in its own order
+  if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+    alpha *= g->alpha;
+    blocks = blocks && g->blocksRaycasts;
+  }
+  auto* rt = root ? nullptr : o.getComponent<RectTransform>();
+  UiNode n{&o, canvasR, Affine2{}, alpha, blocks, rt != nullptr};
+  if (rt) {
+    n.rect = rt->rectIn(parentRect);
+    n.toCanvas = parentM * rt->localMatrix(n.rect);
+  }
+  fn(n);
+  // Children of a plain object are laid out on the canvas again.
+  for (GameObject* ch : o.children()) visit(*ch, false, canvasR, n.rect, n.toCanvas, alpha, blocks, fn);
+}
+
+Affine2 canvasToPixels(float scale, float screenHeight) { return {scale, 0, 0, -scale, 0, screenHeight}; }
+
+void drawFrame(Graphics& g, const Rect& r, const Affine2& toPixels) {
+  Vec2 pts[4] = {toPixels.apply({r.x, r.y}), toPixels.apply({r.x + r.w, r.y}), toPixels.apply({r.x + r.w, r.y + r.h}),
+                 toPixels.apply({r.x, r.y + r.h})};
+  float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+  for (auto& p : pts) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  float t = std::max(2.0f, static_cast<float>(g.height()) / 270.0f);
+  Color c{1.0f, 0.85f, 0.2f, 0.95f};
+  g.fillRect({x0 - t, y0 - t, x1 - x0 + 2 * t, t}, c);
+  g.fillRect({x0 - t, y1, x1 - x0 + 2 * t, t}, c);
+  g.fillRect({x0 - t, y0, t, y1 - y0}, c);
+  g.fillRect({x1, y0, t, y1 - y0}, c);
+}
+}  // namespace
+
+UiSystem::UiSystem() { currentUi = this; }
+
+UiSystem::UiSystem(RenderSystem& render, int overlayOrder) : render_(&render) {
+  currentUi = this;
+  overlayId_ = render.addOverlay(overlayOrder, [this](Graphics& g) { draw(g); });
+}
+
+UiSystem::~UiSystem() {
+  if (render_ && overlayId_) render_->removeHook(overlayId_);
+  if (currentUi == this) currentUi = nullptr;
+}
+
+UiSystem* UiSystem::current() { return currentUi; }
+
+void UiSystem::walk(Canvas& c, const std::function<void(const UiNode&)>& fn) {
+  Rect r = canvasRect(c);
+  visit(c.gameObject(), true, r, r, Affine2{}, 1.0f, true, fn);
+}
+
+void UiSystem::draw(Graphics& g) {
+  Button* focus = focused();
+  for (Canvas* c : Canvas::activeCanvases()) {
+    float s = c->scaleFactor(g.width(), g.height());
+    Affine2 toPixels = canvasToPixels(s, static_cast<float>(g.height()));
+    walk(*c, [&](const UiNode& n) {
+      if (!n.isUi) return;
+      if (auto* sl = n.object->getComponent<Slider>()) sl->syncFill();
+      UiDraw d{g, n.alpha, Color{}};
+      Button* b = n.object->getComponent<Button>();
+      if (b && b->enabled()) d.tint = b->currentTint();
+      Affine2 m = toPixels * n.toCanvas;
+      for (auto& comp : n.object->components())
+        if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled()) gr->draw(d, n.rect, m);
+      if (b && b == focus && n.alpha > 0.01f) drawFrame(g, n.rect, m);
+    });
+  }
+}
+
+Vec2 UiSystem::toCanvas(const Canvas& c, Vec2 pixel) {
+  float s = c.scaleFactor();
+  return {pixel.x / s, (static_cast<float>(Screen::height()) - pixel.y) / s};
+}
+
+UiSystem::Hit UiSystem::hitAt(Vec2 pixel) const {
+  auto canvases = Canvas::activeCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* c = *it;
+    Vec2 p = toCanvas(*c, pixel);
+    GameObject* top = nullptr;
+    walk(*c, [&](const UiNode& n) {
+      if (!n.isUi || !n.blocksRaycasts) return;
+      bool target = false;
+      for (auto& comp : n.object->components()) {
+        if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled() && gr->raycastTarget) target = true;
+        if (auto* b = dynamic_cast<Button*>(comp.get()); b && b->enabled()) target = true;
+      }
+      if (target && n.rect.contains(n.toCanvas.inverse().apply(p))) top = n.object;
+    });
+    if (!top) continue;
+    // What is on top takes the pointer; it reaches the nearest button or slider above it.
+    Hit h{top, nullptr, nullptr};
+    for (GameObject* o = top; o; o = o->parent()) {
+      if (auto* b = o->getComponent<Button>(); b && b->enabled()) {
+        if (b->usable()) h.button = b;
+        break;
+      }
+      if (auto* s = o->getComponent<Slider>(); s && s->enabled() && s->interactable) {
+        h.slider = s;
+        break;
+      }
+      if (o == &c->gameObject()) break;
+    }
+    return h;
+  }
+  return {};
+}
+
+Button* UiSystem::buttonAt(Vec2 pixel) const { return hitAt(pixel).button; }
+
+void UiSystem::dragSlider(Slider& s, Vec2 pixel) {
+  auto* rt = s.gameObject().getComponent<RectTransform>();
+  Canvas* c = rt ? rt->canvas() : nullptr;
+  if (!c) return;
+  Rect r = rt->rect();
+  Vec2 local = rt->canvasMatrix().inverse().apply(toCanvas(*c, pixel));
+  if (r.w > 0) s.setNormalizedValue((local.x - r.x) / r.w);
+}
+
+void UiSystem::pointerDown(int pointer, Vec2 pixel) {
+  uint64_t src = holds::source(holds::kPointer, static_cast<uint64_t>(pointer));
+  Hit h = hitAt(pixel);
+  if (h.button) {
+    holds::press(src, *h.button);
+  } else if (h.slider) {
+    dragging_[pointer] = Ref<Slider>(h.slider);
+    dragSlider(*h.slider, pixel);
+  }
+}
+
+void UiSystem::pointerMove(int pointer, Vec2 pixel) {
+  auto it = dragging_.find(pointer);
+  if (it != dragging_.end() && it->second) dragSlider(*it->second, pixel);
+}
+
+void UiSystem::pointerUp(int pointer, Vec2 pixel) {
+  dragging_.erase(pointer);
+  uint64_t src = holds::source(holds::kPointer, static_cast<uint64_t>(pointer));
+  Button* held = holds::heldBy(src);
+  if (!held) {
+    holds::release(src, false);
+    return;
+  }
+  holds::release(src, buttonAt(pixel) == held);
+}
+
+void UiSystem::releaseAllPointers() {
+  dragging_.clear();
+  // Mouse and up to a generous number of fingers; sources that hold nothing are skipped.
+  for (int p = 0; p < 64; ++p) holds::release(holds::source(holds::kPointer, static_cast<uint64_t>(p)), false);
+}
+
+std::vector<Button*> UiSystem::focusableButtons() const {
+  auto canvases = Canvas::activeCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    std::vector<Button*> out;
+    walk(**it, [&](const UiNode& n) {
+      if (!n.isUi || n.alpha <= 0.01f) return;
+      if (auto* b = n.object->getComponent<Button>(); b && b->usable()) out.push_back(b);
+    });
+    if (!out.empty()) return out;
+  }
+  return {};
+}
+
+Button* UiSystem::focused() const {
+  Button* b = focus_.get();
+  return b && b->usable() ? b : nullptr;
+}
+
+void UiSystem::setFocus(Button* b) { focus_.reset(b); }
+
+bool UiSystem::moveFocus(int step) {
+  auto list = focusableButtons();
+  if (list.empty()) {
+    focus_.reset(nullptr);
+    return false;
+  }
+  auto it = std::find(list.begin(), list.end(), focused());
+  int n = static_cast<int>(list.size());
+  int i;
+  if (it == list.end()) {
+    i = step >= 0 ? 0 : n - 1;
+  } else {
+    i = static_cast<int>(it - list.begin()) + (step >= 0 ? 1 : -1);
+    i = ((i % n) + n) % n;
+  }
+  focus_.reset(list[static_cast<size_t>(i)]);
+  return true;
+}
+
+bool UiSystem::clickFocused() {
+  Button* b = focused();
+  if (!b) return false;
+  b->click();
+  return true;
+}
+
+void UiSystem::endFrame(float) {
+  // A focus left on a button of a canvas that went away would trap the keys.
+  if (focus_.get() && !focused()) focus_.reset(nullptr);
+}
+
+}  // namespace dv
