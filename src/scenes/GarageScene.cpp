@@ -1,0 +1,346 @@
+#include "scenes/GarageScene.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "frontend/BuyItems.h"
+#include "frontend/LockLevel.h"
+#include "frontend/ShopControlScript.h"
+#include "frontend/newscroll.h"
+#include "frontend/newweaponscroll.h"
+#include "frontend/openweapons.h"
+#include "frontend/switchpanels.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/FrontendUi.h"
+
+namespace dv::game {
+
+using fe::Anchor;
+
+namespace {
+
+// What each car costs in the garage, by carousel index. Only cars whose art exists are sold.
+constexpr int kCarPrices[] = {0, 800, 2500, 6000};
+
+// Pixels per world unit of the car pictures on the turntable.
+constexpr float kCarScale = 160;
+// Where the wheels touch the turntable, from the top of the reference screen.
+constexpr float kTurntableY = 870;
+
+bool carArtExists(int index) {
+  return std::filesystem::exists(resources::assetPath("sprites/cars/car" + std::to_string(index) + "/layout.json"));
+}
+
+Vec2 vec(const nlohmann::json& j, Vec2 def = {}) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return def;
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+// Draws one car of the carousel from its layout file: body, wheels, turbo, sword and the
+// four gun models, placed as on the driving car. Returns the record the upgrade shop keeps
+// in step with the car's upgrades.
+BuyItems::caritems carPicture(GameObject* entry, int index) {
+  BuyItems::caritems parts;
+  std::string dir = "cars/car" + std::to_string(index) + "/";
+  std::ifstream in(resources::assetPath("sprites/" + dir + "layout.json"));
+  nlohmann::json layout = nlohmann::json::parse(in, nullptr, false);
+  if (layout.is_discarded() || !layout.is_object()) {
+    log::warn("sprites/{}layout.json: not a JSON object; the garage shows a plain car", dir);
+    layout = nlohmann::json::object();
+  }
+  const nlohmann::json none;
+  auto field = [&](const nlohmann::json& obj, const char* key) -> const nlohmann::json& {
+    auto it = obj.find(key);
+    return obj.is_object() && it != obj.end() ? *it : none;
+  };
+  float radius = field(layout, "wheelRadius").is_number() ? field(layout, "wheelRadius").get<float>() : 0.5f;
+  Vec2 back = vec(field(layout, "backWheel"), {-1.2f, -0.5f});
+  Vec2 front = vec(field(layout, "frontWheel"), {1.2f, -0.5f});
+  // The car's origin sits so that its wheels stand on the turntable.
+  float originY = kTurntableY - 540 - (radius - back.y) * kCarScale;
+  auto place = [&](Vec2 at) { return Vec2{at.x * kCarScale, originY - at.y * kCarScale}; };
+  auto piece = [&](const std::string& name, const nlohmann::json& spec, const std::string& defFile, Vec2 at,
+                   Vec2 defSize) {
+    std::string file = field(spec, "file").is_string() ? field(spec, "file").get<std::string>() : defFile;
+    Vec2 size = vec(field(spec, "size"), defSize);
+    return fe::image(entry, name, dir + file, Anchor::Centre, place(at), size * kCarScale);
+  };
+  const nlohmann::json& sprites = field(layout, "sprites");
+
+  // Drawn back to front: turbo and sword sit behind the body's outline, the gun on the roof.
+  parts.turboui = &piece("turbo", field(sprites, "turbo"), "turbo.svg", vec(field(layout, "turbo")), {1, 0.7f})
+                       ->gameObject();
+  parts.sowardui = &piece("sword", field(sprites, "sword"), "sword.svg", vec(field(layout, "sword")), {1.2f, 0.9f})
+                        ->gameObject();
+  piece("body", field(layout, "body"), "body.svg", {0, 0}, {4.2f, 1.8f});
+  const nlohmann::json& wheel = field(layout, "wheel");
+  parts.backwheel = piece("backwheel", wheel, "wheel.svg", back, {radius * 2, radius * 2});
+  parts.frontwheel = piece("frontwheel", wheel, "wheel.svg", front, {radius * 2, radius * 2});
+  const nlohmann::json& wheels = field(layout, "wheels");
+  std::array<std::shared_ptr<Sprite>*, 3> art = {&parts.wheel1, &parts.wheel2, &parts.wheel3};
+  for (size_t i = 0; i < 3; ++i) {
+    std::string file = wheels.is_array() && i < wheels.size() && wheels[i].is_string() ? wheels[i].get<std::string>()
+                                                                                        : "wheel" + std::to_string(i + 1) + ".svg";
+    *art[i] = Sprite::load("sprites/" + dir + file);
+  }
+  const nlohmann::json& guns = field(sprites, "guns");
+  std::array<GameObject**, 4> gunSlots = {&parts.weapon0ui, &parts.weapon1ui, &parts.weapon2ui, &parts.weapon3ui};
+  for (size_t i = 0; i < 4; ++i) {
+    const nlohmann::json& spec = guns.is_array() && i < guns.size() ? guns[i] : none;
+    *gunSlots[i] = &piece("gun" + std::to_string(i), spec, "gun" + std::to_string(i) + ".svg", vec(field(layout, "gun")),
+                          {2, 0.9f})
+                        ->gameObject();
+    (*gunSlots[i])->setActive(i == 0);
+  }
+  parts.turboui->setActive(false);
+  parts.sowardui->setActive(false);
+  return parts;
+}
+
+// Three bar segments under an upgrade: the unlit groove always, the lit ones switched by
+// the level; returns the lit ones, lowest first.
+ShopControlScript::Bar levelBar(GameObject* parent, const std::string& name, Anchor anchor, Vec2 centre, Vec2 segment) {
+  ShopControlScript::Bar bar{};
+  for (int i = 0; i < 3; ++i) {
+    Vec2 at{centre.x + (i - 1) * (segment.x + 6), centre.y};
+    fe::image(parent, name + "off" + std::to_string(i), "ui/bar_segment_off.svg", anchor, at, segment);
+    bar[i] = &fe::image(parent, name + "on" + std::to_string(i), "ui/bar_segment_on.svg", anchor, at, segment)
+                  ->gameObject();
+    bar[i]->setActive(false);
+  }
+  return bar;
+}
+
+// The Levels page's summary: the day's level and how far the player has come. Filled once
+// the garage controller has counted the levels.
+class LevelSummary : public Component {
+ public:
+  ShopControlScript* shop = nullptr;
+  Text* heading = nullptr;
+  Text* finished = nullptr;
+  Slider* progress = nullptr;
+
+  void start() override {
+    if (!shop) return;
+    int done = shop->finishedlevels;
+    int day = std::min(done + 1, LockLevel::levels);
+    if (heading) heading->text = "Level " + std::to_string(day);
+    if (finished) finished->text = std::to_string(done) + " of " + std::to_string(LockLevel::levels) + " finished";
+    if (progress) progress->value = static_cast<float>(done) / static_cast<float>(LockLevel::levels);
+  }
+};
+
+}  // namespace
+
+std::vector<CarOffer> carOffers() {
+  std::vector<CarOffer> out;
+  for (int i = 0; i < static_cast<int>(std::size(kCarPrices)); ++i)
+    if (i == 0 || carArtExists(i)) out.push_back({i, kCarPrices[i]});
+  return out;
+}
+
+}  // namespace dv::game
+
+namespace dv::game {
+
+void buildGarageScene(SceneBuild& build) {
+  build.step("services", [](Scene& scene) { fe::ensureStoreServices(scene); });
+  build.step("garage", [](Scene& scene) {
+    Scene::ConstructionScope scope(scene);
+    GameObject* canvas = fe::canvas(scene, "garagecanvas", 0);
+    fe::image(fe::fill(canvas, "background"), "art", "frontend/garage_background.svg", Anchor::Centre, {0, 0},
+              {1920, 1080});
+
+    // Controllers first: the garage controller opens the save file before the carousel and
+    // the shop start.
+    GameObject* controllers = scene.createObject("shopcontroller");
+    auto* shop = controllers->addComponent<ShopControlScript>();
+    shop->purchasesource = controllers->addComponent<AudioSource>();
+    shop->purchaseclip = AudioClip::sound("purchase");
+    GameObject* carouselObj = scene.createObject("carcarousel");
+    auto* carousel = carouselObj->addComponent<newscroll>();
+    carousel->shopControlScript = shop;
+    GameObject* shopObj = scene.createObject("upgradeshop");
+    auto* items = shopObj->addComponent<BuyItems>();
+    items->shopControlScript = shop;
+    items->purchasesource = shopObj->addComponent<AudioSource>();
+    items->purchaseclip = AudioClip::sound("purchase");
+    GameObject* tabsObj = scene.createObject("tabs");
+    auto* tabs = tabsObj->addComponent<switchpanels>();
+    tabs->clicksource = tabsObj->addComponent<AudioSource>();
+    tabs->click = AudioClip::sound("click");
+    tabs->backgroundsource = tabsObj->addComponent<AudioSource>();
+    tabs->backgroundsource->volume = 0.35f;
+    tabs->backgroundclip = AudioClip::sound("garage_music");
+    GameObject* weaponObj = scene.createObject("weaponcarousel");
+    auto* weaponStrip = weaponObj->addComponent<newweaponscroll>();
+    auto* gunMenu = weaponObj->addComponent<openweapons>();
+
+    // The car strip: one car per screen width, always in view on the turntable.
+    GameObject* strip = fe::node(canvas, "carstrip", Anchor::Centre, {0, 0}, {1920, 1080});
+    carousel->panel = strip->getComponent<RectTransform>();
+    carousel->scrolldistance = 1920;
+    for (const CarOffer& offer : carOffers()) {
+      GameObject* entry =
+          fe::node(strip, "car" + std::to_string(offer.index), Anchor::Centre, {1920.0f * offer.index, 0}, {1920, 1080});
+      carousel->cars.push_back(entry);
+      items->items.push_back(carPicture(entry, offer.index));
+      // The buy button group: a padlock over the car and the price button below it.
+      GameObject* holder = fe::node(entry, "Button", Anchor::Centre, {0, 0}, {1920, 1080});
+      fe::image(holder, "lock", "ui/lock.svg", Anchor::Centre, {0, -20}, {120, 130});
+      int price = offer.price;
+      fe::labelButton(holder, "buyCar", "ui/button_orange.svg", "BUY  " + std::to_string(price) + "$", Anchor::Centre,
+                      {0, 440}, {420, 120}, 46, [shop, price] { shop->buyCar(price); });
+    }
+
+    // Top bar: back to the map, money, day, leaderboard.
+    fe::button(canvas, "back", "ui/icon_map.svg", Anchor::TopLeft, {100, 95}, {140, 140}, [shop] { shop->back(); });
+    fe::image(canvas, "coin", "ui/coin_icon.svg", Anchor::TopLeft, {240, 95}, {90, 90});
+    shop->moneyAmountText =
+        fe::text(canvas, "money", "0$", Anchor::TopLeft, {470, 95}, {360, 90}, 64, fe::colour::gold, fe::Align::Left);
+    fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
+    shop->daytxt = fe::text(canvas, "day", "Day 1", Anchor::Top, {30, 90}, {200, 70}, 48);
+    fe::button(canvas, "openleaderboards", "ui/icon_leaderboard.svg", Anchor::TopRight, {-100, 95}, {140, 140},
+               [shop] { shop->openleaderboards(); });
+
+    // Tabs.
+    auto tab = [&](const char* name, const char* label, float x, std::function<void()> fn) {
+      Button* b = fe::labelButton(canvas, name, "ui/tab.svg", label, Anchor::Top, {x, 235}, {360, 110}, 40, std::move(fn));
+      b->gameObject().addComponent<CanvasGroup>();
+      return &b->gameObject();
+    };
+    tabs->carsbutton = tab("Cars", "CARS", -400, [tabs] { tabs->Cars(); });
+    tabs->weaponsbutton = tab("Weapons", "WEAPONS", 0, [tabs] { tabs->Weapons(); });
+    tabs->levelsbutton = tab("Levels", "LEVELS", 400, [tabs] { tabs->Levels(); });
+
+    // Cars page: the carousel arrows and the seven upgrades of the car on show.
+    GameObject* cars = fe::fill(canvas, "carspanel");
+    tabs->carspanel = cars;
+    carousel->carspanel = cars;
+    fe::button(cars, "lerpleft", "ui/arrow_left.svg", Anchor::Left, {110, 160}, {120, 160},
+               [carousel] { carousel->lerpleft(); });
+    fe::button(cars, "lerpright", "ui/arrow_right.svg", Anchor::Right, {-110, 160}, {120, 160},
+               [carousel] { carousel->lerpright(); });
+    struct Tile {
+      const char* op;
+      const char* icon;
+      const char* label;
+      ShopControlScript::Bar* bar;
+      void (BuyItems::*open)();
+    };
+    const Tile tiles[] = {
+        {"openengine", "ui/item_engine.svg", "Engine", &shop->engineamount, &BuyItems::openengine},
+        {"openwheels", "ui/item_wheels.svg", "Wheels", &shop->wheelsamount, &BuyItems::openwheels},
+        {"opencoils", "ui/item_suspension.svg", "Suspension", &shop->suspensionamount, &BuyItems::opencoils},
+        {"openturbo", "ui/item_turbo.svg", "Turbo", &shop->turboamount, &BuyItems::openturbo},
+        {"opentank", "ui/item_tank.svg", "Tank", &shop->tankamount, &BuyItems::opentank},
+        {"opensoward", "ui/item_sword.svg", "Sword", &shop->sowardamount, &BuyItems::opensoward},
+        {"openweapons", "ui/item_weapons.svg", "Weapons", &shop->weaponamount, &BuyItems::openweapons},
+    };
+    for (int i = 0; i < 7; ++i) {
+      const Tile& t = tiles[i];
+      float x = (i - 3) * 235.0f;
+      auto open = t.open;
+      fe::button(cars, t.op, t.icon, Anchor::Top, {x, 385}, {130, 130}, [items, open] { (items->*open)(); });
+      fe::text(cars, std::string(t.op) + "label", t.label, Anchor::Top, {x, 468}, {230, 40}, 28);
+      *t.bar = levelBar(cars, t.op, Anchor::Top, {x, 505}, {58, 22});
+    }
+    cars->setActive(false);
+
+    // Weapons page: the gun viewer over the four gun models of the first car.
+    GameObject* weapons = fe::fill(canvas, "weaponspanel");
+    tabs->weaponspanel = weapons;
+    weaponStrip->weaponspanel = weapons;
+    fe::labelButton(weapons, "openmenu", "ui/button_blue.svg", "GUNS", Anchor::Top, {0, 360}, {360, 110}, 44,
+                    [gunMenu] { gunMenu->openmenu(); });
+    GameObject* viewer = fe::node(weapons, "weaponsmenu", Anchor::Top, {0, 520}, {1920, 200});
+    gunMenu->weaponsmenu = viewer;
+    fe::tint(viewer, "shade", {0.05f, 0.07f, 0.1f, 0.55f}, Anchor::Centre, {0, 0}, {1640, 200});
+    GameObject* gunStrip = fe::node(viewer, "weaponstrip", Anchor::Centre, {0, 0}, {400, 200});
+    weaponStrip->panel = gunStrip->getComponent<RectTransform>();
+    static const char* gunNames[] = {"Rifle", "Rifle Mk1", "Rifle Mk2", "Rifle Mk3"};
+    for (int i = 0; i < 4; ++i) {
+      GameObject* entry = fe::node(gunStrip, "weapon" + std::to_string(i), Anchor::Centre, {400.0f * i, 0}, {400, 200});
+      weaponStrip->weapons.push_back(entry);
+      fe::image(entry, "gun", "cars/car0/gun" + std::to_string(i) + ".svg", Anchor::Centre, {0, -20}, {300, 135});
+      fe::text(entry, "name", gunNames[i], Anchor::Centre, {0, 70}, {360, 40}, 28);
+      GameObject* holder = fe::node(entry, "Button", Anchor::Centre, {0, 0}, {400, 200});
+      fe::button(holder, "upgradegun", "ui/icon_next.svg", Anchor::Centre, {150, -60}, {70, 70},
+                 [items] { items->openweapons(); });
+    }
+    fe::button(viewer, "weaponleft", "ui/arrow_left.svg", Anchor::Left, {60, 0}, {90, 120},
+               [weaponStrip] { weaponStrip->lerp(-1); });
+    fe::button(viewer, "weaponright", "ui/arrow_right.svg", Anchor::Right, {-60, 0}, {90, 120},
+               [weaponStrip] { weaponStrip->lerp(1); });
+    viewer->setActive(false);
+    weapons->setActive(false);
+
+    // Levels page: the day's level and the progress over all levels.
+    GameObject* levels = fe::fill(canvas, "levelspanel");
+    tabs->levelspanel = levels;
+    auto* summaryObj = scene.createObject("levelsummary");
+    auto* summary = summaryObj->addComponent<LevelSummary>();
+    summary->shop = shop;
+    summary->heading = fe::text(levels, "nextlevel", "Level 1", Anchor::Top, {0, 370}, {800, 100}, 80, fe::colour::gold);
+    GameObject* barRoot = fe::node(levels, "progress", Anchor::Top, {0, 450}, {800, 40});
+    fe::image(barRoot, "groove", "ui/progress_bar_bg.svg", Anchor::Centre, {0, 0}, {800, 40});
+    Image* barFill = fe::image(barRoot, "fill", "ui/progress_bar_fill.svg", Anchor::Centre, {0, 0}, {800, 40});
+    summary->progress = barRoot->addComponent<Slider>();
+    summary->progress->fill = barFill;
+    summary->finished = fe::text(levels, "finished", "0 of 45 finished", Anchor::Top, {0, 510}, {800, 50}, 34);
+
+    // Always at hand: into the day's level.
+    fe::labelButton(canvas, "startgame", "ui/button_green.svg", "PLAY", Anchor::BottomRight, {-270, -105}, {460, 142},
+                    64, [shop] { shop->startgame(); });
+
+    // The upgrade panel.
+    GameObject* panel = fe::node(canvas, "purchasepanel", Anchor::Centre, {0, 0}, {900, 600});
+    items->purchasepanel = panel;
+    fe::image(panel, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
+    items->title = fe::text(panel, "title", "", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
+    items->discribtion = fe::text(panel, "discribtion", "", Anchor::TopLeft, {450, 250}, {740, 110}, 34,
+                                  fe::colour::white, fe::Align::Centre, false);
+    ShopControlScript::Bar bar = levelBar(panel, "level", Anchor::TopLeft, {450, 345}, {110, 40});
+    items->amount = bar;
+    items->price = fe::text(panel, "price", "150$", Anchor::TopLeft, {450, 410}, {500, 60}, 48, fe::colour::gold);
+    fe::labelButton(panel, "buyitem", "ui/button_green.svg", "BUY", Anchor::TopLeft, {450, 500}, {340, 105}, 48,
+                    [items] { items->buyitem(); });
+    fe::button(panel, "closepanel", "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
+               [items] { items->closepanel(); });
+    panel->setActive(false);
+
+    // The pop-up when money runs short: a video that pays money.
+    GameObject* popup = fe::node(canvas, "popupad", Anchor::Centre, {0, 0}, {900, 600});
+    shop->popupad = popup;
+    items->popupad = popup;
+    fe::image(popup, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
+    fe::text(popup, "title", "Not Enough Money", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
+    fe::text(popup, "offer", "Watch a video to earn more money", Anchor::TopLeft, {450, 260}, {740, 100}, 36,
+             fe::colour::white, fe::Align::Centre, false);
+    fe::labelButton(popup, "showad", "ui/button_green.svg", "WATCH", Anchor::TopLeft, {450, 440}, {380, 118}, 48,
+                    [shop] { shop->showad(); });
+    fe::button(popup, "close", "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100}, [shop] { shop->close(); });
+    popup->setActive(false);
+
+    fe::LoadingScreen loading = fe::loadingScreen(canvas);
+    shop->loadingscreen = loading.root;
+    shop->slider = loading.slider;
+    shop->progresstext = loading.progresstext;
+  });
+}
+
+}  // namespace dv::game

@@ -1,0 +1,157 @@
+#include "scenes/MapScene.h"
+
+#include <cmath>
+#include <string>
+
+#include "frontend/LevelSelectScript.h"
+#include "frontend/LevelsScroll.h"
+#include "frontend/LockLevel.h"
+#include "frontend/MapController.h"
+#include "frontend/mapscroll.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/FrontendUi.h"
+
+namespace dv::game {
+
+using fe::Anchor;
+
+namespace {
+
+constexpr float kPage = 1920;
+constexpr int kDashesPerLevel = 4;
+// The first level of each page: the second page opens on day 15, the third on day 30.
+constexpr int kPageFirst[] = {1, 15, 30};
+
+// The road across page p: y(x) = 600 + s * A * sin(pi * k * x / 1920).
+struct Road {
+  float k, a, s;
+};
+constexpr Road kRoads[] = {{3, 250, 1}, {4, 230, -1}, {3, 260, -1}};
+
+float roadY(int page, float x) {
+  const Road& r = kRoads[page];
+  return 600 + r.s * r.a * std::sin(kPi * r.k * x / kPage);
+}
+
+// Road point at a distance X along the whole strip of pages.
+Vec2 roadAt(float X, int* page) {
+  int p = std::clamp(static_cast<int>(X / kPage), 0, 2);
+  float x = X - p * kPage;
+  *page = p;
+  return {x, roadY(p, x)};
+}
+
+float levelX(int level) {
+  MapPlace place = mapPlace(level);
+  return place.page * kPage + place.centre.x;
+}
+
+}  // namespace
+
+MapPlace mapPlace(int level) {
+  int page = level >= kPageFirst[2] ? 2 : level >= kPageFirst[1] ? 1 : 0;
+  int slot = level - kPageFirst[page];
+  float x = kPage * static_cast<float>(slot + 1) / 17.0f;
+  return {page, {x, roadY(page, x)}};
+}
+
+void buildMapScene(SceneBuild& build) {
+  build.step("services", [](Scene& scene) { fe::ensureStoreServices(scene); });
+  build.step("map", [](Scene& scene) {
+    Scene::ConstructionScope scope(scene);
+    GameObject* canvas = fe::canvas(scene, "mapcanvas", 0);
+    GameObject* controllerObj = scene.createObject("mapcontroller");
+    auto* controller = controllerObj->addComponent<MapController>();
+    auto* scroll = controllerObj->addComponent<mapscroll>();
+    controller->mapscroll = scroll;
+    controller->numberoflevels = LockLevel::levels;
+    controller->NuOfDash = kDashesPerLevel;
+    scroll->scrolldistance = kPage;
+
+    GameObject* strip = fe::node(canvas, "mapstrip", Anchor::Centre, {0, 0}, {kPage, 1080});
+    scroll->panel = strip->getComponent<RectTransform>();
+    static const char* pageArt[] = {"frontend/map_page1.svg", "frontend/map_page2.svg", "frontend/map_page3.svg"};
+    GameObject* pages[3];
+    GameObject* routes[3];
+    GameObject* markers[3];
+    for (int p = 0; p < 3; ++p) {
+      pages[p] = fe::node(strip, "map" + std::to_string(p), Anchor::Centre, {kPage * p, 0}, {kPage, 1080});
+      fe::image(pages[p], "art", pageArt[p], Anchor::Centre, {0, 0}, {kPage, 1080});
+      routes[p] = fe::fill(pages[p], "route");
+      markers[p] = fe::fill(pages[p], "markers");
+      scroll->maps.push_back(pages[p]);
+    }
+
+    // The dashes from each level to the next, in path order, sampled along the road.
+    for (int level = 1; level < LockLevel::levels; ++level) {
+      float from = levelX(level), to = levelX(level + 1);
+      for (int j = 0; j < kDashesPerLevel; ++j) {
+        float X = from + (to - from) * (j + 1) / (kDashesPerLevel + 1);
+        int page = 0;
+        Vec2 at = roadAt(X, &page);
+        int pageAhead = 0;
+        Vec2 ahead = roadAt(X + 4, &pageAhead);
+        float angle = std::atan2(-(ahead.y - at.y), 4.0f) * kRad2Deg;
+        Image* dash = fe::image(routes[page], "dash" + std::to_string(controller->dash.size()), "frontend/map_dash.svg",
+                                Anchor::TopLeft, at, {28, 12});
+        dash->gameObject().transform().setLocalRotation(angle);
+        dash->gameObject().setActive(false);
+        controller->dash.push_back(&dash->gameObject());
+      }
+    }
+
+    // The level markers: a tap passes "1." + n to the level selection.
+    auto* select = controllerObj->addComponent<LevelSelectScript>();
+    for (int level = 1; level <= LockLevel::levels; ++level) {
+      MapPlace place = mapPlace(level);
+      std::string worldLevel = "1." + std::to_string(level);
+      Button* marker = fe::button(markers[place.page], "Selectlevel:" + worldLevel, "frontend/map_marker.svg",
+                                  Anchor::TopLeft, place.centre, {90, 90}, [select, worldLevel] { select->Selectlevel(worldLevel); });
+      fe::text(&marker->gameObject(), "number", std::to_string(level), Anchor::Centre, {0, 2}, {80, 60}, 34);
+    }
+
+    // Lock overlays over the pages not reached yet; shown by the level count.
+    for (int p = 0; p < 3; ++p) {
+      controller->lvllock[p] = &fe::image(pages[p], "lock", "frontend/map_lock_overlay.svg", Anchor::Centre, {0, 0},
+                                          {kPage, 1080})->gameObject();
+    }
+
+    // The cards strip along the bottom, one card per level, 1000 units apart.
+    auto* cards = controllerObj->addComponent<LevelsScroll>();
+    GameObject* cardView = fe::node(canvas, "levelcards", Anchor::Bottom, {0, -75}, {1000, 110});
+    GameObject* cardStrip = fe::node(cardView, "cardstrip", Anchor::Centre, {0, 0}, {1000, 110});
+    cards->panel = cardStrip->getComponent<RectTransform>();
+    for (int level = 1; level <= LockLevel::levels; ++level) {
+      GameObject* card = fe::node(cardStrip, "card" + std::to_string(level), Anchor::Centre, {1000.0f * (level - 1), 0},
+                                  {760, 110});
+      fe::image(card, "bg", "ui/row_bg.svg", Anchor::Centre, {0, 0}, {760, 110});
+      fe::image(card, "icon", "ui/star.svg", Anchor::Left, {58, 0}, {64, 64});
+      fe::text(card, "title", "Level " + std::to_string(level), Anchor::Left, {420, 0}, {620, 60}, 40);
+      cards->Levels.push_back(card);
+    }
+    fe::button(canvas, "cardleft", "ui/arrow_left.svg", Anchor::Bottom, {-560, -75}, {70, 94}, [cards] { cards->lerp(-1); });
+    fe::button(canvas, "cardright", "ui/arrow_right.svg", Anchor::Bottom, {560, -75}, {70, 94}, [cards] { cards->lerp(1); });
+
+    // Fixed on screen: the way back, the page arrows and the day.
+    fe::button(canvas, "start", "ui/icon_back.svg", Anchor::TopLeft, {100, 95}, {140, 140},
+               [controller] { controller->startgame(); });
+    fe::button(canvas, "lerpleft", "ui/arrow_left.svg", Anchor::Left, {90, 0}, {110, 150}, [scroll] { scroll->lerpleft(); });
+    fe::button(canvas, "lerpright", "ui/arrow_right.svg", Anchor::Right, {-90, 0}, {110, 150},
+               [scroll] { scroll->lerpright(); });
+    fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
+    select->currentday = fe::text(canvas, "day", "Day 1", Anchor::Top, {30, 90}, {200, 70}, 48);
+    select->mapscript = controller;
+
+    fe::LoadingScreen loading = fe::loadingScreen(canvas);
+    controller->loadingscreen = loading.root;
+    controller->slider = loading.slider;
+    controller->progresstext = loading.progresstext;
+  });
+}
+
+}  // namespace dv::game

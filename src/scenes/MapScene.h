@@ -1,0 +1,22 @@
+#pragma once
+// The map "Map": three illustrated pages with the 45 level markers along a dashed road, the
+// lock overlays of the pages not reached yet, the day, and a strip of level cards.
+#include "platform/core/Math.h"
+
+namespace dv {
+class SceneBuild;
+}
+
+namespace dv::game {
+
+void buildMapScene(SceneBuild& build);
+
+/// Where level n (1..45) sits on the map: its page (0..2) and its centre on that page in
+/// reference pixels from the page's top-left corner.
+struct MapPlace {
+  int page;
+  Vec2 centre;
+};
+MapPlace mapPlace(int level);
+
+}  // namespace dv::game
