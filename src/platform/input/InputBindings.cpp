@@ -1,0 +1,114 @@
+#include "platform/input/InputBindings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace dv {
+
+InputBindings InputBindings::defaults() {
+  InputBindings b;
+  b.keyboard = {
+      {"gas", {"Right", "D"}},
+      {"breack", {"Left", "A"}},
+      {"rotateleft", {"Up", "W"}},
+      {"rotateright", {"Down", "S"}},
+      {"turbo", {"Space", "Left Shift"}},
+      {"shoot", {"Left Ctrl", "F"}},
+      {"pausebutton", {"Escape", "P"}},
+  };
+  b.gamepad = {
+      {"gas", {"righttrigger", "a"}},
+      {"breack", {"lefttrigger", "b"}},
+      {"rotateleft", {"leftx-"}},
+      {"rotateright", {"leftx+"}},
+      {"turbo", {"x"}},
+      {"shoot", {"rightshoulder"}},
+      {"pausebutton", {"start"}},
+  };
+  return b;
+}
+
+bool InputBindings::validPadControl(const std::string& c) {
+  if (SDL_GameControllerGetButtonFromString(c.c_str()) != SDL_CONTROLLER_BUTTON_INVALID) return true;
+  if (c == "lefttrigger" || c == "righttrigger") return true;
+  if (c.size() > 1 && (c.back() == '-' || c.back() == '+')) {
+    std::string axis = c.substr(0, c.size() - 1);
+    return axis == "leftx" || axis == "lefty" || axis == "rightx" || axis == "righty";
+  }
+  return false;
+}
+
+bool InputBindings::applyJson(const std::string& text, const std::string& source, std::string* error) {
+  auto fail = [&](std::string msg) {
+    if (error) *error = fmt::format("controls \"{}\": {}", source, msg);
+    return false;
+  };
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return fail("not valid JSON");
+  if (!doc.is_object()) return fail("must be an object with \"keyboard\" and/or \"gamepad\"");
+  InputBindings next = *this;
+  for (const char* section : {"keyboard", "gamepad"}) {
+    if (!doc.contains(section)) continue;
+    const auto& sec = doc[section];
+    if (!sec.is_object()) return fail(fmt::format("field \"{}\": must be an object of button -> names", section));
+    auto& target = std::string_view(section) == "keyboard" ? next.keyboard : next.gamepad;
+    for (auto it = sec.begin(); it != sec.end(); ++it) {
+      std::string field = fmt::format("{}.{}", section, it.key());
+      if (!it->is_array()) return fail(fmt::format("field \"{}\": must be a list of names", field));
+      std::vector<std::string> names;
+      for (const auto& n : *it) {
+        if (!n.is_string()) return fail(fmt::format("field \"{}\": names must be strings", field));
+        std::string name = n.get<std::string>();
+        bool ok = std::string_view(section) == "keyboard" ? SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN
+                                                          : validPadControl(name);
+        if (!ok) return fail(fmt::format("field \"{}\": unknown {} \"{}\"", field,
+                                         std::string_view(section) == "keyboard" ? "key" : "gamepad control", name));
+        names.push_back(std::move(name));
+      }
+      target[it.key()] = std::move(names);
+    }
+  }
+  *this = std::move(next);
+  return true;
+}
+
+bool InputBindings::applyFile(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    if (error) *error = fmt::format("controls \"{}\": cannot be read", path);
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return applyJson(ss.str(), path, error);
+}
+
+std::vector<std::string> InputBindings::buttonsForKey(SDL_Keycode key) const {
+  std::vector<std::string> out;
+  for (auto& [button, keys] : keyboard)
+    for (auto& k : keys)
+      if (SDL_GetKeyFromName(k.c_str()) == key) {
+        out.push_back(button);
+        break;
+      }
+  return out;
+}
+
+std::vector<std::string> InputBindings::buttonsForPad(const std::string& control) const {
+  std::vector<std::string> out;
+  for (auto& [button, controls] : gamepad)
+    for (auto& c : controls)
+      if (c == control) {
+        out.push_back(button);
+        break;
+      }
+  return out;
+}
+
+}  // namespace dv

@@ -1,0 +1,65 @@
+#pragma once
+// Scripted input for headless runs (--input FILE): a JSON array of
+//   {"t": seconds, "press": BUTTON}    hold a driving button down (like a finger)
+//   {"t": seconds, "release": BUTTON}  let it go
+//   {"t": seconds, "click": NAME}      press and release the active button of that name
+// each optionally with "after": EVENT, when t counts from the real time of the first
+// report event matching EVENT (see report::firstMatch). BUTTON is one of "gas", "brake",
+// "left", "right", "boost", "shoot".
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dv {
+
+class InputScript {
+ public:
+  enum class Verb { Press, Release, Click };
+  struct Entry {
+    double t = 0;
+    Verb verb = Verb::Click;
+    std::string button;  // the button object's name ("gas", "breack", "startgame", ...)
+    std::string after;   // report event pattern, or empty
+  };
+
+  /// Reads a script file; on failure returns nullopt and a message naming the file, the
+  /// entry index and the field.
+  static std::optional<InputScript> load(const std::string& path, std::string* error);
+  /// Parses script text; source names it in messages.
+  static std::optional<InputScript> parse(std::string_view text, const std::string& source, std::string* error);
+
+  /// The button object a script BUTTON stands for ("brake" -> "breack"), or null.
+  static const char* buttonObject(std::string_view scriptName);
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  const std::string& source() const { return source_; }
+
+ private:
+  std::vector<Entry> entries_;
+  std::string source_;
+};
+
+/// Plays a script: call update with the real time since start at the start of each frame.
+class InputScriptPlayer {
+ public:
+  void setScript(const InputScript* script);
+  /// Fires every entry that is due by now, earliest first.
+  void update(double unscaledTime);
+  /// A click named a button that does not exist at all: the run must stop.
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  /// Process exit status for the run: 0, or 2 after a failed entry.
+  int status() const { return failed() ? 2 : 0; }
+  /// Entries not fired yet.
+  size_t pending() const;
+
+ private:
+  void fire(size_t index);
+
+  const InputScript* script_ = nullptr;
+  std::vector<bool> fired_;
+  std::string error_;
+};
+
+}  // namespace dv

@@ -1,0 +1,54 @@
+#pragma once
+// Keyboard, mouse, touch and gamepad into the on-screen buttons. A bound key or control
+// presses the active button of its name exactly as a finger would (a hidden button is not
+// pressed) and its release lets go of it. Menus: Escape and Start press "pausebutton", or
+// "resumebutton" when the pause button is hidden; Tab / Shift+Tab (and Up / Down, the
+// d-pad, when no shown driving button claims them) move the focus, Enter or gamepad A
+// clicks the focused button. F11 or Alt+Enter switches fullscreen.
+#include <SDL.h>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+#include "platform/core/Engine.h"
+#include "platform/input/InputBindings.h"
+
+namespace dv {
+
+class InputSystem : public EngineSystem {
+ public:
+  /// A headless run reads no devices (its input comes from a script); the bindings still
+  /// load so that handleEvent works.
+  explicit InputSystem(bool headless = false);
+  ~InputSystem() override;
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+
+  /// Polls the window's events (not in a headless run).
+  void beginFrame() override;
+  /// One event, as if it came from SDL.
+  void handleEvent(const SDL_Event& e);
+
+  const InputBindings& bindings() const { return bindings_; }
+  void setBindings(InputBindings b) { bindings_ = std::move(b); }
+  /// Lets go of everything keys, pads and pointers hold (focus lost).
+  void releaseAll();
+
+ private:
+  void keyDown(const SDL_KeyboardEvent& k);
+  void keyUp(const SDL_KeyboardEvent& k);
+  bool pressBound(uint64_t source, const std::vector<std::string>& buttons);
+  void padDown(int32_t pad, const std::string& control);
+  void padUp(int32_t pad, const std::string& control);
+  void padAxis(int32_t pad, SDL_GameControllerAxis axis, int value);
+  int pointerFor(int64_t finger);
+
+  bool headless_;
+  InputBindings bindings_;
+  std::map<int32_t, SDL_GameController*> pads_;
+  std::map<std::pair<int32_t, std::string>, bool> padHeld_;  // axis directions held
+  std::map<int64_t, int> fingers_;                            // SDL finger -> pointer id
+  std::vector<uint64_t> sources_;                             // key and pad sources seen
+};
+
+}  // namespace dv
