@@ -123,6 +123,9 @@ TEST_F(SaveFileTest, UnreadableFileIsMovedAsideAndOpensEmpty) {
       R"({"format":"dravolt-prefs","version":1,"entries":{}})",
       R"({"format":"dravolt-save","version":1,"entries":[]})",
       "\xff\xfe binary",
+      // A number beyond any type makes the JSON library throw something other than a
+      // parse error; it used to escape and end the game.
+      R"({"format":"dravolt-save","version":1,"entries":{"MoneyAmount":{"int":308e308}}})",
   };
   for (const auto& bytes : cases) {
     SCOPED_TRACE(bytes);

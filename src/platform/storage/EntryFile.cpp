@@ -106,6 +106,9 @@ std::optional<StoreEntries> decodeEntries(std::string_view format, std::string_v
     doc = json::parse(bytes);
   } catch (const json::parse_error& e) {
     return fail("not valid JSON at byte " + std::to_string(e.byte));
+  } catch (const json::exception& e) {
+    // A number too large for any type ("1e999") is not a parse error to the library.
+    return fail(std::string("not valid JSON: ") + e.what());
   }
   if (!doc.is_object()) return fail("not a JSON object");
   auto f = doc.find("format");
