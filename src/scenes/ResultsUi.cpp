@@ -1,0 +1,178 @@
+#include "scenes/ResultsUi.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "run/SceneController.h"
+#include "run/pausemenu.h"
+#include "scenes/LevelBuild.h"
+#include "world/ButtonSlideAnimation.h"
+#include "world/CountAnimation.h"
+#include "world/ScoreUiCount.h"
+
+namespace dv {
+
+namespace {
+
+// Layout of the panel art (sprites/ui/results_panel.svg, 1000 x 800): stars on top, the
+// ribbon for the title at y 130-215 from the top, the glass body from x 60 to 940 below it.
+constexpr Vec2 kPanelSize{1000, 800};
+constexpr Vec2 kRowSize{760, 110};  // sprites/ui/row_bg.svg: icon slot centred at (58, 52)
+constexpr Vec2 kButtonSize{270, 100};
+constexpr float kRowTop = 262, kRowGap = 12;
+
+std::shared_ptr<Sprite> art(const std::string& path) { return Sprite::load("sprites/" + path + ".svg"); }
+
+GameObject* rect(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 at,
+                 Vec2 size) {
+  GameObject* o = s.createObject(name, parent);
+  auto* r = o->addComponent<RectTransform>();
+  r->anchorMin = r->anchorMax = anchor;
+  r->pivot = pivot;
+  r->anchoredPosition = at;
+  r->sizeDelta = size;
+  return o;
+}
+
+Image* image(GameObject* o, std::shared_ptr<Sprite> sprite) {
+  auto* i = o->addComponent<Image>();
+  i->sprite = std::move(sprite);
+  i->raycastTarget = false;
+  return i;
+}
+
+Text* text(GameObject* o, int size, TextAlign align, Color color = Color{1, 1, 1, 1}) {
+  auto* t = o->addComponent<Text>();
+  t->fontSize = size;
+  t->bold = true;
+  t->alignment = align;
+  t->effect = TextEffect::Outline;
+  t->color = color;
+  return t;
+}
+
+ButtonSlideAnimation* slide(GameObject* o, SlideFrom from, ButtonSlideAnimation* after, AudioSource* whoosh) {
+  auto* a = o->addComponent<ButtonSlideAnimation>();
+  a->slideFrom = from;
+  a->playWhenThisEnds = after;
+  a->slidingAudioSource = whoosh;
+  a->SlidingaudioClip = AudioClip::sound("slide_whoosh");
+  return a;
+}
+
+struct Row {
+  ButtonSlideAnimation* slide;
+  Text* value;
+};
+
+// A result line. Rows coming from the left hang on the panel's left edge by their right
+// end, rows from the right on its right edge by their left end, so that both wait fully
+// off screen (1000 units beyond that edge) until their turn.
+Row resultRow(Scene& s, GameObject* panel, int index, const char* label, const std::string& icon, SlideFrom from,
+              ButtonSlideAnimation* after, AudioSource* whoosh, AudioSource* tick) {
+  float top = -(kRowTop + static_cast<float>(index) * (kRowSize.y + kRowGap));
+  float left = (kPanelSize.x - kRowSize.x) / 2;
+  bool fromLeft = from == SlideFrom::Left;
+  Vec2 anchor = fromLeft ? Vec2{0, 1} : Vec2{1, 1};
+  Vec2 pivot = fromLeft ? Vec2{1, 1} : Vec2{0, 1};
+  float x = fromLeft ? left + kRowSize.x : -(left + kRowSize.x);
+  std::string name = std::string(label) + "row";
+  GameObject* row = rect(s, panel, name, anchor, pivot, {x, top}, kRowSize);
+  image(row, art("ui/row_bg"));
+
+  GameObject* iconObj = rect(s, row, name + "icon", {0, 1}, {0.5f, 0.5f}, {58, -52}, {80, 80});
+  image(iconObj, art(icon))->preserveAspect = true;
+  GameObject* labelObj = rect(s, row, name + "label", {0, 0.5f}, {0, 0.5f}, {122, 0}, {300, 64});
+  text(labelObj, 44, TextAlign::MiddleLeft)->setText(label);
+  GameObject* valueObj = rect(s, row, name + "value", {1, 0.5f}, {1, 0.5f}, {-46, 0}, {330, 64});
+  Text* value = text(valueObj, 52, TextAlign::MiddleRight, Color::rgba8(246, 201, 69));
+  value->setText("0");
+  auto* counter = valueObj->addComponent<CountAnimation>();
+  counter->countingAudioSource = tick;
+  counter->countingAudioClip = AudioClip::sound("count_tick");
+  return {slide(row, from, after, whoosh), value};
+}
+
+ButtonSlideAnimation* panelButton(Scene& s, GameObject* panel, const std::string& name, const char* look,
+                                  const char* icon, const char* label, float x, ButtonSlideAnimation* after,
+                                  AudioSource* whoosh, std::function<void()> click) {
+  GameObject* o = rect(s, panel, name, {0.5f, 0}, {0.5f, 0}, {x, 44}, kButtonSize);
+  image(o, art(std::string("ui/") + look))->raycastTarget = true;
+  o->addComponent<Button>()->onClick = std::move(click);
+  GameObject* iconObj = rect(s, o, name + "icon", {0, 0.5f}, {0, 0.5f}, {14, 2}, {76, 76});
+  image(iconObj, art(std::string("ui/") + icon))->preserveAspect = true;
+  GameObject* l = rect(s, o, name + "label", {0, 0.5f}, {0, 0.5f}, {94, 2}, {164, 70});
+  text(l, 36, TextAlign::MiddleCenter)->setText(label);
+  return slide(o, SlideFrom::Buttom, after, whoosh);
+}
+
+}  // namespace
+
+ScoreUiCount* buildResultsUi(LevelBuild& b) {
+  Scene& s = b.scene;
+  GameObject* canvas = b.canvas;
+  if (!canvas) canvas = s.createObject("Canvas");
+
+  // Hidden from the start: its elements wake (and take their starting places) when the
+  // panel is first shown.
+  GameObject* done = s.createObject("levelcompleted", canvas);
+  done->setActive(false);
+  done->addComponent<RectTransform>()->stretch();
+  // A light veil over the run that also keeps presses off the driving controls below.
+  Image* veil = image(done, nullptr);
+  veil->color = Color{0.03f, 0.05f, 0.09f, 0.3f};
+  veil->raycastTarget = true;
+  auto* whoosh = done->addComponent<AudioSource>();
+  whoosh->volume = 0.55f;
+  auto* tick = done->addComponent<AudioSource>();
+  tick->volume = 0.45f;
+
+  GameObject* panel = rect(s, done, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, kPanelSize);
+  image(panel, art("ui/results_panel"));
+
+  GameObject* title = rect(s, panel, "title", {0.5f, 1}, {0.5f, 1}, {0, -128}, {600, 90});
+  text(title, 64, TextAlign::MiddleCenter)->setText("Level Complete");
+  auto* titleSlide = slide(title, SlideFrom::Top, nullptr, whoosh);
+  titleSlide->actWhenEnabled = true;
+
+  Row time = resultRow(s, panel, 0, "Time", "ui/gauge_dial", SlideFrom::Left, titleSlide, whoosh, tick);
+  Row kills = resultRow(s, panel, 1, "Kills", "zombies/enemy1/head", SlideFrom::Right, time.slide, whoosh, tick);
+  Row money = resultRow(s, panel, 2, "Money", "ui/coin_icon", SlideFrom::Left, kills.slide, whoosh, tick);
+
+  SceneController* controller = b.controller;
+  pausemenu* menu = b.menu;
+  auto* restart = panelButton(s, panel, "restart", "button_orange", "icon_restart", "Restart", -290, money.slide,
+                              whoosh, [menu] {
+                                if (menu) menu->restart();
+                              });
+  auto* home = panelButton(s, panel, "menu", "button_orange", "icon_home", "Garage", 0, restart, whoosh, [menu] {
+    if (menu) menu->menu();
+  });
+  panelButton(s, panel, "next", "button_green", "icon_next", "Next", 290, home, whoosh, [controller] {
+    if (controller) controller->next();
+  });
+
+  auto* score = canvas->addComponent<ScoreUiCount>();
+  score->TotalTime = time.value;
+  score->TotalKills = kills.value;
+  score->TotalMoney = money.value;
+  score->levelcompleted = done;
+  auto pause = b.buttons.find("pausebutton");
+  score->pausebutton = pause != b.buttons.end() ? pause->second : nullptr;
+  return score;
+}
+
+void registerResultsUi() { LevelBuild::addStep("results", [](LevelBuild& b) { buildResultsUi(b); }); }
+
+}  // namespace dv

@@ -1,0 +1,66 @@
+#include "world/ButtonSlideAnimation.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "world/CountAnimation.h"
+
+namespace dv {
+
+void ButtonSlideAnimation::awake() {
+  if (slidingAudioSource) {
+    slidingAudioSource->clip = SlidingaudioClip;
+    slidingAudioSource->loop = false;
+  }
+  getRect = gameObject().getComponent<RectTransform>();
+  if (getRect) originalPosition = getRect->anchoredPosition;
+  SetOffset();
+}
+
+void ButtonSlideAnimation::SetOffset() {
+  if (!getRect) return;
+  Vec2 rest = originalPosition;
+  switch (slideFrom) {
+    case SlideFrom::Left: getRect->anchoredPosition = {-1000, rest.y}; break;
+    case SlideFrom::Right: getRect->anchoredPosition = {1000, rest.y}; break;
+    case SlideFrom::Top: getRect->anchoredPosition = {rest.x, 500}; break;
+    case SlideFrom::Buttom: getRect->anchoredPosition = {rest.x, -500}; break;
+  }
+}
+
+void ButtonSlideAnimation::onEnable() {
+  if (!actWhenEnabled) return;
+  SetOffset();
+  actNow = true;
+  endedAnimation = false;
+}
+
+bool ButtonSlideAnimation::onMessage(std::string_view name) {
+  if (name != "Animate") return false;
+  Animate();
+  return true;
+}
+
+void ButtonSlideAnimation::update() {
+  if (!actNow || endedAnimation || !getRect) return;
+  if (playWhenThisEnds && !playWhenThisEnds->endedAnimation) return;
+  if (slidingAudioSource && !slidingAudioSource->isPlaying() && playSound) slidingAudioSource->play();
+  Vec2 p = moveTowards(getRect->anchoredPosition, originalPosition, kUnitsPerSecond * Time::unscaledDeltaTime());
+  getRect->anchoredPosition = p;
+  if ((p - originalPosition).length() >= 0.05f) return;
+  if (slidingAudioSource && slidingAudioSource->isPlaying() && playSound) slidingAudioSource->stop();
+  getRect->anchoredPosition = originalPosition;
+  if (auto* counter = gameObject().getComponentInChildren<CountAnimation>(true)) {
+    if (!counter->actNow) counter->Count();
+    return;  // the counter ends this element when it has counted up
+  }
+  endedAnimation = true;
+  if (!actWhenEnabled) setEnabled(false);
+}
+
+void ButtonSlideAnimation::remapAfterClone(const CloneMap& map) {
+  if (playWhenThisEnds) playWhenThisEnds = map.map(playWhenThisEnds);
+}
+
+}  // namespace dv

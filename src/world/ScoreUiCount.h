@@ -1,0 +1,37 @@
+#pragma once
+// The results screen's driver: on the car's level-finished event it hides the pause button,
+// shows the level-completed panel and, one frame later, fills the time, kills and money
+// labels and tells the panel's slides and counters to run.
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace dv {
+
+class Text;
+class GameObject;
+
+class ScoreUiCount : public Component {
+ public:
+  Text* TotalTime = nullptr;
+  Text* TotalKills = nullptr;
+  Text* TotalMoney = nullptr;
+  GameObject* levelcompleted = nullptr;
+  GameObject* pausebutton = nullptr;
+
+  void start() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+  void ShowScore(int time, int kills, int money);
+  Routine DisplayResults(int time, int kills, int money);
+
+  bool registered() const { return token_ != 0; }
+
+ private:
+  void unregister();
+  uint64_t token_ = 0;
+};
+
+}  // namespace dv
