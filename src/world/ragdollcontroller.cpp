@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -22,7 +23,18 @@ Routine ragdollcontroller::executeafterwhile(float time) {
   co_await waitSeconds(time);
   isdead = true;
   dispatch();
-  if (rb) rb->sleep();
+  // A sleeping body stays where it is, so only a torso that already lies on something is put
+  // to sleep; one still in the air falls on and settles by itself.
+  if (rb && resting()) rb->sleep();
+}
+
+bool ragdollcontroller::resting() const {
+  auto* shape = rb->gameObject().getComponent<Collider2D>();
+  if (!shape) return true;
+  ContactFilter2D filter;
+  filter.setLayerMask(Physics2D::layerCollisionMask(rb->gameObject().layer));
+  Collider2D* found[1] = {};
+  return shape->overlapCollider(filter, found) > 0;
 }
 
 void ragdollcontroller::dispatch() {

@@ -49,6 +49,10 @@ class ragdollcontroller : public Component {
   void hitted();
   void hittedbysoward();
   Routine executeafterwhile(float time);
+
+ private:
+  /// The main body's shape touches something it collides with.
+  bool resting() const;
 };
 
 }  // namespace dv
