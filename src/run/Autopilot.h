@@ -2,6 +2,8 @@
 // A built-in driver that plays a level as a careful player would, by pressing the same
 // on-screen buttons a player presses: gas, tilt to keep the car level over crests and
 // landings, boost on climbs, shoot at zombies ahead.
+#include <vector>
+
 #include "platform/core/Component.h"
 
 namespace dv {
@@ -25,6 +27,7 @@ class Autopilot : public Component {
   float reverseLeft_ = 0;
   float stuckTime_ = 0;
   float lastX_ = 0;
+  std::vector<class GameObject*> enemies_;
 };
 
 }  // namespace dv

@@ -22,6 +22,18 @@ class UiController;
 class pausemenu;
 class ObjectPooler;
 
+/// Collision layers of a level (the zombies' own layers are set with their templates).
+namespace layers {
+constexpr int kGround = 8;   // the ground chain
+constexpr int kEnemy = 9;    // standing zombies
+constexpr int kRagdoll = 10; // fresh ragdolls
+constexpr int kPickup = 11;  // coins, goal, restart triggers
+constexpr int kLimbs = 12;   // loose ragdoll limbs
+constexpr int kSword = 13;   // the ram sword: touches zombies and the ground, never its own car
+constexpr int kProps = 14;   // barrels, boxes and their debris
+constexpr int kCar = 15;     // car body and wheels
+}  // namespace layers
+
 struct LevelBuild {
   Scene& scene;
   LevelData data;

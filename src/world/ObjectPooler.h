@@ -57,7 +57,8 @@ class ObjectPooler : public Component {
     size_t head_ = 0;
   };
 
-  /// The pooler of the current level; the last one created wins, never cleared.
+  /// The pooler of the current level; the last one created wins. Cleared when that pooler
+  /// goes with its scene, so it never points at a pooler that is gone.
   static ObjectPooler* Instance;
 
   std::vector<pool> pools;
@@ -70,6 +71,7 @@ class ObjectPooler : public Component {
 
   void awake() override;
   void start() override;
+  void onDestroy() override;
 
   /// Builds the rings from `pools` in list order (start() does this once).
   void build();

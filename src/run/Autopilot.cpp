@@ -1,0 +1,126 @@
+#include "run/Autopilot.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "run/UiController.h"
+#include "run/carcontroller.h"
+
+namespace dv {
+
+bool Autopilot::enabled = false;
+
+namespace {
+enum Button { kGas, kBrake, kLeft, kRight, kTurbo, kShoot };
+
+float wrap180(float a) {
+  while (a > 180) a -= 360;
+  while (a < -180) a += 360;
+  return a;
+}
+}  // namespace
+
+void Autopilot::press(int which, bool down) {
+  if (!ui || held_[which] == down) return;
+  held_[which] = down;
+  switch (which) {
+    case kGas: ui->gas(down); break;
+    case kBrake: ui->breack(down); break;
+    case kLeft: ui->rotateleft(down); break;
+    case kRight: ui->rotateright(down); break;
+    case kTurbo: ui->turbo(down); break;
+    case kShoot: ui->shoot(down); break;
+  }
+}
+
+void Autopilot::update() {
+  if (!ui) ui = gameObject().scene().findObjectOfType<UiController>();
+  if (!ui || !ui->playercontroller) return;
+  car_ = ui->playercontroller;
+  if (!car_->rb || Time::timeScale() == 0) return;
+  const float dt = Time::deltaTime();
+  if (car_->lvlfinished) {
+    for (int b = kBrake; b <= kShoot; ++b) press(b, false);
+    press(kGas, false);
+    return;
+  }
+
+  Vec2 pos = car_->rb->position();
+  Vec2 vel = car_->rb->velocity();
+  float angle = wrap180(car_->rb->rotation());
+  uint32_t ground = car_->groundlayer;
+
+  // The ground under the car and a little ahead, by rays straight down.
+  auto groundBelow = [&](float x, float& y) {
+    RaycastHit2D h = Physics2D::raycast({x, pos.y + 30}, {0, -1}, 80, ground);
+    if (!h) return false;
+    y = h.point.y;
+    return true;
+  };
+  float yHere = 0, yAhead = 0, yBack = 0;
+  bool hasHere = groundBelow(pos.x, yHere);
+  bool hasAhead = groundBelow(pos.x + 2.5f, yAhead);
+  bool hasBack = groundBelow(pos.x - 2.5f, yBack);
+  float slope = (hasAhead && hasBack) ? std::atan2(yAhead - yBack, 5.0f) * kRad2Deg : 0;
+  float height = hasHere ? pos.y - yHere : 0;
+  bool airborne = height > 2.2f;
+
+  // Where the wheels will land: the slope of the ground a moment ahead.
+  float target = slope;
+  if (airborne) {
+    float lookX = pos.x + std::max(0.0f, vel.x) * 0.5f;
+    float ya = 0, yb = 0;
+    if (groundBelow(lookX + 2.5f, ya) && groundBelow(lookX - 2.5f, yb)) target = std::atan2(ya - yb, 5.0f) * kRad2Deg;
+  }
+  float error = wrap180(angle - target);  // positive: nose higher than wanted
+
+  // Tilt: keep the car parallel to the ground, more eagerly in the air.
+  float band = airborne ? 6.0f : 18.0f;
+  press(kRight, error > band);
+  press(kLeft, error < -band - (airborne ? 0.0f : 6.0f));
+
+  // Gas, except while a wheelie threatens to flip the car over backwards.
+  bool wheelie = !airborne && error > 35;
+  bool steepClimb = !airborne && slope > 14 && car_->turboamount > 0;
+  // Boost drives only while the gas is released: trade one for the other on steep climbs.
+  bool boost = steepClimb && !wheelie && error < 20;
+
+  // Stuck against a slope: back off a little, then try again.
+  if (car_->currentspeed < 0.6f && held_[kGas]) stuckTime_ += dt; else stuckTime_ = 0;
+  if (stuckTime_ > 2.5f) {
+    reverseLeft_ = 0.7f;
+    stuckTime_ = 0;
+  }
+  if (reverseLeft_ > 0) {
+    reverseLeft_ -= dt;
+    press(kGas, false);
+    press(kTurbo, false);
+    press(kBrake, true);
+  } else {
+    press(kBrake, false);
+    press(kTurbo, boost);
+    press(kGas, !wheelie && !boost && car_->feulleft > 0);
+  }
+
+  // Shoot zombies ahead.
+  bool target_ahead = false;
+  enemies_.clear();
+  gameObject().scene().findAllWithTag("Enemy", enemies_);
+  for (GameObject* z : enemies_) {
+    Vec3 zp = z->transform().position();
+    float dx = zp.x - pos.x;
+    if (dx > 0 && dx < 15 && std::fabs(zp.y - pos.y) < 6) {
+      target_ahead = true;
+      break;
+    }
+  }
+  press(kShoot, target_ahead && car_->ammocount > 0);
+  lastX_ = pos.x;
+}
+
+}  // namespace dv

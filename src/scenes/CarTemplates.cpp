@@ -1,0 +1,366 @@
+#include "scenes/CarTemplates.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/WheelJoint2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "run/MoveTrail.h"
+#include "run/carcontroller.h"
+#include "run/weaponcontroller.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelBuild.h"
+
+namespace dv {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Placed {
+  std::string file;
+  Vec2 size;
+};
+
+struct CarSpec {
+  std::string id;
+  std::string sprites;  // folder of the car's pictures, relative to the assets folder
+  float speed = 1500, torque = 1.25f;
+  int coinreward = 10;
+  float bodyMass = 1.5f, bodyInertia = 0.7f, angularDamping = 0.3f;
+  float wheelMass = 0.2f, wheelFriction = 1.2f, wheelBounce = 0;
+  JointSuspension2D back, front;
+  Color tint;
+  // Layout.
+  Placed body, wheel, turbo, flame, sword;
+  Placed guns[4];
+  Vec2 muzzles[4];
+  float wheelRadius = 0.5f;
+  Vec2 backWheel, frontWheel, turboAt, flameAt, swordAt, gunAt, exhaust;
+  std::vector<Vec2> collider;
+  std::string wheels[3];
+};
+
+[[noreturn]] void bad(const std::string& file, const std::string& field, const std::string& why) {
+  throw game::AssetError(fmt::format("{}: field \"{}\": {}", file, field, why));
+}
+
+json readJson(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) throw game::AssetError(fmt::format("{}: cannot open the file", path));
+  try {
+    return json::parse(f);
+  } catch (const json::parse_error& e) {
+    throw game::AssetError(fmt::format("{}: not valid JSON: {}", path, e.what()));
+  }
+}
+
+const json& need(const json& j, const char* key, const std::string& file, const std::string& where = "") {
+  std::string field = where.empty() ? key : where + "." + key;
+  if (!j.is_object() || !j.contains(key)) bad(file, field, "is missing");
+  return j.at(key);
+}
+
+float number(const json& j, const char* key, const std::string& file, const std::string& where, float lo, float hi) {
+  const json& v = need(j, key, file, where);
+  std::string field = where.empty() ? key : where + "." + key;
+  if (!v.is_number()) bad(file, field, "must be a number");
+  float f = v.get<float>();
+  if (!(f >= lo && f <= hi)) bad(file, field, fmt::format("must lie between {} and {}", lo, hi));
+  return f;
+}
+
+Vec2 pair(const json& j, const std::string& file, const std::string& field) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) bad(file, field, "must be [x, y]");
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+Placed placed(const json& j, const std::string& file, const std::string& field) {
+  Placed p;
+  const json& f = need(j, "file", file, field);
+  if (!f.is_string()) bad(file, field + ".file", "must be a file name");
+  p.file = f.get<std::string>();
+  p.size = pair(need(j, "size", file, field), file, field + ".size");
+  return p;
+}
+
+JointSuspension2D suspension(const json& j, const std::string& file, const std::string& where) {
+  JointSuspension2D s;
+  s.frequency = number(j, "frequency", file, where, 0.5f, 30);
+  s.dampingRatio = number(j, "dampingRatio", file, where, 0, 2);
+  s.angle = 90;
+  return s;
+}
+
+CarSpec readCar(const std::string& id, const std::string& file) {
+  CarSpec c;
+  c.id = id;
+  json j = readJson(file);
+  const json& spr = need(j, "sprites", file);
+  if (!spr.is_string()) bad(file, "sprites", "must be a folder name");
+  c.sprites = spr.get<std::string>();
+  c.speed = number(j, "speed", file, "", 100, 5000);
+  c.torque = number(j, "torque", file, "", 0, 1000);
+  c.coinreward = static_cast<int>(number(j, "coinreward", file, "", 0, 100000));
+  const json& b = need(j, "body", file);
+  c.bodyMass = number(b, "mass", file, "body", 0.05f, 100);
+  c.bodyInertia = number(b, "inertia", file, "body", 0.001f, 100);
+  c.angularDamping = number(b, "angularDamping", file, "body", 0, 10);
+  const json& w = need(j, "wheels", file);
+  c.wheelMass = number(w, "mass", file, "wheels", 0.01f, 50);
+  c.wheelFriction = number(w, "friction", file, "wheels", 0, 5);
+  c.wheelBounce = number(w, "bounciness", file, "wheels", 0, 1);
+  const json& s = need(j, "suspension", file);
+  c.back = suspension(need(s, "back", file, "suspension"), file, "suspension.back");
+  c.front = suspension(need(s, "front", file, "suspension"), file, "suspension.front");
+  c.tint = j.contains("tint") && j["tint"].is_string() ? Color::hex(j["tint"].get<std::string>().c_str()) : Color{};
+
+  std::string lf = resources::assetPath(c.sprites + "/layout.json");
+  json l = readJson(lf);
+  c.body = placed(need(l, "body", lf), lf, "body");
+  c.wheel = placed(need(l, "wheel", lf), lf, "wheel");
+  c.wheelRadius = number(l, "wheelRadius", lf, "", 0.1f, 3);
+  c.backWheel = pair(need(l, "backWheel", lf), lf, "backWheel");
+  c.frontWheel = pair(need(l, "frontWheel", lf), lf, "frontWheel");
+  c.turboAt = pair(need(l, "turbo", lf), lf, "turbo");
+  c.flameAt = pair(need(l, "flame", lf), lf, "flame");
+  c.swordAt = pair(need(l, "sword", lf), lf, "sword");
+  c.gunAt = pair(need(l, "gun", lf), lf, "gun");
+  c.exhaust = pair(need(l, "exhaust", lf), lf, "exhaust");
+  const json& poly = need(l, "bodyCollider", lf);
+  if (!poly.is_array() || poly.size() < 3) bad(lf, "bodyCollider", "must be a list of at least 3 points");
+  for (size_t i = 0; i < poly.size(); ++i) c.collider.push_back(pair(poly[i], lf, fmt::format("bodyCollider[{}]", i)));
+  const json& wheels = need(l, "wheels", lf);
+  if (!wheels.is_array() || wheels.size() != 3) bad(lf, "wheels", "must name the three upgrade wheels");
+  for (int i = 0; i < 3; ++i) c.wheels[i] = wheels[static_cast<size_t>(i)].get<std::string>();
+  const json& sp = need(l, "sprites", lf);
+  c.turbo = placed(need(sp, "turbo", lf, "sprites"), lf, "sprites.turbo");
+  c.flame = placed(need(sp, "flame", lf, "sprites"), lf, "sprites.flame");
+  c.sword = placed(need(sp, "sword", lf, "sprites"), lf, "sprites.sword");
+  const json& guns = need(sp, "guns", lf, "sprites");
+  const json& muzzles = need(l, "muzzles", lf);
+  if (!guns.is_array() || guns.size() != 4) bad(lf, "sprites.guns", "must list four guns");
+  if (!muzzles.is_array() || muzzles.size() != 4) bad(lf, "muzzles", "must list four muzzles");
+  for (size_t i = 0; i < 4; ++i) {
+    c.guns[i] = placed(guns[i], lf, fmt::format("sprites.guns[{}]", i));
+    c.muzzles[i] = pair(muzzles[i], lf, fmt::format("muzzles[{}]", i));
+  }
+  return c;
+}
+
+std::shared_ptr<Sprite> pic(const CarSpec& c, const Placed& p) { return Sprite::load(c.sprites + "/" + p.file, p.size); }
+
+GameObject* child(Scene& s, GameObject* parent, const char* name, Vec2 at, int layer) {
+  GameObject* o = s.createObject(name, parent);
+  o->transform().setLocalPosition({at.x, at.y, 0});
+  o->layer = layer;
+  return o;
+}
+
+SpriteRenderer* drawn(GameObject* o, std::shared_ptr<Sprite> sprite, int order, Color tint = {}) {
+  auto* r = o->addComponent<SpriteRenderer>();
+  r->sprite = std::move(sprite);
+  r->sortingOrder = order;
+  r->color = tint;
+  return r;
+}
+
+std::shared_ptr<AudioClip> sound(const char* name) {
+  return AudioClip::load(resources::generatedPath(std::string("sounds/") + name + ".wav"));
+}
+
+GameObject* buildCar(Scene& s, const CarSpec& c) {
+  GameObject* root = s.createObject(c.id);
+  root->tag = "player";
+  root->layer = layers::kCar;
+
+  auto* rb = root->addComponent<Rigidbody2D>();
+  rb->setMass(c.bodyMass);
+  rb->setInertia(c.bodyInertia);
+  rb->setAngularDamping(c.angularDamping);
+  rb->setInterpolate(true);
+  rb->setContinuousCollision(true);
+  auto* hull = root->addComponent<PolygonCollider2D>();
+  hull->setPoints(c.collider);
+  hull->setFriction(0.5f);
+  hull->setDensity(1);
+  drawn(root, pic(c, c.body), 2, c.tint);
+
+  auto* car = root->addComponent<carcontroller>();
+  car->speed = c.speed;
+  car->torque = c.torque;
+  car->coinreward = c.coinreward;
+  car->groundlayer = layerBit(layers::kGround) | layerBit(layers::kProps);
+
+  // Wheels: own bodies below the car, each held by a wheel joint on the car.
+  auto wheel = [&](const char* name, Vec2 at, const JointSuspension2D& susp, SpriteRenderer*& image) {
+    GameObject* w = child(s, root, name, at, layers::kCar);
+    w->tag = "collidable";
+    auto* wrb = w->addComponent<Rigidbody2D>();
+    wrb->setMass(c.wheelMass);
+    wrb->setContinuousCollision(true);
+    wrb->setInterpolate(true);
+    wrb->setAngularDamping(0.05f);
+    auto* col = w->addComponent<CircleCollider2D>();
+    col->setRadius(c.wheelRadius);
+    col->setFriction(c.wheelFriction);
+    col->setBounciness(c.wheelBounce);
+    image = drawn(w, pic(c, c.wheel), 3);
+    auto* j = root->addComponent<WheelJoint2D>();
+    j->setConnectedBody(wrb);
+    j->setAnchor(at);
+    j->setSuspension(susp);
+    return std::pair{w, j};
+  };
+  auto [backObj, backJoint] = wheel("backwheel", c.backWheel, c.back, car->backwheelimage);
+  auto [frontObj, frontJoint] = wheel("frontwheel", c.frontWheel, c.front, car->frontwheelsimage);
+  (void)frontObj;
+  car->backwheel = backJoint;
+  car->frontwheel = frontJoint;
+  car->backwheelobject = backObj;
+  car->wheel1 = Sprite::load(c.sprites + "/" + c.wheels[0], c.wheel.size);
+  car->wheel2 = Sprite::load(c.sprites + "/" + c.wheels[1], c.wheel.size);
+  car->wheel3 = Sprite::load(c.sprites + "/" + c.wheels[2], c.wheel.size);
+
+  // Turbo unit, boost flame, sword.
+  GameObject* turbo = child(s, root, "turbo", c.turboAt, layers::kCar);
+  drawn(turbo, pic(c, c.turbo), 1);
+  turbo->setActive(false);
+  car->turbo = turbo;
+  GameObject* flame = child(s, root, "boostflame", c.flameAt, layers::kCar);
+  drawn(flame, pic(c, c.flame), 1);
+  flame->setActive(false);
+  car->muzzileflash = flame;
+  GameObject* sword = child(s, root, "soward", c.swordAt, layers::kSword);
+  sword->tag = "soward";
+  drawn(sword, pic(c, c.sword), 1);
+  auto* srb = sword->addComponent<Rigidbody2D>();
+  srb->setBodyType(RigidbodyType2D::Kinematic);
+  srb->setMass(0.3f);
+  sword->addComponent<BoxCollider2D>()->setSize({c.sword.size.x * 0.9f, c.sword.size.y * 0.7f});
+  sword->setActive(false);
+  car->soward = sword;
+
+  // Four guns, all off; the loadout switches one on.
+  auto shot = sound("gunshot");
+  for (int i = 0; i < 4; ++i) {
+    GameObject* gun = child(s, root, fmt::format("gun{}", i).c_str(), c.gunAt, layers::kCar);
+    drawn(gun, pic(c, c.guns[i]), 1);
+    auto* wc = gun->addComponent<weaponcontroller>();
+    wc->whatToHit = layerBit(layers::kGround) | layerBit(layers::kEnemy) | layerBit(layers::kProps);
+    wc->shoot = shot;
+    wc->shootsource = gun->addComponent<AudioSource>();
+    wc->shootingrange = 20;
+    GameObject* fp = child(s, gun, "firepoint", c.muzzles[i], layers::kCar);
+    fp->transform().setLocalRotation(-3);  // a little down, onto zombies on the road ahead
+    wc->firepoint = fp;
+    GameObject* fl = child(s, fp, "flash", {0.45f, 0}, layers::kCar);
+    auto* fr = drawn(fl, Sprite::load("sprites/world/muzzle_flash.svg", Vec2{0.9f, 0.6f}), 4);
+    fr->sortingLayer = "Effects";
+    wc->flash = fl;
+    gun->setActive(false);
+    car->weapons[static_cast<size_t>(i)] = gun;
+  }
+
+  // Exhaust smoke and wheel dust.
+  GameObject* ex = child(s, root, "exhaust", c.exhaust, layers::kCar);
+  auto* smoke = ex->addComponent<ParticleSystem>();
+  smoke->maxParticles = 60;
+  smoke->startLifetime = {0.8f, 1.4f};
+  smoke->startSpeed = {0.6f, 1.2f};
+  smoke->startSize = {0.35f, 0.6f};
+  smoke->sizeOverLifeEnd = 2.6f;
+  smoke->startColor = Color::rgba8(215, 215, 215, 170);
+  smoke->endColor = Color::rgba8(130, 130, 130, 0);
+  smoke->shapeRotation = {0, -60, 0};
+  smoke->spreadAngle = 30;
+  smoke->sprite = Sprite::load("sprites/world/smoke_puff.svg");
+  smoke->sortingOrder = 0;
+  car->smoke = smoke;
+  GameObject* du = child(s, root, "dust", {c.backWheel.x, c.backWheel.y - c.wheelRadius * 0.9f}, layers::kCar);
+  auto* dust = du->addComponent<ParticleSystem>();
+  dust->maxParticles = 120;
+  dust->rateOverTime = 0;
+  dust->startLifetime = {0.5f, 0.9f};
+  dust->startSpeed = {2, 4};
+  dust->startSize = {0.3f, 0.7f};
+  dust->sizeOverLifeEnd = 2.0f;
+  dust->gravityModifier = 0.4f;
+  dust->startColor = Color::rgba8(176, 140, 98, 200);
+  dust->endColor = Color::rgba8(150, 120, 90, 0);
+  dust->spreadAngle = 35;
+  dust->shapeRotation = {0, -50, 0};
+  dust->sprite = Sprite::load("sprites/world/dust_puff.svg");
+  dust->sortingOrder = 4;
+  car->dust = dust;
+
+  // Sounds.
+  auto source = [&] { return root->addComponent<AudioSource>(); };
+  car->startengine = source();
+  car->startclip = sound("engine_start");
+  car->engine = source();
+  car->engineclip = sound("engine_loop");
+  car->backgroundsource = source();
+  car->backgroundclip = sound("level_background");
+  car->BoostSound = source();
+  car->BoostClip = sound("boost_loop");
+  car->coinsource = source();
+  car->coinclip = sound("coin");
+  return root;
+}
+
+}  // namespace
+
+std::vector<std::string> registerCarTemplates() {
+  std::vector<std::string> ids;
+  fs::path dir = resources::assetPath("cars");
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) throw game::AssetError(fmt::format("{}: the car folder is missing", dir.string()));
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == ".json") ids.push_back(e.path().stem().string());
+  // car0, car1, ..., car10 in number order.
+  std::sort(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  for (const auto& id : ids) {
+    auto spec = std::make_shared<CarSpec>(readCar(id, (dir / (id + ".json")).string()));
+    resources::registerTemplate("cars/" + id, [spec](Scene& s) { return buildCar(s, *spec); });
+  }
+  return ids;
+}
+
+void registerBulletTemplate() {
+  resources::registerTemplate("world/bullet", [](Scene& s) {
+    GameObject* b = s.createObject("bullet");
+    auto* r = b->addComponent<SpriteRenderer>();
+    r->sprite = Sprite::load("sprites/world/tracer.svg", Vec2{1.28f, 0.12f});
+    r->sortingLayer = "Effects";
+    auto* trail = b->addComponent<TrailRenderer>();
+    trail->time = 0.06f;
+    trail->startWidth = 0.08f;
+    trail->startColor = Color::rgba8(255, 230, 140, 200);
+    trail->endColor = Color::rgba8(255, 160, 60, 0);
+    trail->sortingLayer = "Effects";
+    b->addComponent<MoveTrail>();
+    return b;
+  });
+}
+
+}  // namespace dv

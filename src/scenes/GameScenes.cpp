@@ -1,0 +1,96 @@
+#include "scenes/GameScenes.h"
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "run/Autopilot.h"
+#include "run/carcontroller.h"
+#include "scenes/CarTemplates.h"
+#include "scenes/LevelBuild.h"
+#include "scenes/LevelData.h"
+#include "scenes/LevelScene.h"
+#include "scenes/BackgroundBuild.h"
+#include "scenes/ObstacleTemplates.h"
+#include "scenes/ResultsUi.h"
+#include "scenes/ZombieTemplates.h"
+
+namespace dv::game {
+
+namespace {
+std::vector<SceneRegistrar>& registrars() {
+  static std::vector<SceneRegistrar> r;
+  return r;
+}
+std::string& firstName() {
+  static std::string n;
+  return n;
+}
+constexpr int kLevelCount = 45;
+}  // namespace
+
+void addSceneRegistrar(SceneRegistrar fn) { registrars().push_back(fn); }
+
+std::string firstSceneName() { return firstName().empty() ? "Level1.1" : firstName(); }
+
+void setAutopilot(bool on) { Autopilot::enabled = on; }
+bool autopilot() { return Autopilot::enabled; }
+
+void registerGameScenes(Engine& engine) {
+  // The sword rides on its car without pushing it; pickups and triggers only report.
+  Physics2D::setLayerCollision(layers::kSword, layers::kCar, false);
+  Physics2D::setLayerCollision(layers::kSword, layers::kPickup, false);
+
+  for (SceneRegistrar fn : registrars()) {
+    size_t before = engine.scenes().sceneNames().size();
+    fn(engine);
+    const auto& names = engine.scenes().sceneNames();
+    if (firstName().empty() && names.size() > before) firstName() = names[before];
+  }
+
+  registerCarTemplates();
+  registerBulletTemplate();
+  obstacles::registerTemplates();
+  zombies::registerZombieTemplates();
+  registerSceneryBuild();
+  registerResultsUi();
+
+  for (int n = 1; n <= kLevelCount; ++n) {
+    std::string path = resources::assetPath(fmt::format("levels/Level1.{}.json", n));
+    try {
+      LevelData data = LevelData::load(path);
+      if (data.number != n) throw LevelDataError(fmt::format("{}: field \"number\": must be {}", path, n));
+      registerLevelScene(engine, data);
+    } catch (const LevelDataError& e) {
+      throw AssetError(e.what());
+    }
+  }
+}
+
+nlohmann::json carReport() {
+  if (!Engine::exists() || !Engine::get().scenes().activeScene()) return nullptr;
+  auto* car = findObjectOfType<carcontroller>();
+  if (!car) return nullptr;
+  Vec3 p = car->transform().position();
+  float speed = car->rb ? car->rb->velocity().length() : 0;
+  auto r3 = [](float v) { return std::round(v * 1000.0) / 1000.0; };
+  return {{"x", r3(p.x)},
+          {"y", r3(p.y)},
+          {"speed", r3(speed)},
+          {"feulleft", r3(car->feulleft)},
+          {"turboamount", r3(car->turboamount)},
+          {"ammocount", car->ammocount},
+          {"Money", carcontroller::Money},
+          {"killedenemes", carcontroller::killedenemes},
+          {"sowardhealth", r3(car->sowardhealth)},
+          {"lvlfinished", car->lvlfinished}};
+}
+
+}  // namespace dv::game

@@ -1,0 +1,45 @@
+#include "scenes/LevelBuild.h"
+
+#include <algorithm>
+
+namespace dv {
+
+namespace {
+std::vector<LevelBuild::NamedStep>& steps() {
+  static std::vector<LevelBuild::NamedStep> s;
+  return s;
+}
+std::vector<PoolCatalog::Entry>& catalog() {
+  static std::vector<PoolCatalog::Entry> c;
+  return c;
+}
+}  // namespace
+
+void LevelBuild::addStep(const std::string& name, Step fn) {
+  for (auto& s : steps())
+    if (s.name == name) {
+      s.fn = std::move(fn);
+      return;
+    }
+  steps().push_back({name, std::move(fn)});
+}
+
+void LevelBuild::clearSteps() { steps().clear(); }
+
+const std::vector<LevelBuild::NamedStep>& LevelBuild::extraSteps() { return steps(); }
+
+void PoolCatalog::add(const std::string& tag, const std::string& templatePath, int size) {
+  for (auto& e : catalog())
+    if (e.tag == tag) {
+      e.templatePath = templatePath;
+      e.size = size;
+      return;
+    }
+  catalog().push_back({tag, templatePath, size});
+}
+
+void PoolCatalog::clear() { catalog().clear(); }
+
+const std::vector<PoolCatalog::Entry>& PoolCatalog::entries() { return catalog(); }
+
+}  // namespace dv

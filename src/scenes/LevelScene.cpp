@@ -1,0 +1,156 @@
+#include "scenes/LevelScene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TerrainRenderer.h"
+#include "run/Autopilot.h"
+#include "scenes/LevelBuild.h"
+#include "scenes/ObstacleTemplates.h"
+#include "world/ObjectPooler.h"
+#include "world/camira_controller.h"
+
+namespace dv {
+
+namespace {
+
+struct Theme {
+  const char* name;
+  const char* suffix;  // ground picture suffix
+  Color sky;
+};
+const Theme kThemes[] = {
+    {"dusk_hills", "", Color::rgba8(242, 160, 102)},
+    {"desert", "_desert", Color::rgba8(240, 196, 120)},
+    {"ruined_city", "_city", Color::rgba8(120, 118, 140)},
+    {"dark_forest", "_forest", Color::rgba8(46, 70, 78)},
+};
+
+const Theme& themeOf(const std::string& name) {
+  for (const auto& t : kThemes)
+    if (name == t.name) return t;
+  return kThemes[0];
+}
+
+void buildCamera(LevelBuild& b) {
+  GameObject* o = b.scene.createObject("Main Camera");
+  o->tag = "MainCamera";
+  o->transform().setPosition({3.2f, b.data.carspawneheight + 3.5f, -11});
+  auto* cam = o->addComponent<Camera>();
+  cam->orthographicSize = b.data.cameraSize;
+  cam->backgroundColor = themeOf(b.data.theme).sky;
+  auto* follow = o->addComponent<camira_controller>();
+  follow->cam = cam;
+  b.camera = cam;
+}
+
+void buildGround(LevelBuild& b) {
+  const Theme& t = themeOf(b.data.theme);
+  GameObject* g = b.scene.createObject("ground");
+  g->layer = layers::kGround;
+  auto* edge = g->addComponent<EdgeCollider2D>();
+  edge->setPoints(b.data.surface);
+  edge->setFriction(1.0f);
+  auto* terrain = g->addComponent<TerrainRenderer>();
+  terrain->setSurface(b.data.surface);
+  terrain->bottomY = -60;
+  terrain->fillSprite = Sprite::load(std::string("sprites/world/ground_fill") + t.suffix + ".svg");
+  terrain->edgeSprite = Sprite::load(std::string("sprites/world/ground_edge") + t.suffix + ".svg");
+  terrain->edgeThickness = 0.8f;
+  terrain->sortingOrder = 5;
+  b.ground = g;
+  // A wall behind the start, so a car that reverses does not fall off the world.
+  GameObject* wall = b.scene.createObject("startwall");
+  wall->layer = layers::kGround;
+  wall->transform().setPosition({b.data.surface.front().x + 1, b.data.groundAt(b.data.surface.front().x) + 20, 0});
+  wall->addComponent<BoxCollider2D>()->setSize({2, 40});
+}
+
+GameObject* placeThing(LevelBuild& b, const LevelThing& th, Vec2 at) {
+  GameObject* o = obstacles::place(b.scene, th.kind, at, th.size);
+  if (!o) log::warn("{}: cannot place a \"{}\"", b.data.scene, th.kind);
+  return o;
+}
+
+void buildObjects(LevelBuild& b) {
+  const LevelData& d = b.data;
+  // The finish gate: a tall trigger tagged "Goal" standing on the ground.
+  GameObject* goal = b.scene.createObject("goal");
+  goal->tag = "Goal";
+  goal->layer = layers::kPickup;
+  float gy = d.groundAt(d.goal);
+  goal->transform().setPosition({d.goal, gy + 2.5f, 1});
+  auto* gate = goal->addComponent<BoxCollider2D>();
+  gate->setSize({1.0f, 40});
+  gate->setTrigger(true);
+  auto* art = goal->addComponent<SpriteRenderer>();
+  art->sprite = Sprite::load("sprites/world/goal.svg", Vec2{3.0f, 5.0f});
+  art->sortingOrder = 0;
+  b.goal = goal;
+  // Flags along the last stretch, so the end is seen coming.
+  for (int i = 1; i <= 3; ++i) {
+    float x = d.goal - 12.0f * static_cast<float>(i);
+    GameObject* f = b.scene.createObject("goalflag");
+    f->transform().setPosition({x + 0.3f, d.groundAt(x) + 0.6f, 2});
+    auto* fr = f->addComponent<SpriteRenderer>();
+    fr->sprite = Sprite::load("sprites/world/goal_flag.svg", Vec2{0.84f, 1.24f});
+    fr->sortingOrder = 0;
+  }
+  for (const auto& th : d.things) {
+    Vec2 at = th.kind == "restart" ? th.position : Vec2{th.position.x, d.groundAt(th.position.x) + th.position.y};
+    placeThing(b, th, at);
+  }
+  // Every pit restarts the level when something falls into it.
+  for (const auto& p : d.terrain.pits) {
+    LevelThing th{"restart", {}, {p.width, 1.5f}};
+    float x = p.x + p.width * 0.5f;
+    float floor = std::min(d.groundAt(p.x - 0.5f), d.groundAt(p.x + p.width + 0.5f)) - p.depth;
+    placeThing(b, th, {x, floor + 1.0f});
+  }
+}
+
+void buildPools(LevelBuild& b) {
+  GameObject* o = b.scene.createObject("ObjectPooler");
+  auto* pooler = o->addComponent<ObjectPooler>();
+  pooler->pools.push_back({"bullet", "world/bullet", b.data.bulletPool, true});
+  for (const auto& e : PoolCatalog::entries()) pooler->pools.push_back({e.tag, e.templatePath, e.size, true});
+  b.pooler = pooler;
+}
+
+}  // namespace
+
+void registerLevelScene(Engine& engine, const LevelData& data) {
+  engine.scenes().registerScene(data.scene, [data](SceneBuild& sb) {
+    auto b = std::make_shared<LevelBuild>(sb.scene());
+    b->data = data;
+    sb.step("data", [b](Scene&) { buildCamera(*b); });
+    sb.step("ground", [b](Scene&) { buildGround(*b); });
+    sb.step("objects", [b](Scene&) { buildObjects(*b); });
+    sb.step("interface", [b](Scene&) { buildLevelInterface(*b); });
+    for (const auto& extra : LevelBuild::extraSteps()) {
+      auto fn = extra.fn;
+      sb.step(extra.name, [b, fn](Scene&) { fn(*b); });
+    }
+    sb.step("pools", [b](Scene&) {
+      buildPools(*b);
+      if (Autopilot::enabled) {
+        auto* pilot = b->scene.createObject("autopilot")->addComponent<Autopilot>();
+        pilot->ui = b->ui;
+      }
+    });
+  });
+}
+
+}  // namespace dv
