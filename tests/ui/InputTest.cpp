@@ -1,0 +1,214 @@
+// Input scripts, key bindings and menu keys pressing the on-screen buttons.
+#include "UiFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+
+namespace dv::test {
+namespace {
+
+TEST(InputScriptParse, BadScriptsNameTheEntryAndField) {
+  struct Case {
+    const char* text;
+    const char* expected;  // part of the message
+  } cases[] = {
+      {"{\"t\": 1}", "must be a JSON array"},
+      {"[{\"t\": 1, \"press\": \"gas\"", "not valid JSON"},
+      {"[{\"press\": \"gas\"}]", "entry 0: field \"t\": missing"},
+      {"[{\"t\": \"soon\", \"press\": \"gas\"}]", "entry 0: field \"t\": must be a number"},
+      {"[{\"t\": 0, \"press\": \"gas\"}, {\"t\": -1, \"release\": \"gas\"}]", "entry 1: field \"t\": must not be negative"},
+      {"[{\"t\": 1}]", "entry 0: needs one of"},
+      {"[{\"t\": 1, \"press\": \"jump\"}]", "entry 0: field \"press\": unknown button \"jump\""},
+      {"[{\"t\": 1, \"release\": \"breack\"}]", "entry 0: field \"release\": unknown button"},
+      {"[{\"t\": 1, \"click\": 3}]", "entry 0: field \"click\""},
+      {"[{\"t\": 1, \"click\": \"menu\", \"press\": \"gas\"}]", "more than one"},
+      {"[{\"t\": 1, \"click\": \"menu\", \"after\": 5}]", "entry 0: field \"after\""},
+      {"[7]", "entry 0: must be an object"},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(InputScript::parse(c.text, "bad.json", &error)) << c.text;
+    EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " -> " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(InputScript::load("no/such/script.json", &error));
+  EXPECT_NE(error.find("no/such/script.json"), std::string::npos);
+
+  auto ok = InputScript::parse(R"([{"t": 0.5, "press": "brake"}, {"t": 1, "click": "startgame", "after": "scene_load:shopscene"}])",
+                               "ok.json", &error);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(ok->entries().size(), 2u);
+  EXPECT_EQ(ok->entries()[0].button, "breack");
+  EXPECT_EQ(ok->entries()[0].verb, InputScript::Verb::Press);
+  EXPECT_EQ(ok->entries()[1].after, "scene_load:shopscene");
+}
+
+class InputTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    canvas = makeCanvas("controls");
+  }
+  /// Runs frames as the game's loop does: script first, then the frame. Returns the frame
+  /// number (from 0) at which cond first held, or -1.
+  int runUntil(InputScriptPlayer& p, int frames, const std::function<bool()>& cond) {
+    for (int i = 0; i < frames; ++i) {
+      p.update(Time::unscaledTime());
+      frame();
+      if (cond()) return i;
+    }
+    return -1;
+  }
+  Canvas* canvas = nullptr;
+};
+
+TEST_F(InputTest, ScriptHoldsAButtonFromPressToRelease) {
+  Counts gas;
+  Button* b = makeButton("gas", &canvas->gameObject(), {}, {100, 100}, &gas);
+  auto script = InputScript::parse(R"([{"t": 0.5, "press": "gas"}, {"t": 1.0, "release": "gas"}])", "s.json", nullptr);
+  ASSERT_TRUE(script);
+  InputScriptPlayer p;
+  p.setScript(&*script);
+  // Frame k starts at k/60 s: the press lands on frame 30, the release on frame 60.
+  EXPECT_EQ(runUntil(p, 100, [&] { return b->held(); }), 30);
+  EXPECT_EQ(gas.down, 1);
+  EXPECT_EQ(runUntil(p, 100, [&] { return !b->held(); }), 29);
+  EXPECT_EQ(gas.up, 1);
+  EXPECT_EQ(p.pending(), 0u);
+  EXPECT_EQ(p.status(), 0);
+}
+
+TEST_F(InputTest, ClicksOnHiddenAndMissingButtons) {
+  Counts menu, restart;
+  makeButton("menu", &canvas->gameObject(), {}, {100, 100}, &menu);
+  Button* hidden = makeButton("restart", &canvas->gameObject(), {200, 0}, {100, 100}, &restart);
+  hidden->gameObject().setActive(false);
+  auto script = InputScript::parse(
+      R"([{"t": 0, "click": "menu"}, {"t": 0.1, "click": "restart"}, {"t": 0.2, "press": "gas"}, {"t": 0.3, "click": "nosuch"}])",
+      "clicks.json", nullptr);
+  ASSERT_TRUE(script);
+  InputScriptPlayer p;
+  p.setScript(&*script);
+  runUntil(p, 15, [] { return false; });
+  EXPECT_EQ(menu.down, 1);
+  EXPECT_EQ(menu.up, 1);
+  EXPECT_EQ(menu.click, 1);
+  EXPECT_EQ(restart.down, 0);
+  EXPECT_EQ(restart.click, 0);
+  EXPECT_TRUE(report::firstMatch("click_ignored:restart"));
+  EXPECT_FALSE(p.failed());
+  runUntil(p, 10, [] { return false; });
+  EXPECT_TRUE(p.failed());
+  EXPECT_EQ(p.status(), 2);
+  EXPECT_NE(p.error().find("clicks.json"), std::string::npos);
+  EXPECT_NE(p.error().find("entry 3"), std::string::npos);
+  EXPECT_NE(p.error().find("nosuch"), std::string::npos);
+}
+
+TEST_F(InputTest, EntriesAfterAnEventWaitForIt) {
+  Counts start;
+  makeButton("startgame", &canvas->gameObject(), {}, {100, 100}, &start);
+  auto script = InputScript::parse(R"([{"t": 0.25, "click": "startgame", "after": "level_finished"}])", "a.json", nullptr);
+  ASSERT_TRUE(script);
+  InputScriptPlayer p;
+  p.setScript(&*script);
+  runUntil(p, 30, [] { return false; });
+  EXPECT_EQ(start.click, 0);
+  report::event("level_finished");
+  int at = runUntil(p, 60, [&] { return start.click > 0; });
+  EXPECT_GE(at, 14);
+  EXPECT_LE(at, 15);
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode k, Uint16 mod = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = k;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+TEST_F(InputTest, KeysPressShownButtonsAndDriveMenus) {
+  InputSystem input(true);
+  Counts gas, pause, resume, restart;
+  Button* g = makeButton("gas", &canvas->gameObject(), {600, -300}, {200, 200}, &gas);
+  Button* pb = makeButton("pausebutton", &canvas->gameObject(), {800, 400}, {100, 100}, &pause);
+
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_d));
+  EXPECT_TRUE(g->held());
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_RIGHT));  // a second key on the same button
+  input.handleEvent(key(SDL_KEYUP, SDLK_d));
+  EXPECT_TRUE(g->held());
+  input.handleEvent(key(SDL_KEYUP, SDLK_RIGHT));
+  EXPECT_FALSE(g->held());
+  EXPECT_EQ(gas.down, 1);
+  EXPECT_EQ(gas.up, 1);
+
+  // The pause menu: gas hidden, resume shown on a panel above.
+  Canvas* menu = makeCanvas("pausemenu", 10);
+  Button* rb = makeButton("resumebutton", &menu->gameObject(), {0, 100}, {300, 100}, &resume);
+  makeButton("restart", &menu->gameObject(), {0, -100}, {300, 100}, &restart);
+  rb->gameObject().setActive(false);
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_ESCAPE));
+  input.handleEvent(key(SDL_KEYUP, SDLK_ESCAPE));
+  EXPECT_EQ(pause.click, 1);
+  pb->gameObject().setActive(false);
+  g->gameObject().setActive(false);
+  rb->gameObject().setActive(true);
+
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_RIGHT));  // hidden: not pressed
+  input.handleEvent(key(SDL_KEYUP, SDLK_RIGHT));
+  EXPECT_EQ(gas.down, 1);
+
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_DOWN));  // rotateright is not shown: Down moves the focus
+  ASSERT_NE(ui->focused(), nullptr);
+  EXPECT_EQ(ui->focused()->gameObject().name, "resumebutton");
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_TAB));
+  EXPECT_EQ(ui->focused()->gameObject().name, "restart");
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT));
+  EXPECT_EQ(ui->focused()->gameObject().name, "resumebutton");
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_TAB));
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_RETURN));
+  EXPECT_EQ(restart.click, 1);
+
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_ESCAPE));  // the pause button is hidden: resume
+  input.handleEvent(key(SDL_KEYUP, SDLK_ESCAPE));
+  EXPECT_EQ(resume.click, 1);
+  EXPECT_EQ(pause.click, 1);
+}
+
+TEST(InputBindingsFile, OverridesAndErrors) {
+  InputBindings b = InputBindings::defaults();
+  std::string error;
+  ASSERT_TRUE(b.applyJson(R"({"keyboard": {"gas": ["K"]}, "gamepad": {"shoot": ["y", "righttrigger"]}})", "c.json", &error))
+      << error;
+  EXPECT_EQ(b.buttonsForKey(SDLK_k), std::vector<std::string>{"gas"});
+  EXPECT_TRUE(b.buttonsForKey(SDLK_RIGHT).empty());
+  EXPECT_EQ(b.buttonsForKey(SDLK_LSHIFT), std::vector<std::string>{"turbo"});  // untouched lists stay
+  auto trigger = b.buttonsForPad("righttrigger");
+  EXPECT_EQ(trigger.size(), 2u);
+
+  struct Bad {
+    const char* text;
+    const char* expected;
+  } bad[] = {
+      {R"({"keyboard": {"gas": ["NoSuchKey"]}})", "field \"keyboard.gas\": unknown key \"NoSuchKey\""},
+      {R"({"gamepad": {"gas": ["trigger"]}})", "field \"gamepad.gas\": unknown gamepad control"},
+      {R"({"keyboard": {"gas": "D"}})", "field \"keyboard.gas\": must be a list"},
+      {R"([1])", "must be an object"},
+  };
+  for (auto& c : bad) {
+    InputBindings before = b;
+    EXPECT_FALSE(b.applyJson(c.text, "c.json", &error)) << c.text;
+    EXPECT_NE(error.find("c.json"), std::string::npos);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_EQ(b.keyboard, before.keyboard);  // nothing half applied
+  }
+}
+
+}  // namespace
+}  // namespace dv::test
