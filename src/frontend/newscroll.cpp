@@ -22,6 +22,11 @@ void newscroll::start() {
   // otherwise on a first visit its panels would stay shut until the player looked at the cars.
   BuyItems::carnumber = ShopControlScript::carname;
   BuyItems::carno = currentcar;
+  // Cars owned already show no padlock and no price, whichever page the garage opens on.
+  if (shopControlScript && shopControlScript->es3File)
+    for (size_t i = 0; i < cars.size(); ++i)
+      if (cars[i] && shopControlScript->es3File->loadInt("car" + std::to_string(i), 0) != 0)
+        if (GameObject* button = cars[i]->findChild("Button")) button->setActive(false);
 }
 
 void newscroll::nextcar() {

@@ -14,11 +14,13 @@
 #include "run/Autopilot.h"
 #include "run/carcontroller.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/FrontendScenes.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
 #include "scenes/BackgroundBuild.h"
 #include "scenes/ObstacleTemplates.h"
+#include "scenes/PauseMenuUi.h"
 #include "scenes/ResultsUi.h"
 #include "scenes/ZombieTemplates.h"
 
@@ -48,6 +50,10 @@ void registerGameScenes(Engine& engine) {
   Physics2D::setLayerCollision(layers::kSword, layers::kCar, false);
   Physics2D::setLayerCollision(layers::kSword, layers::kPickup, false);
 
+  // The front end comes first: the start screen is the scene a plain start opens.
+  if (firstName().empty()) firstName() = "start";
+  registerFrontendScenes(engine);
+
   for (SceneRegistrar fn : registrars()) {
     size_t before = engine.scenes().sceneNames().size();
     fn(engine);
@@ -61,6 +67,7 @@ void registerGameScenes(Engine& engine) {
   zombies::registerZombieTemplates();
   registerSceneryBuild();
   registerResultsUi();
+  registerPauseMenuUi();
 
   for (int n = 1; n <= kLevelCount; ++n) {
     std::string path = resources::assetPath(fmt::format("levels/Level1.{}.json", n));

@@ -159,7 +159,18 @@ namespace dv::game {
 
 void buildGarageScene(SceneBuild& build) {
   build.step("services", [](Scene& scene) { fe::ensureStoreServices(scene); });
-  build.step("garage", [](Scene& scene) {
+  // The garage's parts, shared by its build steps.
+  struct Parts {
+    GameObject* canvas;
+    ShopControlScript* shop;
+    newscroll* carousel;
+    BuyItems* items;
+    switchpanels* tabs;
+    newweaponscroll* weaponStrip;
+    openweapons* gunMenu;
+  };
+  auto parts = std::make_shared<Parts>();
+  build.step("controllers", [parts](Scene& scene) {
     Scene::ConstructionScope scope(scene);
     GameObject* canvas = fe::canvas(scene, "garagecanvas", 0);
     fe::image(fe::fill(canvas, "background"), "art", "frontend/garage_background.svg", Anchor::Centre, {0, 0},
@@ -190,6 +201,11 @@ void buildGarageScene(SceneBuild& build) {
     auto* weaponStrip = weaponObj->addComponent<newweaponscroll>();
     auto* gunMenu = weaponObj->addComponent<openweapons>();
 
+    *parts = {canvas, shop, carousel, items, tabs, weaponStrip, gunMenu};
+  });
+  build.step("cars", [parts](Scene& scene) {
+    Scene::ConstructionScope scope(scene);
+    auto& [canvas, shop, carousel, items, tabs, weaponStrip, gunMenu] = *parts;
     // The car strip: one car per screen width, always in view on the turntable.
     GameObject* strip = fe::node(canvas, "carstrip", Anchor::Centre, {0, 0}, {1920, 1080});
     carousel->panel = strip->getComponent<RectTransform>();
@@ -207,6 +223,10 @@ void buildGarageScene(SceneBuild& build) {
                       {0, 440}, {420, 120}, 46, [shop, price] { shop->buyCar(price); });
     }
 
+  });
+  build.step("pages", [parts](Scene& scene) {
+    Scene::ConstructionScope scope(scene);
+    auto& [canvas, shop, carousel, items, tabs, weaponStrip, gunMenu] = *parts;
     // Top bar: back to the map, money, day, leaderboard.
     fe::button(canvas, "back", "ui/icon_map.svg", Anchor::TopLeft, {100, 95}, {140, 140}, [shop] { shop->back(); });
     fe::image(canvas, "coin", "ui/coin_icon.svg", Anchor::TopLeft, {240, 95}, {90, 90});
@@ -289,6 +309,10 @@ void buildGarageScene(SceneBuild& build) {
     viewer->setActive(false);
     weapons->setActive(false);
 
+  });
+  build.step("panels", [parts](Scene& scene) {
+    Scene::ConstructionScope scope(scene);
+    auto& [canvas, shop, carousel, items, tabs, weaponStrip, gunMenu] = *parts;
     // Levels page: the day's level and the progress over all levels.
     GameObject* levels = fe::fill(canvas, "levelspanel");
     tabs->levelspanel = levels;
@@ -310,6 +334,7 @@ void buildGarageScene(SceneBuild& build) {
     // The upgrade panel.
     GameObject* panel = fe::node(canvas, "purchasepanel", Anchor::Centre, {0, 0}, {900, 600});
     items->purchasepanel = panel;
+    fe::tint(panel, "shade", {0, 0, 0, 0.55f}, Anchor::Centre, {0, 0}, {4000, 3000});
     fe::image(panel, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
     items->title = fe::text(panel, "title", "", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
     items->discribtion = fe::text(panel, "discribtion", "", Anchor::TopLeft, {450, 250}, {740, 110}, 34,
@@ -327,6 +352,7 @@ void buildGarageScene(SceneBuild& build) {
     GameObject* popup = fe::node(canvas, "popupad", Anchor::Centre, {0, 0}, {900, 600});
     shop->popupad = popup;
     items->popupad = popup;
+    fe::tint(popup, "shade", {0, 0, 0, 0.55f}, Anchor::Centre, {0, 0}, {4000, 3000});
     fe::image(popup, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
     fe::text(popup, "title", "Not Enough Money", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
     fe::text(popup, "offer", "Watch a video to earn more money", Anchor::TopLeft, {450, 260}, {740, 100}, 36,

@@ -1,0 +1,194 @@
+// The start screen, the music object, the scene loader, the store router and its toast.
+#include <algorithm>
+#include <fstream>
+
+#include "FrontendFixture.h"
+#include "frontend/SceneLoader.h"
+#include "frontend/stargame.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Slider.h"
+#include "services/StoreService.h"
+
+namespace dv::test {
+namespace {
+
+class StartTest : public FrontendTest {
+ protected:
+  std::vector<GameObject*> music() {
+    std::vector<GameObject*> out;
+    findAllWithTag("audio", out);
+    return out;
+  }
+};
+
+TEST(LoadingText, ShowsTheNearestPercentWithHalvesToEven) {
+  EXPECT_EQ(loadingText(0.45 / 0.9), "Loading 50 %");
+  EXPECT_EQ(loadingText(1.0), "Loading 100 %");
+  EXPECT_EQ(loadingPercent(0.125), 12);
+  EXPECT_EQ(loadingPercent(0.135), 14);
+  EXPECT_EQ(loadingPercent(0.0), 0);
+}
+
+TEST_F(StartTest, PlayLoadsTheGarageShowingTheRealProgress) {
+  open("start");
+  click("startgame");
+  ASSERT_TRUE(active("loadingscreen"));
+  std::vector<std::string> seen;
+  for (int i = 0; i < 30 && engine->scenes().activeSceneName() == "start"; ++i) {
+    seen.push_back(textOf("progresstext"));
+    frames(1);
+  }
+  EXPECT_EQ(engine->scenes().activeSceneName(), "shopscene");
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.front(), "Loading 0 %");
+  // The garage builds in steps, so the text rises through the load.
+  EXPECT_NE(seen[seen.size() / 2], seen.front());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
+    return std::stoi(a.substr(8)) < std::stoi(b.substr(8));
+  }));
+  frames(2);
+  // The first visit to the garage creates the save data.
+  EXPECT_EQ(shop()->es3File->loadInt("car0", 0), 1);
+}
+
+TEST_F(StartTest, OneMusicObjectAcrossTheFrontEndScreens) {
+  open("start");
+  ASSERT_EQ(music().size(), 1u);
+  GameObject* first = music()[0];
+  EXPECT_TRUE(first->getComponent<AudioSource>()->isPlaying());
+  for (const char* scene : {"shopscene", "Map", "shopscene"}) {
+    engine->scenes().loadScene(scene);
+    ASSERT_TRUE(waitFor(scene));
+    ASSERT_EQ(music().size(), 1u) << scene;
+    EXPECT_EQ(music()[0], first) << scene;
+  }
+  // A level destroys the music; the next front-end screen starts a new one.
+  destroy(first);
+  frames(1);
+  EXPECT_TRUE(music().empty());
+  engine->scenes().loadScene("Map");
+  ASSERT_TRUE(waitFor("Map"));
+  ASSERT_EQ(music().size(), 1u);
+  EXPECT_TRUE(music()[0]->getComponent<AudioSource>()->isPlaying());
+}
+
+TEST_F(StartTest, ASecondRouterRemovesItselfAndTheFirstKeepsServing) {
+  open("start");
+  MultiStoresManager* first = MultiStoresManager::Instance;
+  ASSERT_NE(first, nullptr);
+  open("start");
+  std::vector<MultiStoresManager*> routers;
+  engine->scenes().forEachLiveScene([&](Scene& s) { s.findObjectsOfType(routers); });
+  ASSERT_EQ(routers.size(), 1u);
+  EXPECT_EQ(routers[0], first);
+  EXPECT_EQ(MultiStoresManager::Instance, first);
+  EXPECT_EQ(findObjectOfType<multiadmanager>(), multiadmanager::Instance);
+}
+
+TEST_F(StartTest, AToastFadesInHoldsAndFadesOutOnRealTime) {
+  open("start");
+  MultiStoresManager* stores = MultiStoresManager::Instance;
+  Time::setTimeScale(0);
+  stores->showToast("Game Saved", 1);
+  ASSERT_TRUE(stores->toast->gameObject().activeInHierarchy());
+  EXPECT_EQ(stores->toast->text, "Game Saved");
+  frames(15);  // a quarter of a second into the fade-in
+  EXPECT_GT(stores->toast->color.a, 0.2f);
+  EXPECT_LT(stores->toast->color.a, 0.8f);
+  frames(60);
+  EXPECT_FLOAT_EQ(stores->toast->color.a, 1.0f);
+  frames(75);  // hold ends after one second, then the fade-out
+  EXPECT_FALSE(stores->toast->gameObject().activeInHierarchy());
+  EXPECT_FLOAT_EQ(stores->toast->color.a, 1.0f);  // the colour it had before
+
+  // Duration 0: in and out in about a second.
+  stores->showToast("ad Skipped", 0);
+  frames(58);
+  EXPECT_TRUE(stores->toast->gameObject().activeInHierarchy());
+  frames(6);
+  EXPECT_FALSE(stores->toast->gameObject().activeInHierarchy());
+  Time::setTimeScale(1);
+
+  int toasts = 0;
+  for (const auto& e : report::events())
+    if (e.value("type", "") == "toast") ++toasts;
+  EXPECT_EQ(toasts, 2);
+}
+
+// A stand-in service that records what the router forwards to it.
+class RecordingService : public StoreService {
+ public:
+  std::vector<std::string> calls;
+  void initservice(const std::string& id) override { calls.push_back("init " + id); }
+  void showleaderboardui() override { calls.push_back("leaderboard"); }
+  void reportscore(int score) override { calls.push_back("score " + std::to_string(score)); }
+  void save() override { calls.push_back("save"); }
+  void load() override { calls.push_back("load"); }
+  void commitGame(const std::string& d, int64_t t, int64_t p) override {
+    calls.push_back("commit " + d + " " + std::to_string(t) + " " + std::to_string(p));
+  }
+};
+
+TEST_F(StartTest, TheRouterForwardsOnlyToTheBuildsStore) {
+  struct Case {
+    Store store;
+    std::vector<std::string> google, huawei;
+  };
+  const Case cases[] = {
+      {Store::None, {}, {}},
+      {Store::Google, {"init G", "leaderboard", "score 7", "save", "load"}, {}},
+      {Store::Huwaui, {}, {"init H", "score 7", "commit Dravolt 0 0", "load"}},
+  };
+  for (const Case& c : cases) {
+    open("start");
+    Scene& s = *engine->scenes().activeScene();
+    GameObject* root = s.createObject("router");
+    auto* r = root->addComponent<MultiStoresManager>();
+    GameObject* g = s.createObject("g", root);
+    GameObject* h = s.createObject("h", root);
+    auto* gs = g->addComponent<RecordingService>();
+    auto* hs = h->addComponent<RecordingService>();
+    g->setActive(false);
+    h->setActive(false);
+    r->store = c.store;
+    r->googleplayservices = g;
+    r->huwauiservices = h;
+    r->GoogleLeaderBoardId = "G";
+    r->HewawiLeaderBoardId = "H";
+    MultiStoresManager* old = MultiStoresManager::Instance;
+    MultiStoresManager::Instance = nullptr;  // this router is the first of the process
+    frames(1);
+    r->showleaderboard();
+    r->ReportScore(7);
+    r->SaveGame();
+    r->LoadGame();
+    EXPECT_EQ(gs->calls, c.google) << storeName(c.store);
+    EXPECT_EQ(hs->calls, c.huawei) << storeName(c.store);
+    EXPECT_EQ(g->activeSelf(), c.store == Store::Google);
+    EXPECT_EQ(h->activeSelf(), c.store == Store::Huwaui);
+    destroy(root);
+    frames(1);
+    MultiStoresManager::Instance = old;
+  }
+}
+
+TEST_F(StartTest, BuildSettingsNameTheFieldThatIsWrong) {
+  std::string path = (dir / "settings.json").string();
+  std::ofstream(path) << R"({"store": "Google", "rewardvalue": "lots", "leaderboards": {"google": 5}, "productName": "X"})";
+  std::string errors;
+  BuildSettings s = BuildSettings::load(path, &errors);
+  EXPECT_EQ(s.store, Store::None);
+  EXPECT_EQ(s.rewardvalue, 100);
+  EXPECT_EQ(s.productName, "X");
+  for (const char* field : {"\"store\"", "\"rewardvalue\"", "\"leaderboards.google\""})
+    EXPECT_NE(errors.find(field), std::string::npos) << field << " in: " << errors;
+  errors.clear();
+  BuildSettings shipped = BuildSettings::load(resources::assetPath("settings.json"), &errors);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(shipped.productName, "Dravolt");
+  EXPECT_EQ(shipped.store, Store::None);
+}
+
+}  // namespace
+}  // namespace dv::test
