@@ -33,10 +33,10 @@ SceneryTheme theme(const char* name, float nearH, float midH, float farH) {
 
 const std::vector<SceneryTheme>& sceneryThemes() {
   static const std::vector<SceneryTheme> themes = {
-      theme("dusk_hills", 3.3f, 1.4f, 1.8f),
-      theme("ruined_city", 3.3f, 1.4f, 1.8f),
-      theme("dark_forest", 3.3f, 1.4f, 1.8f),
-      theme("desert", 3.3f, 1.4f, 1.8f),
+      theme("dusk_hills", 2.0f, 1.0f, 2.3f),
+      theme("ruined_city", 2.0f, 1.0f, 2.3f),
+      theme("dark_forest", 2.0f, 1.0f, 2.3f),
+      theme("desert", 2.0f, 1.0f, 2.3f),
   };
   return themes;
 }

@@ -138,7 +138,7 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
   auto* tick = done->addComponent<AudioSource>();
   tick->volume = 0.45f;
 
-  GameObject* panel = rect(s, done, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, kPanelSize);
+  GameObject* panel = rect(s, done, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, kPanelSize);
   image(panel, art("ui/results_panel"));
 
   GameObject* title = rect(s, panel, "title", {0.5f, 1}, {0.5f, 1}, {0, -128}, {600, 90});
