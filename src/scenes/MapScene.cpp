@@ -10,6 +10,7 @@
 #include "frontend/mapscroll.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -50,6 +51,28 @@ float levelX(int level) {
   MapPlace place = mapPlace(level);
   return place.page * kPage + place.centre.x;
 }
+
+// Marks the day's level on the map and greys the levels not reached yet, once the level
+// count has run.
+class MapMarkers : public Component {
+ public:
+  LevelSelectScript* select = nullptr;
+  std::vector<Image*> markers;  // level 1 first
+
+  void start() override {
+    if (!select) return;
+    int day = select->finishedlevels + 1;
+    for (size_t i = 0; i < markers.size(); ++i) {
+      int level = static_cast<int>(i) + 1;
+      if (level == day) {
+        markers[i]->sprite = Sprite::load("sprites/frontend/map_marker_current.svg");
+        markers[i]->gameObject().getComponent<RectTransform>()->sizeDelta = {130, 130};
+      } else if (level > day) {
+        markers[i]->color = {0.62f, 0.62f, 0.62f, 1};
+      }
+    }
+  }
+};
 
 }  // namespace
 
@@ -107,11 +130,14 @@ void buildMapScene(SceneBuild& build) {
 
     // The level markers: a tap passes "1." + n to the level selection.
     auto* select = controllerObj->addComponent<LevelSelectScript>();
+    auto* looks = controllerObj->addComponent<MapMarkers>();
+    looks->select = select;
     for (int level = 1; level <= LockLevel::levels; ++level) {
       MapPlace place = mapPlace(level);
       std::string worldLevel = "1." + std::to_string(level);
       Button* marker = fe::button(markers[place.page], "Selectlevel:" + worldLevel, "frontend/map_marker.svg",
                                   Anchor::TopLeft, place.centre, {90, 90}, [select, worldLevel] { select->Selectlevel(worldLevel); });
+      looks->markers.push_back(marker->gameObject().getComponent<Image>());
       fe::text(&marker->gameObject(), "number", std::to_string(level), Anchor::Centre, {0, 2}, {80, 60}, 34);
     }
 
@@ -140,8 +166,8 @@ void buildMapScene(SceneBuild& build) {
     // Fixed on screen: the way back, the page arrows and the day.
     fe::button(canvas, "start", "ui/icon_back.svg", Anchor::TopLeft, {100, 95}, {140, 140},
                [controller] { controller->startgame(); });
-    fe::button(canvas, "lerpleft", "ui/arrow_left.svg", Anchor::Left, {90, 0}, {110, 150}, [scroll] { scroll->lerpleft(); });
-    fe::button(canvas, "lerpright", "ui/arrow_right.svg", Anchor::Right, {-90, 0}, {110, 150},
+    fe::button(canvas, "lerpleft", "ui/arrow_left.svg", Anchor::Left, {90, -280}, {110, 150}, [scroll] { scroll->lerpleft(); });
+    fe::button(canvas, "lerpright", "ui/arrow_right.svg", Anchor::Right, {-90, -280}, {110, 150},
                [scroll] { scroll->lerpright(); });
     fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
     select->currentday = fe::text(canvas, "day", "Day 1", Anchor::Top, {30, 90}, {200, 70}, 48);
