@@ -1,8 +1,9 @@
 #pragma once
 // The level's menu panel in four roles: pause, and the three failure menus the car opens
 // (flipped, too slow, out of fuel). Each role stops the game, swaps the visible buttons and
-// sets the title; resume() brings the run back; the other buttons leave the level through
-// an asynchronous load with a progress bar.
+// sets the title; a failure menu also tells the advert dispatcher which reward a continue
+// advert pays. resume() brings the run back; the other buttons leave the level through an
+// asynchronous load with a progress bar.
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ class GameObject;
 class Slider;
 class Text;
 class carcontroller;
+enum class Adtype : int;
 
 class pausemenu : public Component {
  public:
@@ -30,11 +32,14 @@ class pausemenu : public Component {
   Slider* slider = nullptr;
   Text* progresstext = nullptr;
   Text* txt = nullptr;
+  /// A menu has stopped the game (the explosion's slow motion leaves the time scale alone).
   static bool ispaused;
+  /// Direct returns to the garage allowed between two return-to-garage adverts.
   int adPerClickCount = 3;
 
   void start() override;
 
+  // The panel's and the driving screen's buttons.
   void pause();
   void resume();
   void menu();
@@ -42,19 +47,33 @@ class pausemenu : public Component {
   void exit();
   void showad();
   void LoadLevel(const std::string& scenename);
+  // Opened by the car; calling one again while it is open changes nothing.
   void deadmenu();
   void toslowmenu();
   void feulmenu();
 
-  /// Loads a scene asynchronously with the loading overlay, progress bar and text.
+  /// Loads a scene asynchronously with the loading overlay, progress bar and text. It runs
+  /// on frames, not game time, so it works from a stopped game.
   Routine loadasync(std::string scene);
   /// The loading text for a load progress: "Loading " + percent + " %".
   static std::string loadingText(float progress);
+  /// The bar's value for a load progress: progress / 0.9 clamped to 0..1.
+  static float loadingValue(float progress);
+
+  /// The role open now ("pause", "dead", "toslow", "feul"), or null while driving.
+  const char* openRole() const { return openRole_; }
+  /// A scene load started by this menu is under way.
+  bool loading() const { return loading_.running(); }
 
  private:
-  /// Opens the panel in one role; role is reported as a "menu" event.
   void open(const char* role, const char* title, bool failure);
+  /// Sets the dispatcher's purpose for the next advert (no dispatcher: nothing to set).
+  void setAdvertPurpose(Adtype type);
+  void playAdvert();
+  void load(const std::string& scene);
+
   const char* openRole_ = nullptr;
+  RoutineHandle loading_;
 };
 
 }  // namespace dv

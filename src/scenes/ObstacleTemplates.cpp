@@ -17,6 +17,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scenes/LevelBuild.h"
 #include "world/Explosion.h"
 #include "world/barrelcontroller.h"
 #include "world/bombparticlesys.h"
@@ -81,6 +82,7 @@ GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const 
 GameObject* piece(Scene& s, GameObject* root, const std::string& file, Vec2 at, float angle, Vec2 kickX, Vec2 kickY,
                   Vec2 spin) {
   GameObject* o = sprite(s, root, file, file, 2);
+  o->layer = layers::kProps;
   o->transform().setLocalPosition({at.x, at.y, 0});
   o->transform().setLocalRotation(angle);
   auto* rb = o->addComponent<Rigidbody2D>();
@@ -100,6 +102,7 @@ GameObject* piece(Scene& s, GameObject* root, const std::string& file, Vec2 at, 
 GameObject* makeBarrel(Scene& s) {
   GameObject* root = s.createObject("barrel");
   root->tag = "barrel";
+  root->layer = layers::kProps;
   auto* r = root->addComponent<SpriteRenderer>();
   r->sprite = worldSprite("barrel.svg");
   root->addComponent<Rigidbody2D>()->setMass(1.5f);
@@ -115,6 +118,7 @@ GameObject* makeBarrel(Scene& s) {
 GameObject* makeBox(Scene& s) {
   GameObject* root = s.createObject("box");
   root->tag = "box";
+  root->layer = layers::kProps;
   auto* r = root->addComponent<SpriteRenderer>();
   r->sprite = worldSprite("box.svg");
   root->addComponent<Rigidbody2D>()->setMass(1.0f);
@@ -211,6 +215,7 @@ GameObject* makeBoxParts(Scene& s) {
 GameObject* makeCoin(Scene& s) {
   GameObject* root = s.createObject("coin");
   root->tag = "coin";
+  root->layer = layers::kPickup;
   auto* c = root->addComponent<CircleCollider2D>();
   c->setRadius(0.35f);
   c->setTrigger(true);
@@ -220,8 +225,12 @@ GameObject* makeCoin(Scene& s) {
   return root;
 }
 
+// Only the car's wheels carry "collidable" (the car template tags them; the body itself is
+// "player"): a car that drops into a pit restarts the level, while zombies, barrels, boxes and
+// debris that fall in just lie there.
 GameObject* makeRestart(Scene& s) {
   GameObject* root = s.createObject("restart_trigger");
+  root->layer = layers::kPickup;
   auto* c = root->addComponent<BoxCollider2D>();
   c->setSize({4, 2});
   c->setTrigger(true);

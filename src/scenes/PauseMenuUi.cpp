@@ -1,0 +1,180 @@
+#include "scenes/PauseMenuUi.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "run/pausemenu.h"
+#include "scenes/LevelBuild.h"
+
+namespace dv {
+
+namespace {
+
+// The panel art (sprites/ui/panel.svg, 1100 x 760): the orange header band for the title at
+// y 34-154 from the top, the body well for the buttons at y 178-710. Positions below are
+// from the panel's centre, y up.
+constexpr Vec2 kPanelSize{1100, 760};
+constexpr float kTitleY = 380 - 94;  // middle of the header band
+constexpr float kHintY = 380 - 214;
+constexpr Vec2 kWideButton{560, 140};
+constexpr Vec2 kButton{420, 130};
+
+std::shared_ptr<Sprite> ui(const std::string& name) { return Sprite::load("sprites/ui/" + name + ".svg"); }
+
+GameObject* rect(Scene& s, GameObject* parent, const std::string& name, Vec2 at, Vec2 size,
+                 Vec2 anchor = {0.5f, 0.5f}) {
+  GameObject* o = s.createObject(name, parent);
+  auto* r = o->addComponent<RectTransform>();
+  r->anchorMin = r->anchorMax = anchor;
+  r->pivot = {0.5f, 0.5f};
+  r->anchoredPosition = at;
+  r->sizeDelta = size;
+  return o;
+}
+
+Image* image(GameObject* o, std::shared_ptr<Sprite> sprite, bool catchesPointers = false) {
+  auto* i = o->addComponent<Image>();
+  i->sprite = std::move(sprite);
+  i->raycastTarget = catchesPointers;
+  return i;
+}
+
+Text* label(GameObject* o, int size, Color color = Color{1, 1, 1, 1}) {
+  auto* t = o->addComponent<Text>();
+  t->fontSize = size;
+  t->bold = true;
+  t->alignment = TextAlign::MiddleCenter;
+  t->effect = TextEffect::Outline;
+  t->color = color;
+  return t;
+}
+
+/// A panel button: the coloured plate, an icon at its left and the label in the rest.
+GameObject* button(Scene& s, GameObject* panel, const std::string& name, const char* plate, const char* icon,
+                   const char* text, Vec2 at, Vec2 size, std::function<void()> click) {
+  GameObject* o = rect(s, panel, name, at, size);
+  image(o, ui(plate), true);
+  o->addComponent<Button>()->onClick = std::move(click);
+  float iconSize = size.y * 0.74f;
+  GameObject* ic = rect(s, o, name + "_icon", {size.y * 0.56f, 0}, {iconSize, iconSize}, {0, 0.5f});
+  image(ic, ui(icon))->preserveAspect = true;
+  GameObject* l = rect(s, o, name + "_label", {iconSize * 0.45f, 2}, {size.x - iconSize * 1.2f, size.y * 0.8f});
+  label(l, static_cast<int>(size.y * 0.36f));
+  l->getComponent<Text>()->setText(text);
+  return o;
+}
+
+/// Keeps the panel inside the canvas: on a window narrower or flatter than the panel was drawn
+/// for, it shrinks (never grows) so every button stays on screen and the text stays sharp.
+class FitPanel : public Component {
+ public:
+  Vec2 size = kPanelSize;
+  float margin = 40;
+  void onEnable() override { fit(); }
+  void lateUpdate() override { fit(); }
+
+ private:
+  void fit() {
+    auto* r = gameObject().getComponent<RectTransform>();
+    Canvas* c = r ? r->canvas() : nullptr;
+    if (!c) return;
+    Vec2 room = c->size();
+    float k = std::min({1.0f, (room.x - 2 * margin) / size.x, (room.y - 2 * margin) / size.y});
+    k = std::max(k, 0.2f);
+    transform().setLocalScale({k, k, 1});
+  }
+};
+
+/// The line under the title: what a failure menu offers. Empty on the pause role.
+class PanelHint : public Component {
+ public:
+  Text* hint = nullptr;
+  pausemenu* menu = nullptr;
+  void lateUpdate() override {
+    if (!hint || !menu) return;
+    const char* role = menu->openRole();
+    std::string want;
+    if (role && std::string_view(role) == "feul")
+      want = "Watch a video to fill the tank and drive on";
+    else if (role && std::string_view(role) != "pause")
+      want = "Watch a video to get back on your wheels";
+    if (hint->text != want) hint->setText(want);
+  }
+};
+
+void replace(GameObject*& old) {
+  if (old) destroy(old);
+  old = nullptr;
+}
+
+}  // namespace
+
+GameObject* buildPauseMenuUi(LevelBuild& b) {
+  pausemenu* menu = b.menu;
+  if (!menu) {
+    log::warn("{}: no pause menu to build a panel for", b.data.scene);
+    return nullptr;
+  }
+  Scene& s = b.scene;
+  GameObject* overlay = &menu->gameObject();
+  // A panel made earlier by the level's interface gives way to this one.
+  replace(menu->pausemenuui);
+  menu->resumebutton = nullptr;
+  menu->adbutton = nullptr;
+
+  GameObject* root = s.createObject("pausemenuui", overlay);
+  root->addComponent<RectTransform>()->stretch();
+  // The dimmed world behind the panel also keeps pointers off the driving controls.
+  image(root, nullptr, true)->color = Color{0.02f, 0.03f, 0.06f, 0.6f};
+
+  GameObject* panel = rect(s, root, "panel", {0, 0}, kPanelSize);
+  image(panel, ui("panel"));
+  panel->addComponent<FitPanel>();
+
+  GameObject* title = rect(s, panel, "title", {0, kTitleY}, {980, 120});
+  menu->txt = label(title, 72, Color::rgba8(255, 248, 232));
+  menu->txt->setText("Paused");
+
+  GameObject* hintObj = rect(s, panel, "hint", {0, kHintY}, {980, 56});
+  auto* hint = label(hintObj, 34, Color::rgba8(200, 232, 240));
+  hint->effect = TextEffect::Shadow;
+  auto* hinter = panel->addComponent<PanelHint>();
+  hinter->hint = hint;
+  hinter->menu = menu;
+
+  // The first row holds the role's way back into the run; resume and the advert share it.
+  menu->resumebutton = button(s, panel, "resumebutton", "button_green", "icon_play", "Resume", {0, 52}, kWideButton,
+                              [menu] { menu->resume(); });
+  menu->adbutton = button(s, panel, "adbutton", "button_green", "icon_ad", "Continue", {0, 52}, kWideButton,
+                          [menu] { menu->showad(); });
+  button(s, panel, "restart", "button_orange", "icon_restart", "Restart", {-236, -110}, kButton,
+         [menu] { menu->restart(); });
+  button(s, panel, "menu", "button_orange", "icon_home", "Garage", {236, -110}, kButton, [menu] { menu->menu(); });
+  button(s, panel, "exit", "button_red", "icon_exit", "Exit", {0, -255}, kButton, [menu] { menu->exit(); });
+  menu->adbutton->setActive(false);
+
+  // Drawn over the controls but under the loading overlay.
+  if (menu->loadingscreen) {
+    menu->loadingscreen->setParent(nullptr, false);
+    menu->loadingscreen->setParent(overlay, false);
+  }
+  root->setActive(false);
+  menu->pausemenuui = root;
+  return root;
+}
+
+void registerPauseMenuUi() { LevelBuild::addStep("pausemenu", [](LevelBuild& b) { buildPauseMenuUi(b); }); }
+
+}  // namespace dv

@@ -1,0 +1,240 @@
+// The pause and failure menus on a real level: the four roles, resume, the ways out of the
+// level and the loading display.
+#include <string>
+#include <vector>
+
+#include "RunFixture.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/PauseMenuUi.h"
+#include "services/multiadmanager.h"
+
+namespace dv::test {
+namespace {
+
+class PauseMenuTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    registerPauseMenuUi();
+    engine->scenes().registerScene("shopscene", [this](SceneBuild&) { ++garageLoads; });
+  }
+  void TearDown() override {
+    Time::setTimeScale(1);
+    AudioListener::setVolume(1);
+    RunTest::TearDown();
+  }
+  void openLevel() {
+    startLevel();
+    menu = findObjectOfType<pausemenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->txt, nullptr);
+  }
+  /// An advert dispatcher that outlives the level, in a build without an advert network.
+  multiadmanager* dispatcher() {
+    GameObject* o = engine->scenes().persistentScene().createObject("ads");
+    return o->addComponent<multiadmanager>();
+  }
+  static bool shown(GameObject* o) { return o && o->activeInHierarchy(); }
+  static int events(const std::string& type, const std::string& key = "", const std::string& value = "") {
+    int n = 0;
+    for (const auto& e : report::events())
+      if (e.value("type", "") == type && (key.empty() || e.value(key, "") == value)) ++n;
+    return n;
+  }
+  /// Runs frames until the garage has been entered (or a limit).
+  void untilGarage() {
+    for (int i = 0; i < 600 && engine->scenes().activeSceneName() != "shopscene"; ++i) frames(1);
+  }
+
+  pausemenu* menu = nullptr;
+  int garageLoads = 0;
+};
+
+TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
+  struct Role {
+    const char* name;
+    void (pausemenu::*open)();
+    const char* title;
+    bool failure;
+    Adtype advert;
+  };
+  const std::vector<Role> roles = {
+      {"pause", &pausemenu::pause, "Paused", false, Adtype::nextlevel},
+      {"dead", &pausemenu::deadmenu, "Flipped", true, Adtype::dead},
+      {"toslow", &pausemenu::toslowmenu, "Too Slow", true, Adtype::dead},
+      {"feul", &pausemenu::feulmenu, "Out Of Feul", true, Adtype::feul},
+  };
+  multiadmanager* ads = dispatcher();
+  for (const Role& r : roles) {
+    SCOPED_TRACE(r.name);
+    report::clear();
+    openLevel();
+    ads->adtype = Adtype::nextlevel;  // the pause role leaves the purpose alone
+    gameSeconds(0.5);
+    ASSERT_TRUE(car->engine->isPlaying());
+    // The player holds brake, boost and shoot while the menu opens.
+    car->breckDown = car->turboDown = car->shootDown = true;
+    for (int i = 0; i < 3; ++i) {
+      (menu->*r.open)();  // the car may ask again while the menu is open
+      frames(2);
+    }
+    EXPECT_EQ(events("menu", "role", r.name), 1);
+    EXPECT_EQ(report::events().back().value("title", ""), r.title);
+    EXPECT_EQ(menu->txt->text, r.title);
+    EXPECT_EQ(ads->adtype, r.advert);
+    EXPECT_TRUE(pausemenu::ispaused);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
+    EXPECT_TRUE(car->engine->isPaused());
+    EXPECT_TRUE(car->backgroundsource->isPaused());
+    EXPECT_TRUE(shown(menu->pausemenuui));
+    EXPECT_EQ(shown(menu->adbutton), r.failure);
+    EXPECT_EQ(shown(menu->resumebutton), !r.failure);
+    for (GameObject* hidden : {menu->pausebutton, menu->gas, menu->rotateright, menu->rotatleft})
+      EXPECT_FALSE(shown(hidden)) << hidden->name;
+    for (const char* name : {"restart", "menu", "exit"}) EXPECT_NE(findActiveButton(name), nullptr) << name;
+    EXPECT_NE(findActiveButton(r.failure ? "adbutton" : "resumebutton"), nullptr);
+    EXPECT_EQ(findActiveButton(r.failure ? "resumebutton" : "adbutton"), nullptr);
+    EXPECT_TRUE(car->breckDown && car->turboDown && car->shootDown);
+    EXPECT_TRUE(car->istrurbo && car->ShootNow);
+    if (std::string(r.name) == "dead") {
+      EXPECT_FLOAT_EQ(car->timeleft, 6);
+    }
+  }
+}
+
+TEST_F(PauseMenuTest, PauseButtonThenResumeButtonBringsTheRunBack) {
+  openLevel();
+  gameSeconds(0.5);
+  car->minVelcityT = 3;
+  ASSERT_NE(findActiveButton("pausebutton"), nullptr);
+  findActiveButton("pausebutton")->click();
+  frames(1);
+  ASSERT_TRUE(pausemenu::ispaused);
+  double stopped = Time::time();
+  frames(30);
+  EXPECT_DOUBLE_EQ(Time::time(), stopped);
+  ASSERT_NE(findActiveButton("resumebutton"), nullptr);
+  findActiveButton("resumebutton")->click();
+  EXPECT_FALSE(pausemenu::ispaused);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+  EXPECT_FLOAT_EQ(car->minVelcityT, 10);
+  EXPECT_FALSE(shown(menu->pausemenuui));
+  for (GameObject* back : {menu->pausebutton, menu->gas, menu->rotateright, menu->rotatleft})
+    EXPECT_TRUE(shown(back)) << back->name;
+  EXPECT_TRUE(car->engine->isPlaying());
+  EXPECT_TRUE(car->backgroundsource->isPlaying());
+  EXPECT_EQ(events("menu", "role", "pause"), 1);
+  EXPECT_EQ(events("resume"), 1);
+  // Pausing again is a new opening.
+  menu->pause();
+  EXPECT_EQ(events("menu", "role", "pause"), 2);
+}
+
+TEST_F(PauseMenuTest, EveryFifthReturnToTheGarageGoesThroughTheAdvert) {
+  dispatcher();
+  // Each press: stored count afterwards, and whether it went through the advert.
+  const std::vector<std::pair<int, bool>> presses = {{1, false}, {2, false}, {3, false}, {4, false},
+                                                     {0, true},  {1, false}};
+  int banked = 0;
+  for (size_t i = 0; i < presses.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "press " << i + 1);
+    report::clear();
+    if (i == 0)
+      openLevel();
+    else {
+      engine->scenes().loadSceneNow("Level1.7");
+      frames(1);
+      car = findObjectOfType<carcontroller>();
+      menu = findObjectOfType<pausemenu>();
+    }
+    carcontroller::Money = 7;
+    banked += 7;
+    menu->pause();
+    menu->menu();
+    EXPECT_EQ(PreferenceStore::instance().getInt("adPerClickCount", -1), presses[i].first);
+    EXPECT_EQ(events("advert", "purpose", "ReturnToGarage"), presses[i].second ? 1 : 0);
+    untilGarage();
+    EXPECT_EQ(engine->scenes().activeSceneName(), "shopscene");
+    EXPECT_EQ(garageLoads, static_cast<int>(i) + 1);
+    EXPECT_EQ(SaveFile(".dted.sf").loadInt("MoneyAmount", 0), banked);
+  }
+}
+
+TEST_F(PauseMenuTest, LoadingShowsItsProgressWhileTheGameIsStopped) {
+  EXPECT_EQ(pausemenu::loadingText(0.45f), "Loading 50 %");
+  EXPECT_EQ(pausemenu::loadingText(0.9f), "Loading 100 %");
+  EXPECT_EQ(pausemenu::loadingText(1.0f), "Loading 100 %");
+  EXPECT_EQ(pausemenu::loadingText(0), "Loading 0 %");
+  EXPECT_FLOAT_EQ(pausemenu::loadingValue(0.45f), 0.5f);
+
+  openLevel();
+  menu->feulmenu();
+  frames(1);
+  ASSERT_NE(findActiveButton("restart"), nullptr);
+  int loads = 0;
+  engine->scenes().onSceneLoaded([&loads](Scene&) { ++loads; });
+  findActiveButton("restart")->click();
+  menu->restart();  // a second press while it loads starts nothing more
+  std::vector<float> values;
+  std::vector<std::string> texts;
+  GameObject* overlay = menu->loadingscreen;
+  Scene* old = engine->scenes().activeScene();
+  for (int i = 0; i < 200 && engine->scenes().activeScene() == old; ++i) {
+    frames(1);
+    if (engine->scenes().activeScene() == old && shown(overlay)) {
+      values.push_back(menu->slider->value);
+      texts.push_back(menu->progresstext->text);
+    }
+  }
+  EXPECT_NE(engine->scenes().activeScene(), old);
+  EXPECT_EQ(engine->scenes().activeSceneName(), "Level1.7");
+  ASSERT_GE(values.size(), 2u);
+  for (size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(texts[i], pausemenu::loadingText(values[i] * 0.9f));
+    if (i) {
+      EXPECT_GE(values[i], values[i - 1]);
+    }
+  }
+  EXPECT_GT(values.back(), values.front());
+  frames(5);
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(PauseMenuTest, GarageButtonWithoutAGarageSceneLogsAndStays) {
+  std::vector<std::string> errors;
+  log::setListener([&](log::Level level, std::string_view text) {
+    if (level >= log::Level::Warning) errors.emplace_back(text);
+  });
+  LevelData d;
+  d.scene = "Level1.9";
+  d.terrain.hillHeight = 0;
+  d.generateSurface();
+  // A build with levels only: no garage registered.
+  engine.reset();
+  engine = std::make_unique<Engine>();
+  engine->addSystem(&physics);
+  registerLevelScene(*engine, d);
+  engine->scenes().loadSceneNow("Level1.9");
+  frames(1);
+  auto* m = findObjectOfType<pausemenu>();
+  ASSERT_NE(m, nullptr);
+  m->pause();
+  m->menu();
+  m->exit();
+  frames(10);
+  log::setListener(nullptr);
+  EXPECT_EQ(engine->scenes().activeSceneName(), "Level1.9");
+  EXPECT_TRUE(pausemenu::ispaused);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.front().find("shopscene"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dv::test
