@@ -45,6 +45,21 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
   };
 
   if (type == ImageType::Simple || fillMethod == FillMethod::Horizontal) {
+    // Upright pictures (nearly all of them) go through a plain copy: the software renderer
+    // splits large textured triangles with visible seams and offsets.
+    if (std::fabs(toPixels.b) < 1e-6f && std::fabs(toPixels.c) < 1e-6f) {
+      Vec2 p0 = toPixels.apply({r.x, r.y});
+      Vec2 p1 = toPixels.apply({r.x + fill * r.w, r.y + r.h});
+      SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+      int tw = 0, th = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(fill * static_cast<float>(tw)))), th};
+      int flip = (p1.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p1.y > p0.y ? SDL_FLIP_VERTICAL : 0);
+      SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(tex, col.a);
+      SDL_RenderCopyExF(d.g.sdl(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      return;
+    }
     const SDL_Vertex v[4] = {vertex(0, 0), vertex(fill, 0), vertex(fill, 1), vertex(0, 1)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     d.g.drawGeometry(tex, v, idx);
