@@ -1,0 +1,198 @@
+// The car's input step, boost, fuel and the three failures, on a real level and car.
+#include <cmath>
+
+#include "RunFixture.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/WheelJoint2D.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace dv::test {
+namespace {
+
+TEST_F(RunTest, InputStepTiltAndDriveTable) {
+  startLevel();
+  struct Case {
+    bool gas, brake, left, right;
+    float rotation, movment;
+  };
+  const float speed = car->speed;
+  const Case cases[] = {
+      {false, false, false, false, -0.5f, 0},    // no tilt held: the default lean
+      {false, false, true, false, 3, 0},         // tilt left
+      {false, false, false, true, -3, 0},        // tilt right
+      {false, false, true, true, 3, 0},          // both: left wins
+      {false, true, false, false, -0.5f, speed * 0.5f},  // brake alone reverses
+      {true, false, false, false, -0.5f, -speed},        // gas
+      {true, true, false, false, -0.5f, -speed},         // gas and brake: the gas wins
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gas << c.brake << c.left << c.right);
+    ui->gas(c.gas);
+    ui->breack(c.brake);
+    ui->rotateleft(c.left);
+    ui->rotateright(c.right);
+    frames(1);
+    EXPECT_FLOAT_EQ(car->rotation, c.rotation);
+    EXPECT_FLOAT_EQ(car->movment, c.movment);
+  }
+}
+
+TEST_F(RunTest, GasDrivesTheCarRightAndBurnsFuel) {
+  startLevel();
+  float x0 = car->transform().position().x;
+  float fuel0 = car->feulleft;
+  ui->gas(true);
+  gameSeconds(3);
+  EXPECT_GT(car->transform().position().x - x0, 8);
+  EXPECT_NEAR(fuel0 - car->feulleft, 3, 0.05);
+  EXPECT_LT(car->backwheel->motor().motorSpeed, -500);
+  EXPECT_FLOAT_EQ(car->frontwheel->motor().motorSpeed, car->backwheel->motor().motorSpeed * 1.3f);
+}
+
+TEST_F(RunTest, BoostWithoutGasDrivesAtBoostSpeedAndReleasingStopsIt) {
+  startLevel();
+  car->turboamount = 5;
+  car->outofboost = false;
+  car->turbovalue = 1;
+  ui->turbo(true);
+  frames(1);
+  gameSeconds(1);
+  EXPECT_FLOAT_EQ(car->movment, -2200);
+  EXPECT_NEAR(car->turboamount, 5 - 1 - 1.0 / 60, 0.02);  // the frame that pressed also burned
+  EXPECT_TRUE(car->muzzileflash->activeSelf());
+  EXPECT_TRUE(car->BoostSound->isPlaying());
+  ui->turbo(false);
+  frames(1);
+  EXPECT_FALSE(car->muzzileflash->activeSelf());
+  EXPECT_TRUE(car->BoostSound->isPaused());
+  EXPECT_FLOAT_EQ(car->movment, 0);
+}
+
+TEST_F(RunTest, SpentBoostToastsOnceAndANeverFittedOneNever) {
+  startLevel();
+  // A level-0 car has no boost and never hears about it.
+  ui->turbo(true);
+  gameSeconds(1);
+  EXPECT_EQ(toasts("Out Of Boost"), 0);
+  // A fitted boost running out says so once.
+  car->turboamount = 0.1f;
+  car->outofboost = false;
+  car->turbovalue = 2;
+  gameSeconds(1);
+  EXPECT_EQ(toasts("Out Of Boost"), 1);
+  EXPECT_TRUE(car->outofboost);
+}
+
+TEST_F(RunTest, EmptyTankToastsWhileGasIsHeldAndOpensTheFuelMenuAfterTheDryStop) {
+  startLevel();
+  ui->gas(true);
+  gameSeconds(2);  // moving
+  car->feulleft = -0.01f;
+  int before = toasts("Out of Fuel");
+  frames(10);
+  EXPECT_EQ(toasts("Out of Fuel") - before, 10);  // one every frame
+  EXPECT_FLOAT_EQ(car->movment, 0);
+  EXPECT_FALSE(car->backwheel->useMotor());
+  // The car rolls out, then 2 more seconds pass before the menu.
+  double slowSince = -1;
+  for (int i = 0; i < 60 * 20 && menus("feul") == 0; ++i) {
+    frames(1);
+    if (slowSince < 0 && car->rb->velocity().x < 0.8f) slowSince = Time::time();
+  }
+  ASSERT_EQ(menus("feul"), 1);
+  ASSERT_GE(slowSince, 0);
+  EXPECT_NEAR(Time::time() - slowSince, 2, 0.05);
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_TRUE(pausemenu::ispaused);
+}
+
+TEST_F(RunTest, BoostLeftKeepsTheFuelMenuShutAndGivesNoDrive) {
+  startLevel();
+  car->feulleft = -0.01f;
+  car->turboamount = 2;
+  car->outofboost = false;
+  car->turbovalue = 1;
+  ui->turbo(true);
+  gameSeconds(1);
+  EXPECT_FLOAT_EQ(car->movment, 0);  // the empty tank wins over the boost
+  EXPECT_NEAR(car->turboamount, 1, 0.05);
+  EXPECT_EQ(menus("feul"), 0);
+  gameSeconds(4);  // the boost runs out, the menu follows after the dry stop
+  EXPECT_TRUE(car->outofboost);
+  EXPECT_EQ(menus("feul"), 1);
+}
+
+TEST_F(RunTest, FuelLampComesOnBelow35) {
+  save("car0/Tank", 3);  // 150 fuel
+  startLevel();
+  EXPECT_FALSE(ui->feullamp->activeSelf());
+  car->feulleft = 35.0f + 1.0f / 60 + 1e-3f;  // one frame of gas leaves it just above 35
+  ui->gas(true);
+  frames(1);
+  EXPECT_FALSE(ui->feullamp->activeSelf());
+  frames(1);
+  EXPECT_TRUE(ui->feullamp->activeSelf());
+}
+
+TEST_F(RunTest, FlippedCarGetsTwoSecondsThenSixAfterTheMenu) {
+  startLevel();
+  gameSeconds(1);  // settle on the wheels
+  // Lay it on its roof where it stands.
+  Vec2 p = car->rb->position();
+  car->rb->setPosition({p.x, p.y + 2});
+  car->rb->setRotation(180);
+  car->rb->setVelocity({0, 0});
+  double t0 = Time::time();
+  for (int i = 0; i < 60 * 10 && menus("dead") == 0; ++i) frames(1);
+  ASSERT_EQ(menus("dead"), 1);
+  EXPECT_NEAR(Time::time() - t0, 2, 0.1);
+  EXPECT_FLOAT_EQ(car->timeleft, 6);
+  findObjectOfType<pausemenu>()->resume();
+  t0 = Time::time();
+  for (int i = 0; i < 60 * 20 && menus("dead") < 2; ++i) frames(1);
+  ASSERT_EQ(menus("dead"), 2);
+  EXPECT_NEAR(Time::time() - t0, 6, 0.1);
+}
+
+TEST_F(RunTest, TooSlowGraceToastsAndSpawnFlag) {
+  startLevel();
+  // Standing still with fuel: 7 s of grace, "TOO SLOW" in the last 4, spawning held back.
+  SceneController::canspawn = true;
+  frames(1);
+  EXPECT_FALSE(SceneController::canspawn);
+  gameSeconds(2.9);
+  EXPECT_EQ(toasts("TOO SLOW"), 0);
+  gameSeconds(0.3);
+  EXPECT_GT(toasts("TOO SLOW"), 0);
+  EXPECT_EQ(menus("toslow"), 0);
+  for (int i = 0; i < 60 * 10 && menus("toslow") == 0; ++i) frames(1);
+  EXPECT_EQ(menus("toslow"), 1);
+  EXPECT_NEAR(Time::timeSinceLevelLoad(), 7, 0.1);
+
+  // The boundary: 1.0 counts as crawling, 1.01 resets the grace.
+  Time::setTimeScale(1);
+  car->minVelcityT = 5;
+  car->currentspeed = 1.0f;
+  car->checkStatus();
+  EXPECT_LT(car->minVelcityT, 5.0f);
+  EXPECT_FALSE(SceneController::canspawn);
+  car->currentspeed = 1.01f;
+  car->checkStatus();
+  EXPECT_FLOAT_EQ(car->minVelcityT, 7);
+  EXPECT_TRUE(SceneController::canspawn);
+}
+
+TEST_F(RunTest, DustOnlyWhileTheBackWheelTouchesTheGround) {
+  startLevel();
+  ui->gas(true);
+  gameSeconds(1.5);
+  EXPECT_GT(car->dust->rateOverTime, 1);
+  EXPECT_FLOAT_EQ(car->dust->shapeRotation.y, -50);
+  Vec2 p = car->rb->position();
+  car->rb->setPosition({p.x, p.y + 8});
+  frames(1);
+  EXPECT_FLOAT_EQ(car->dust->rateOverTime, 0);
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -1,0 +1,244 @@
+// The object pool's ring and failures, the gun's ray and its 16-unit rule, the tracer and
+// flash, and the car's firing control.
+#include "RunFixture.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "run/MoveTrail.h"
+#include "run/weaponcontroller.h"
+#include "world/ObjectPooler.h"
+#include "world/enemy_controoler.h"
+
+namespace dv::test {
+namespace {
+
+// Counts its enable steps, so a test sees whether a spawn woke it.
+class Woken : public Component {
+ public:
+  DV_CLONEABLE(Woken)
+  int enabled = 0;
+  void onEnable() override { ++enabled; }
+};
+
+class PoolTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    engine->scenes().registerScene("empty", [](SceneBuild&) {});
+    engine->scenes().loadSceneNow("empty");
+    resources::registerTemplate("test/thing", [](Scene& s) {
+      GameObject* o = s.createObject("thing");
+      o->addComponent<Woken>();
+      return o;
+    });
+  }
+  ObjectPooler* pooler(std::vector<ObjectPooler::pool> pools) {
+    auto* p = activeScene().createObject("pooler")->addComponent<ObjectPooler>();
+    p->pools = std::move(pools);
+    frames(1);  // starts: the rings are built
+    return p;
+  }
+};
+
+TEST_F(PoolTest, RingHandsOutTheOldestCloneAndTakesOverOneStillInUse) {
+  ObjectPooler* p = pooler({{"a", "test/thing", 3, true}});
+  EXPECT_EQ(ObjectPooler::Instance, p);
+  auto& ring = p->pooldictionary.at("a");
+  ASSERT_EQ(ring.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(ring.at(i)->activeSelf());
+  GameObject* first = ring.front();
+  std::vector<GameObject*> out;
+  std::vector<int> woken;
+  for (int i = 0; i < 4; ++i) {
+    auto r = p->spawnfrompool("a", {float(i), 2, 0}, 30);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.object, ring.back());  // filed at the back again
+    EXPECT_EQ(ring.size(), 3u);
+    out.push_back(r.object);
+    woken.push_back(r.object->getComponent<Woken>()->enabled);
+  }
+  EXPECT_EQ(out[3], first);  // the fourth spawn takes the first clone over
+  EXPECT_EQ(first->transform().position(), (Vec3{3, 2, 0}));
+  EXPECT_FLOAT_EQ(first->transform().rotation(), 30);
+  // Still active when taken over: its enable step does not run again.
+  EXPECT_EQ(woken[3], woken[0]);
+  // A clone that switched itself off wakes again when it is handed out.
+  out[1]->setActive(false);
+  p->spawnfrompool("a", {}, 0);
+  p->spawnfrompool("a", {}, 0);
+  EXPECT_TRUE(out[1]->activeSelf());
+  EXPECT_EQ(out[1]->getComponent<Woken>()->enabled, woken[1] + 1);
+}
+
+TEST_F(PoolTest, FailuresChangeNothingAndTheRestStaysUsable) {
+  ObjectPooler* p = pooler({{"a", "test/thing", 2, true},
+                            {"off", "test/thing", 2, false},
+                            {"none", "test/thing", 0, true},
+                            {"a", "test/thing", 1, true},
+                            {"after", "test/thing", 1, true}});
+  EXPECT_EQ(p->buildError(), ObjectPooler::BuildError::RepeatedTag);
+  EXPECT_FALSE(p->pooldictionary.contains("after"));  // building stopped at the repeat
+  GameObject* front = p->pooldictionary.at("a").front();
+  struct Case {
+    const char* tag;
+    ObjectPooler::SpawnError error;
+  };
+  for (auto c : {Case{"A", ObjectPooler::SpawnError::MissingKey}, Case{"off", ObjectPooler::SpawnError::MissingKey},
+                 Case{"after", ObjectPooler::SpawnError::MissingKey},
+                 Case{"none", ObjectPooler::SpawnError::EmptyQueue}}) {
+    auto r = p->spawnfrompool(c.tag, {}, 0);
+    EXPECT_FALSE(r) << c.tag;
+    EXPECT_EQ(r.error, c.error) << c.tag;
+  }
+  EXPECT_EQ(p->pooldictionary.at("a").front(), front);
+  EXPECT_TRUE(p->spawnfrompool("a", {}, 0));
+  // 2 from "a", and the repeated entry's own clone left inactive and unused.
+  int things = 0;
+  for (auto& o : activeScene().objects()) things += o->name == "thing";
+  EXPECT_EQ(things, 3);
+}
+
+// A zombie that counts the shots that reach it.
+class TargetZombie : public enemy_controoler {
+ public:
+  int shots = 0;
+  void start() override {}
+  void update() override {}
+  void onEnable() override {}
+  void shooted() override { ++shots; }
+};
+
+class GunTest : public PoolTest {
+ protected:
+  void SetUp() override {
+    PoolTest::SetUp();
+    registerBulletTemplate();
+    bullets = pooler({{"bullet", "world/bullet", 2, true}});
+    GameObject* g = activeScene().createObject("gun");
+    gun = g->addComponent<weaponcontroller>();
+    GameObject* f = activeScene().createObject("flash", g);
+    gun->flash = f;
+    gun->firepoint = g;
+    frames(1);
+  }
+  TargetZombie* zombie(float x, float y = 0) {
+    GameObject* z = activeScene().createObject("zombie");
+    z->tag = "Enemy";
+    z->transform().setPosition({x, y, 0});
+    z->addComponent<BoxCollider2D>()->setSize({0.5f, 2});
+    auto* e = z->addComponent<TargetZombie>();
+    frames(1);
+    return e;
+  }
+  ObjectPooler* bullets = nullptr;
+  weaponcontroller* gun = nullptr;
+};
+
+TEST_F(GunTest, ZombiesSixteenUnitsAheadAreSpared) {
+  for (auto [x, hit] : {std::pair{15.9f, 1}, {16.0f, 0}, {3.0f, 1}}) {
+    TargetZombie* z = zombie(x);  // the rule measures from the zombie's position
+    gun->newshoot();
+    EXPECT_EQ(z->shots, hit) << x;
+    destroy(&z->gameObject());
+    frames(1);
+  }
+}
+
+TEST_F(GunTest, AWallInFrontStopsTheShotAndTheAimIsTheFirePointsAngle) {
+  TargetZombie* z = zombie(8);
+  GameObject* wall = activeScene().createObject("wall");
+  wall->transform().setPosition({4, 0, 0});
+  wall->addComponent<BoxCollider2D>()->setSize({0.5f, 4});
+  frames(1);
+  gun->newshoot();
+  EXPECT_EQ(z->shots, 0);
+  destroy(wall);
+  frames(1);
+  gun->transform().setRotation(90);  // aiming up: misses
+  gun->newshoot();
+  EXPECT_EQ(z->shots, 0);
+  gun->transform().setRotation(0);
+  gun->newshoot();
+  EXPECT_EQ(z->shots, 1);
+  Vec2 d = weaponcontroller::GetDirectionVector2D(30);
+  EXPECT_NEAR(d.x, std::cos(30 * kDeg2Rad), 1e-6);
+  EXPECT_NEAR(d.y, 0.5f, 1e-6);
+}
+
+TEST_F(GunTest, FlashShowsForOneFrameAndTheTracerFliesAtDepth22) {
+  gun->transform().setPosition({1, 2, 0});
+  gun->transform().setRotation(10);
+  gun->newshoot();
+  EXPECT_TRUE(gun->flash->activeSelf());
+  GameObject* tracer = bullets->pooldictionary.at("bullet").back();
+  EXPECT_TRUE(tracer->activeSelf());
+  Vec3 start = tracer->transform().position();
+  EXPECT_NEAR(start.x, 1, 1e-5);
+  EXPECT_NEAR(start.y, 2, 1e-5);
+  EXPECT_FLOAT_EQ(start.z, 22);
+  EXPECT_FLOAT_EQ(tracer->transform().rotation(), 10);
+  frames(1);
+  EXPECT_FALSE(gun->flash->activeSelf());
+  frames(59);
+  Vec3 end = tracer->transform().position();
+  Vec2 moved{end.x - start.x, end.y - start.y};
+  EXPECT_NEAR(moved.length(), 230, 1);
+  EXPECT_NEAR(std::atan2(moved.y, moved.x) * kRad2Deg, 10, 0.01);
+  EXPECT_EQ(tracer->getComponent<MoveTrail>()->moveSpeed, 230);
+}
+
+TEST_F(RunTest, ShootingEveryFifthOfASecondUntilOutOfAmmo) {
+  startLevel();
+  car->ammocount = 2;
+  ui->shoot(true);
+  frames(12);  // 0.2 s of holding: still counting up
+  EXPECT_EQ(car->ammocount, 2);
+  frames(2);
+  EXPECT_EQ(car->ammocount, 1);
+  frames(14);
+  EXPECT_EQ(car->ammocount, 0);
+  int before = toasts("Out Of Ammo");
+  frames(5);
+  EXPECT_EQ(toasts("Out Of Ammo") - before, 5);
+  frames(1);
+  EXPECT_EQ(ui->ammo->text, "0");
+  // The timer keeps its value while the control is released.
+  ui->shoot(false);
+  float kept = car->nextshoot;
+  frames(10);
+  EXPECT_FLOAT_EQ(car->nextshoot, kept);
+}
+
+TEST_F(RunTest, ControlsSetFlagsAndPressedLooks) {
+  startLevel();
+  ui->gas(true);
+  ui->rotateleft(true);
+  EXPECT_TRUE(car->gasDown);
+  EXPECT_TRUE(car->rotateLeftDown);
+  EXPECT_EQ(ui->gasimage->sprite, ui->gasdownn);
+  EXPECT_FLOAT_EQ(ui->Lrotate->alpha, 0.3f);
+  ui->shoot(true);
+  EXPECT_FLOAT_EQ(ui->Shootingalfa->alpha, 0.4f);
+  // A release restores the look even without a press before it.
+  for (auto op : {&UiController::gas, &UiController::rotateleft, &UiController::shoot, &UiController::turbo,
+                  &UiController::rotateright, &UiController::breack})
+    (ui->*op)(false);
+  EXPECT_EQ(ui->gasimage->sprite, ui->gasupp);
+  EXPECT_EQ(ui->breakimage->sprite, ui->breakupp);
+  for (auto* g : {ui->Lrotate, ui->Rrotate, ui->turboalpha, ui->Shootingalfa}) EXPECT_FLOAT_EQ(g->alpha, 1);
+  EXPECT_FALSE(car->gasDown || car->rotateLeftDown || car->shootDown);
+}
+
+TEST_F(RunTest, SwordFallsOffWhenWornOut) {
+  save("car0/soward", 1);
+  startLevel();
+  ASSERT_EQ(car->soward->parent(), &car->gameObject());
+  car->sowardhealth = 0;
+  frames(1);
+  EXPECT_EQ(car->soward->parent(), nullptr);
+  EXPECT_EQ(car->soward->getComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Dynamic);
+}
+
+}  // namespace
+}  // namespace dv::test

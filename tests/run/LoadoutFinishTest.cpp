@@ -1,0 +1,179 @@
+// The loadout table, the finish at the goal, unlocking and the level's running time.
+#include "RunFixture.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/WheelJoint2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "run/weaponcontroller.h"
+#include "world/camira_controller.h"
+
+namespace dv::test {
+namespace {
+
+TEST_F(RunTest, LoadoutTableIncludingOutOfRangeLevels) {
+  struct Row {
+    int level;
+    float boost, fuel, speed, sword, freqFactor;
+    int gun, ammo, wheel;  // wheel: 0 = the template drawing
+    bool turboShown, swordShown;
+  };
+  const Row rows[] = {
+      {0, 0, 30, -1, 0, 1, 0, 30, 0, false, false},
+      {1, 5, 50, 1450, 20, 1.5f, 1, 60, 1, true, true},
+      {2, 12, 70, 1500, 40, 2, 2, 90, 2, true, true},
+      {3, 20, 150, 1550, 60, 2.5f, 3, 120, 3, true, true},
+      {4, 0, 30, -1, 0, 1, 0, 30, 0, false, false},   // out of range: like 0
+      {-1, 0, 30, -1, 0, 1, 0, 30, 0, false, false},  // likewise
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.level);
+    TearDown();
+    SetUp();
+    for (const char* item : {"Turbo", "Wheels", "Suspension", "Engine", "Tank", "soward", "Weapons"})
+      save(std::string("car0/") + item, r.level);
+    startLevel();
+    // The template's values the loadout starts from, read from a fresh car of the same kind.
+    GameObject* fresh = resources::instantiate("cars/car0", {500, 50, 0});
+    auto* tmpl = fresh->getComponent<carcontroller>();
+    EXPECT_FLOAT_EQ(car->turboamount, r.boost);
+    EXPECT_EQ(car->outofboost, r.level < 1 || r.level > 3);
+    EXPECT_EQ(car->turbo->activeSelf(), r.turboShown);
+    EXPECT_FLOAT_EQ(car->feulleft, r.fuel);
+    EXPECT_FLOAT_EQ(car->initialfeul, r.fuel);
+    EXPECT_FLOAT_EQ(car->speed, r.speed < 0 ? tmpl->speed : r.speed);
+    EXPECT_EQ(car->soward->activeSelf(), r.swordShown);
+    EXPECT_FLOAT_EQ(car->sowardhealth, r.sword);
+    EXPECT_EQ(car->ammocount, r.ammo);
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(car->weapons[g]->activeSelf(), g == r.gun) << g;
+    EXPECT_EQ(car->Weaponscript, car->weapons[r.gun]->getComponent<weaponcontroller>());
+    auto wheelSprite = r.wheel == 0 ? tmpl->backwheelimage->sprite
+                                    : (r.wheel == 1 ? tmpl->wheel1 : r.wheel == 2 ? tmpl->wheel2 : tmpl->wheel3);
+    EXPECT_EQ(car->backwheelimage->sprite, wheelSprite);
+    EXPECT_EQ(car->frontwheelsimage->sprite, wheelSprite);
+    // Both joints take the back wheel's spring, stiffer; without an upgrade each keeps its own.
+    JointSuspension2D back = tmpl->backwheel->suspension(), front = tmpl->frontwheel->suspension();
+    EXPECT_FLOAT_EQ(car->backwheel->suspension().frequency, back.frequency * r.freqFactor);
+    EXPECT_FLOAT_EQ(car->frontwheel->suspension().frequency,
+                    r.freqFactor == 1 ? front.frequency : back.frequency * r.freqFactor);
+    EXPECT_FLOAT_EQ(car->frontwheel->suspension().dampingRatio,
+                    r.freqFactor == 1 ? front.dampingRatio : back.dampingRatio);
+  }
+}
+
+TEST_F(RunTest, UnlockWritesTheNextLevelExceptAfterTheLast) {
+  struct Case {
+    const char* level;
+    const char* key;  // null: nothing written
+    const char* next;
+  };
+  const Case cases[] = {{"Level1.7", "level1:8", "Level1.8"},
+                        {"Level1.44", "level1:45", "Level1.45"},
+                        {"Level1.45", nullptr, nullptr},
+                        {"Level1.70", nullptr, nullptr},
+                        {"Garage", nullptr, nullptr}};
+  startLevel();
+  int raised = 0;
+  auto token = carcontroller::OnLevelFinished.add([&](int, int, int) { ++raised; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    level->es3File = std::make_unique<SaveFile>(".dted.sf");
+    car->currentLevel = c.level;
+    car->UnlockLevels();
+    if (c.key) {
+      EXPECT_EQ(level->es3File->loadInt(c.key, 0), 1);
+      EXPECT_EQ(level->es3File->loadString("nextlevel", ""), c.next);
+    } else {
+      EXPECT_TRUE(level->es3File->entries().empty());
+    }
+  }
+  EXPECT_EQ(raised, 5);  // the event is raised in any case
+  carcontroller::OnLevelFinished.remove(token);
+}
+
+TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
+  startLevel("Level1.7", 30);
+  std::vector<std::array<int, 3>> finished;
+  double at = -1;
+  auto token = carcontroller::OnLevelFinished.add([&](int t, int k, int m) {
+    finished.push_back({t, k, m});
+    at = Time::timeSinceLevelLoad();
+  });
+  ui->gas(true);
+  for (int i = 0; i < 60 * 30 && finished.empty(); ++i) frames(1);
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_TRUE(car->lvlfinished);
+  EXPECT_TRUE(camira_controller::camerazomeout);
+  EXPECT_LE(car->rb->velocity().x, 3);
+  EXPECT_GT(toasts("Mission Done"), 0);
+  // Touch the goal again: the finish sequence does not run twice.
+  car->onTriggerEnter2D(*level->goal->getComponent<BoxCollider2D>());
+  frames(30);
+  EXPECT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0][0], roundHalfEven(at));
+  EXPECT_EQ(finished[0][2], carcontroller::Money);
+  carcontroller::OnLevelFinished.remove(token);
+  // Leaving the level writes its view.
+  engine->scenes().unloadAll();
+  SaveFile f(".dted.sf");
+  EXPECT_EQ(f.loadInt("level1:8", 0), 1);
+  EXPECT_EQ(f.loadString("nextlevel", ""), "Level1.8");
+}
+
+TEST_F(RunTest, RunningTimeRoundsHalvesToEven) {
+  startLevel();
+  for (auto [seconds, expected] : {std::pair{59.5, 60}, {58.5, 58}, {58.49, 58}, {0.5, 0}, {1.5, 2}}) {
+    Time::state().time = Time::state().levelLoadTime + seconds;
+    EXPECT_EQ(carcontroller::runningTime(), expected) << seconds;
+  }
+}
+
+TEST_F(RunTest, CoinsPayTheCarsRewardAndBankingAddsTheRun) {
+  startLevel();
+  GameObject* coin = activeScene().createObject("coin");
+  coin->tag = "coin";
+  auto* trigger = coin->addComponent<BoxCollider2D>();
+  trigger->setTrigger(true);
+  car->onTriggerEnter2D(*trigger);
+  car->onTriggerEnter2D(*trigger);
+  EXPECT_EQ(carcontroller::Money, 2 * car->coinreward);
+  carcontroller::moneycounter(7);
+  carcontroller::killedenemes = 2;
+  Time::state().time = Time::state().levelLoadTime + 4.2;
+  car->saveProgress();
+  EXPECT_EQ(level->es3File->loadInt("MoneyAmount", 0), 2 * car->coinreward + 7);
+  EXPECT_EQ(level->es3File->loadInt("TotalMoneyAmount", 0), 2 * car->coinreward + 7);
+  EXPECT_EQ(level->es3File->loadInt("KilledZombies", 0), 2);
+  EXPECT_EQ(level->es3File->loadInt("PlayTime", 0), 4);
+  long long score = -1;
+  SceneController::reportScore = [&](long long s) { score = s; };
+  level->Scorecounter(7, 2, 4);
+  SceneController::reportScore = nullptr;
+  EXPECT_EQ(score, 4);  // (7 + 2 + 4) / 3
+}
+
+TEST_F(RunTest, CameraFollowsAtItsOffsetAndZoomsOutOnlyAfterTheFinish) {
+  camira_controller::camerazomeout = true;  // left over from a previous level
+  startLevel();
+  auto* follow = findObjectOfType<camira_controller>();
+  ASSERT_NE(follow, nullptr);
+  EXPECT_FALSE(camira_controller::camerazomeout);
+  ui->gas(true);
+  gameSeconds(1);
+  Vec3 c = follow->transform().position(), p = car->transform().position();
+  EXPECT_NEAR(c.x - p.x, 3.2f, 0.3f);  // the car moves on after the last physics step
+  EXPECT_NEAR(c.y - p.y, 3.5f, 0.3f);
+  EXPECT_FLOAT_EQ(c.z - p.z, -10);
+  float size = follow->cam->orthographicSize;
+  camira_controller::camerazomeout = true;
+  gameSeconds(0.5);
+  float grown = follow->cam->orthographicSize;
+  EXPECT_GT(grown, size);
+  EXPECT_LT(grown, 16);
+  follow->cam->orthographicSize = 20;
+  gameSeconds(0.5);
+  EXPECT_LT(follow->cam->orthographicSize, 20);
+  EXPECT_GT(follow->cam->orthographicSize, 16);
+}
+
+}  // namespace
+}  // namespace dv::test
