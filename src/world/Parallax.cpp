@@ -21,7 +21,12 @@ void Parallax::start() {
 void Parallax::update() {
   if (!cam) return;  // no main camera, or it went away
   Vec3 c = cam->transform().position();
-  float t = clamp01(smoothing * Time::deltaTime());
+  // The share of the target a layer closes each frame is taken at the 60 frames a second
+  // the layers were tuned for, not at the frame's own length: with the frame's length a
+  // 30 fps window would push the far layers past the camera (the sky running backwards)
+  // and a 144 Hz one would drag them along. A stopped game (no game time) moves nothing.
+  constexpr float kReferenceFrame = 1.0f / 60.0f;
+  float t = Time::deltaTime() > 0 ? clamp01(smoothing * kReferenceFrame) : 0.0f;
   for (size_t i = 0; i < backgrounds.size(); ++i) {
     GameObject* layer = backgrounds[i].get();
     if (!layer) return;  // an empty slot ends the step; previousCamPos stays as it was
