@@ -164,13 +164,13 @@ GameObject* sparks(Scene& s, GameObject* root) {
   auto* ps = o->addComponent<ParticleSystem>();
   ps->sortingLayer = "Effects";
   ps->sortingOrder = 1;
-  ps->sprite = worldSprite("spark.svg");
+  ps->sprite = nullptr;  // soft dots: streaks would need to turn with their flight
   ps->maxParticles = 60;
   ps->duration = 0.3f;
   ps->loop = false;
   ps->startLifetime = {0.4f, 0.9f};
   ps->startSpeed = {6, 12};
-  ps->startSize = {0.25f, 0.45f};
+  ps->startSize = {0.12f, 0.24f};
   ps->startColor = Color::rgba8(255, 240, 180, 255);
   ps->endColor = Color::rgba8(255, 120, 40, 0);
   ps->gravityModifier = 0.6f;

@@ -108,7 +108,9 @@ class PanelHint : public Component {
     std::string want;
     if (role && std::string_view(role) == "feul")
       want = "Watch a video to fill the tank and drive on";
-    else if (role && std::string_view(role) != "pause")
+    else if (role && std::string_view(role) == "toslow")
+      want = "Watch a video to get going again";
+    else if (role && std::string_view(role) == "dead")
       want = "Watch a video to get back on your wheels";
     if (hint->text != want) hint->setText(want);
   }

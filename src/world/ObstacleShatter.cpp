@@ -1,7 +1,10 @@
 #include "world/ObstacleShatter.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Report.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -19,6 +22,7 @@ bool shouldShatter(const Collision2D& collision, float explodevelocity, bool arm
 
 void shatterInto(GameObject& obstacle, const std::string& debrisTemplate) {
   const Transform& t = obstacle.transform();
+  report::event("shatter", {{"object", obstacle.name}, {"x", std::round(t.position().x * 100) / 100}});
   if (!debrisTemplate.empty())
     resources::instantiate(debrisTemplate, t.position(), t.rotation(), &obstacle.scene());
   else
