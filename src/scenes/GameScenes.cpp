@@ -86,11 +86,14 @@ nlohmann::json carReport() {
   auto* car = findObjectOfType<carcontroller>();
   if (!car) return nullptr;
   Vec3 p = car->transform().position();
-  float speed = car->rb ? car->rb->velocity().length() : 0;
+  // "speed" is the car's engine speed (what the Engine upgrade changes); how fast it moves
+  // is "currentspeed", its horizontal speed as the car itself measures it.
+  float moving = car->rb ? std::fabs(car->rb->velocity().x) : 0;
   auto r3 = [](float v) { return std::round(v * 1000.0) / 1000.0; };
   return {{"x", r3(p.x)},
           {"y", r3(p.y)},
-          {"speed", r3(speed)},
+          {"speed", r3(car->speed)},
+          {"currentspeed", r3(moving)},
           {"feulleft", r3(car->feulleft)},
           {"turboamount", r3(car->turboamount)},
           {"ammocount", car->ammocount},

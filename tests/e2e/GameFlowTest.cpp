@@ -51,7 +51,7 @@ TEST(GameFlow, FromTheStartScreenToALevelAndBackToTheGarage) {
                               {"after": "scene_load:shopscene", "t": 0.5, "click": "startgame"},
                               {"after": "level_finished", "t": 6, "click": "menu"}])");
   std::string report = dir.file("r.json");
-  RunResult r = runDravolt({"--headless", "--autopilot", "--seconds", "300", "--until", "scene_load:shopscene+1",
+  RunResult r = runDravolt({"--headless", "--autopilot", "--seconds", "300", "--until", "level_finished+10",
                             "--input", dir.file("input.json"), "--data-dir", dir.file("data"), "--report", report},
                            report);
   ASSERT_EQ(r.exitCode, 0) << r.output;
