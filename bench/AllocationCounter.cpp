@@ -1,15 +1,36 @@
 // The benchmark binary's own global operator new and delete: malloc and free with a count.
 #include "AllocationCounter.h"
 
+#include <cstdio>
+
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<bool> g_trace{false};
+std::atomic<int> g_traceLeft{0};
+thread_local bool t_inTrace = false;
+
+void trace(std::size_t size) {
+  if (!g_trace.load(std::memory_order_relaxed) || t_inTrace || g_traceLeft.fetch_sub(1) <= 0) return;
+  t_inTrace = true;
+  void* frames[24];
+  int n = backtrace(frames, 24);
+  char line[64];
+  int len = std::snprintf(line, sizeof line, "-- allocation of %zu bytes\n", size);
+  if (len > 0) (void)!write(2, line, static_cast<size_t>(len));
+  backtrace_symbols_fd(frames, n, 2);
+  t_inTrace = false;
+}
 
 void* allocate(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  trace(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -25,6 +46,15 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace dv::bench {
 uint64_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+void traceAllocations(bool on, int limit) {
+  if (on) {
+    // backtrace() loads its unwinder on first use; do that before tracing starts.
+    void* frames[2];
+    backtrace(frames, 2);
+  }
+  g_traceLeft = limit;
+  g_trace = on;
+}
 }  // namespace dv::bench
 
 void* operator new(std::size_t size) { return allocate(size); }

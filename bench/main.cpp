@@ -3,6 +3,8 @@
 //
 //   dravolt-bench                 every measurement below
 //   dravolt-bench --soak MINUTES  the autopilot through restarts and levels, memory growth
+//   dravolt-bench --trace-allocations N   also prints the call stacks of N allocations made
+//                                  in the middle of the busy level's frames (to stderr)
 //
 // Ratios are timed in interleaved windows (game, then its floor, then the game again...)
 // and the median window ratio is reported, so a busy machine slows both sides alike.
@@ -56,13 +58,16 @@ std::string busyLevelName(GameHarness& h) {
 void prepareBusyLevel(GameHarness& h, const std::string& level) {
   h.loadNow(level);
   h.frames(90);  // the autopilot gets the car going
-  h.populateBusyLevel();
+  int added = h.populateBusyLevel();
+  std::fprintf(stderr, "busy level %s: %d objects added\n", level.c_str(), added);
   h.fireTracers(4);
   h.frames(20);
 }
 
 // The busy level's frames against a bare Box2D world of the same bodies stepped as often;
 // also frames per second and allocations per steady frame.
+int g_traceAllocations = 0;
+
 void measureSimulation(GameHarness& h) {
   constexpr int kWindows = 12, kFrames = 30;
   std::vector<double> ratios;
@@ -79,9 +84,11 @@ void measureSimulation(GameHarness& h) {
     for (int f = 0; f < kFrames; ++f) {
       size_t objects = h.liveObjects();
       uint64_t a0 = dv::bench::allocationCount();
+      if (g_traceAllocations && w == kWindows / 2) dv::bench::traceAllocations(true, g_traceAllocations);
       auto t0 = Clock::now();
       h.frame();
       auto t1 = Clock::now();
+      dv::bench::traceAllocations(false);
       uint64_t a1 = dv::bench::allocationCount();
       game += seconds(t0, t1);
       // Frames that made objects (a death's ragdoll, debris) or showed a toast are not steady.
@@ -91,6 +98,10 @@ void measureSimulation(GameHarness& h) {
       }
     }
     int steps = world->stepCount() - steps0;
+    if (w == 0)
+      std::fprintf(stderr, "busy level: %zu objects, game world %d bodies %d joints %d contacts, floor %d bodies %d joints %d contacts, time scale %g\n",
+                   h.liveObjects(), world->b2().GetBodyCount(), world->b2().GetJointCount(), world->b2().GetContactCount(),
+                   bare.bodyCount(), bare.jointCount(), bare.contactCount(), dv::Time::timeScale());
     auto t0 = Clock::now();
     for (int s = 0; s < steps; ++s) bare.step(dv::Time::fixedDeltaTime());
     double floor = seconds(t0, Clock::now());
@@ -268,8 +279,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dravolt-bench: --soak needs a number of minutes\n");
         return 2;
       }
+    } else if (a == "--trace-allocations" && i + 1 < argc) {
+      g_traceAllocations = std::atoi(argv[++i]);
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: dravolt-bench [--soak MINUTES]\n");
+      std::printf("usage: dravolt-bench [--soak MINUTES] [--trace-allocations N]\n");
       return 0;
     } else {
       std::fprintf(stderr, "dravolt-bench: unknown option %s (usage: dravolt-bench [--soak MINUTES])\n", a.c_str());

@@ -85,9 +85,13 @@ unsigned Physics2D::layerMatrixVersion() { return g_matrixVersion; }
 
 void Physics2D::layerChanged(GameObject* object) {
   if (!object) return;
-  std::vector<Collider2D*> cols;
+  // Reused: a ragdoll coming apart moves every limb to another layer, and that should not
+  // cost allocations in the middle of play. refreshFilter never comes back here.
+  static thread_local std::vector<Collider2D*> cols;
+  cols.clear();
   object->getComponentsInChildren(cols, true);
   for (Collider2D* c : cols) c->refreshFilter();
+  cols.clear();
 }
 
 }  // namespace dv
