@@ -1,5 +1,6 @@
 #include "run/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -77,18 +78,23 @@ void Autopilot::update() {
     float ya = 0, yb = 0;
     if (groundBelow(lookX + 2.5f, ya) && groundBelow(lookX - 2.5f, yb)) target = std::atan2(ya - yb, 5.0f) * kRad2Deg;
   }
+  target = std::clamp(target, -25.0f, 25.0f);
   float error = wrap180(angle - target);  // positive: nose higher than wanted
+  // Steer on where the nose will be in a moment, not where it is: no overshoot.
+  float spin = car_->rb->angularVelocity();
+  float predicted = error + spin * (airborne ? 0.35f : 0.2f);
 
   // Tilt: keep the car parallel to the ground, more eagerly in the air.
-  float band = airborne ? 6.0f : 18.0f;
-  press(kRight, error > band);
-  press(kLeft, error < -band - (airborne ? 0.0f : 6.0f));
+  float band = airborne ? 5.0f : 16.0f;
+  press(kRight, predicted > band);
+  press(kLeft, predicted < -band - (airborne ? 0.0f : 6.0f));
 
   // Gas, except while a wheelie threatens to flip the car over backwards.
-  bool wheelie = !airborne && error > 35;
+  bool wheelie = !airborne && predicted > 24;
   bool steepClimb = !airborne && slope > 14 && car_->turboamount > 0;
-  // Boost drives only while the gas is released: trade one for the other on steep climbs.
-  bool boost = steepClimb && !wheelie && error < 20;
+  // Boost drives only while the gas is released: trade one for the other on steep climbs,
+  // and only while the nose stays down, or the extra pull flips the car over backwards.
+  bool boost = steepClimb && !wheelie && predicted < 6;
 
   // Stuck against a slope: back off a little, then try again.
   if (car_->currentspeed < 0.6f && held_[kGas]) stuckTime_ += dt; else stuckTime_ = 0;

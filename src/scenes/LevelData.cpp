@@ -70,30 +70,49 @@ std::vector<Vec2> generateTerrain(const TerrainRecipe& r) {
       {0.32f + 0.2f * st, 0.06f + 0.1f * st, rng.range(0, 6.283f)},
   };
   float norm = waves[0].a + waves[1].a + waves[2].a;
+  // No hill steeper than the cars can climb: the steepest the waves can add up to sets a cap
+  // on their height.
+  float maxRise = 0;
+  for (auto& w : waves) maxRise += w.a * w.k;
+  const float height = std::min(r.hillHeight, std::tan(r.maxSlope * kDeg2Rad) * norm / maxRise);
   const float runIn = 25;  // hills grow to full height over this distance after the flat start
   const float x0 = -30, x1 = r.length + 60;
   std::vector<Vec2> pts;
   pts.reserve(static_cast<size_t>((x1 - x0) / r.step) + 8);
+  // The hills first, then a pass that lets them rise and fall no steeper than maxSlope
+  // (where the blends into the calm zones would), then the jumps and pits on top.
   for (float x = x0; x <= x1 + 1e-3f; x += r.step) {
     float h = r.baseHeight;
     if (x > r.startFlat && x < r.length + 20) {
       float s = 0;
       for (auto& w : waves) s += w.a * std::sin(w.k * (x - r.startFlat) + w.phase);
-      // Start every level level with the flat start: subtract the value at the start point.
+      // Every level starts level with the flat start: subtract the value at the start point.
       float s0 = 0;
       for (auto& w : waves) s0 += w.a * std::sin(w.phase);
       float grow = std::clamp((x - r.startFlat) / runIn, 0.0f, 1.0f);
       float fade = std::clamp((r.length + 20 - x) / 20, 0.0f, 1.0f);
-      h += r.hillHeight * (s - s0) / norm * grow * grow * (3 - 2 * grow) * fade;
-    }
-    for (const auto& j : r.jumps) {
-      float start = j.x - j.length;
-      if (x > start && x <= j.x) h += j.height * (x - start) / j.length;
-    }
-    for (const auto& p : r.pits) {
-      if (x > p.x && x < p.x + p.width) h -= p.depth;
+      // The hills calm down around a jump, so the ramp is met at speed and the landing is fair.
+      float calm = 1;
+      for (const auto& j : r.jumps) {
+        float from = j.x - j.length - 18, to = j.x + 14;
+        float d = x < from ? from - x : x > to ? x - to : 0;
+        float t = std::clamp(d / 12, 0.0f, 1.0f);
+        calm = std::min(calm, 0.2f + 0.8f * t * t * (3 - 2 * t));
+      }
+      h += height * (s - s0) / norm * grow * grow * (3 - 2 * grow) * fade * calm;
     }
     pts.push_back({x, h});
+  }
+  const float maxStep = std::tan(r.maxSlope * kDeg2Rad) * r.step;
+  for (size_t i = 1; i < pts.size(); ++i)
+    pts[i].y = pts[i - 1].y + std::clamp(pts[i].y - pts[i - 1].y, -maxStep, maxStep);
+  for (auto& p : pts) {
+    for (const auto& j : r.jumps) {
+      float start = j.x - j.length;
+      if (p.x > start && p.x <= j.x) p.y += j.height * (p.x - start) / j.length;
+    }
+    for (const auto& pit : r.pits)
+      if (p.x > pit.x && p.x < pit.x + pit.width) p.y -= pit.depth;
   }
   return pts;
 }
@@ -122,6 +141,7 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
   r.startFlat = num(t, "startFlat", r.startFlat, file, "terrain", 0, 200);
   r.step = num(t, "step", r.step, file, "terrain", 0.1f, 4);
   r.baseHeight = num(t, "baseHeight", r.baseHeight, file, "terrain", -100, 100);
+  r.maxSlope = num(t, "maxSlope", r.maxSlope, file, "terrain", 5, 60);
   if (t.contains("jumps")) {
     if (!t.at("jumps").is_array()) bad(file, "terrain.jumps", "must be a list");
     int i = 0;

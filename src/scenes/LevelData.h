@@ -39,6 +39,7 @@ struct TerrainRecipe {
   float startFlat = 12;     // flat run at the start
   float step = 0.5f;        // spacing of the surface points
   float baseHeight = 0;     // height of the flat start
+  float maxSlope = 30;      // degrees; the hills are kept lower where they would be steeper
   std::vector<LevelJump> jumps;
   std::vector<LevelPit> pits;
 };

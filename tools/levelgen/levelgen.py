@@ -38,11 +38,11 @@ def level(n):
         gap = span / n_jumps
         for i in range(n_jumps):
             x = start_flat + 45 + gap * (i + 0.5) + rng.uniform(-gap * 0.2, gap * 0.2)
-            jumps.append({"x": round(x, 1), "height": round(1.2 + 0.03 * n + rng.uniform(0, 0.4), 2),
+            jumps.append({"x": round(x, 1), "height": round(1.5 + 0.03 * n + rng.uniform(0, 0.4), 2),
                           "length": round(rng.uniform(6, 9), 1)})
         for i in range(n_pits):
             j = jumps[len(jumps) - 1 - i * 2] if len(jumps) - 1 - i * 2 >= 0 else jumps[-1]
-            width = round(min(7.0, 3.0 + 0.06 * n), 1)
+            width = round(min(4.5, 2.4 + 0.04 * n), 1)
             pits.append({"x": round(j["x"] + 0.5, 1), "width": width, "depth": 8})
             things.append({"kind": "coin", "at": [round(j["x"] + 0.5 + width / 2, 1), 3.2]})
 
@@ -61,12 +61,14 @@ def level(n):
         x += rng.uniform(18, 30)
 
     # Barrels and boxes to smash.
-    props = n // 2 + 1
-    for _ in range(props):
+    # Boxes are many; barrels (which blow up and can throw the car) stay few.
+    props = n // 3 + 2
+    for i in range(props):
         for _try in range(20):
             px = rng.uniform(start_flat + 25, goal - 15)
             if clear_of_features(px):
-                things.append({"kind": rng.choice(["barrel", "box"]), "at": [round(px, 1), 0]})
+                kind = "barrel" if i % 3 == 2 else "box"
+                things.append({"kind": kind, "at": [round(px, 1), 0]})
                 break
     things.sort(key=lambda t: t["at"][0])
 

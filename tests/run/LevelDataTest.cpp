@@ -1,0 +1,76 @@
+// The level files: every one loads, grows the same ground every time, and stays drivable.
+#include <cmath>
+
+#include "RunFixture.h"
+
+namespace dv::test {
+namespace {
+
+bool nearFeature(const LevelData& d, float x) {
+  for (const auto& j : d.terrain.jumps)
+    if (x > j.x - j.length - 1 && x < j.x + 1.5f) return true;
+  for (const auto& p : d.terrain.pits)
+    if (x > p.x - 1 && x < p.x + p.width + 1) return true;
+  return false;
+}
+
+TEST(LevelFiles, AllLevelsLoadAndTheirHillsCanBeClimbed) {
+  for (int n = 1; n <= 45; ++n) {
+    SCOPED_TRACE(n);
+    LevelData d = LevelData::load(resources::assetPath("levels/Level1." + std::to_string(n) + ".json"));
+    EXPECT_EQ(d.scene, "Level1." + std::to_string(n));
+    ASSERT_GT(d.surface.size(), 100u);
+    EXPECT_LT(d.goal, d.surface.back().x - 20);
+    float steepest = 0;
+    for (size_t i = 1; i < d.surface.size(); ++i) {
+      Vec2 a = d.surface[i - 1], b = d.surface[i];
+      if (nearFeature(d, a.x) || nearFeature(d, b.x)) continue;
+      steepest = std::max(steepest, std::fabs(std::atan2(b.y - a.y, b.x - a.x)) * kRad2Deg);
+    }
+    EXPECT_LE(steepest, 30.01f) << "the ground of level " << n << " is too steep to climb";
+    // The start is flat where the car is placed.
+    EXPECT_NEAR(d.groundAt(0), d.groundAt(10), 1e-4);
+  }
+}
+
+TEST(LevelFiles, TheSameRecipeGrowsTheSameGroundAndSeedsDiffer) {
+  TerrainRecipe r;
+  r.seed = 5;
+  r.hillHeight = 4;
+  auto a = generateTerrain(r), b = generateTerrain(r);
+  EXPECT_EQ(a, b);
+  r.seed = 6;
+  EXPECT_NE(generateTerrain(r), a);
+}
+
+TEST(LevelFiles, BrokenFilesNameTheFileAndField) {
+  struct Case {
+    const char* json;
+    const char* field;
+  };
+  const Case cases[] = {
+      {R"({"number": 3, "goal": 100})", "terrain"},
+      {R"({"number": 3, "terrain": {"seed": 1}, "goal": "far"})", "goal"},
+      {R"({"number": 99, "terrain": {"seed": 1}, "goal": 100})", "number"},
+      {R"({"number": 3, "terrain": {"seed": 1, "length": -4}, "goal": 100})", "terrain.length"},
+      {R"({"number": 3, "terrain": {"seed": 1, "pits": [{"width": 3}]}, "goal": 100})", "terrain.pits[0].x"},
+      {R"({"number": 3, "terrain": {"seed": 1}, "goal": 100, "things": [{"kind": "tree", "at": [1, 2]}]})",
+       "things[0].kind"},
+      {R"({"number": 3, "terrain": {"seed": 1}, "goal": 100, "things": [{"kind": "coin", "at": [1]}]})",
+       "things[0].at"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      LevelData::fromJson(nlohmann::json::parse(c.json), "levels/x.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const LevelDataError& e) {
+      std::string m = e.what();
+      EXPECT_NE(m.find("levels/x.json"), std::string::npos) << m;
+      EXPECT_NE(m.find(std::string("\"") + c.field + "\""), std::string::npos) << m;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dv::test
