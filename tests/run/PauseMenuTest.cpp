@@ -1,5 +1,6 @@
 // The pause and failure menus on a real level: the four roles, resume, the ways out of the
 // level and the loading display.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,16 +59,16 @@ class PauseMenuTest : public RunTest {
 TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
   struct Role {
     const char* name;
-    void (pausemenu::*open)();
+    std::function<void(pausemenu&)> open;
     const char* title;
     bool failure;
     Adtype advert;
   };
   const std::vector<Role> roles = {
-      {"pause", &pausemenu::pause, "Paused", false, Adtype::nextlevel},
-      {"dead", &pausemenu::deadmenu, "Flipped", true, Adtype::dead},
-      {"toslow", &pausemenu::toslowmenu, "Too Slow", true, Adtype::dead},
-      {"feul", &pausemenu::feulmenu, "Out Of Feul", true, Adtype::feul},
+      {"pause", [](pausemenu& m) { m.pause(); }, "Paused", false, Adtype::nextlevel},
+      {"dead", [](pausemenu& m) { m.deadmenu(); }, "Flipped", true, Adtype::dead},
+      {"toslow", [](pausemenu& m) { m.toslowmenu(); }, "Too Slow", true, Adtype::dead},
+      {"feul", [](pausemenu& m) { m.feulmenu(); }, "Out Of Feul", true, Adtype::feul},
   };
   multiadmanager* ads = dispatcher();
   for (const Role& r : roles) {
@@ -80,7 +81,7 @@ TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
     // The player holds brake, boost and shoot while the menu opens.
     car->breckDown = car->turboDown = car->shootDown = true;
     for (int i = 0; i < 3; ++i) {
-      (menu->*r.open)();  // the car may ask again while the menu is open
+      r.open(*menu);  // the car may ask again while the menu is open
       frames(2);
     }
     EXPECT_EQ(events("menu", "role", r.name), 1);
