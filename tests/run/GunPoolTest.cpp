@@ -221,9 +221,12 @@ TEST_F(RunTest, ControlsSetFlagsAndPressedLooks) {
   ui->shoot(true);
   EXPECT_FLOAT_EQ(ui->Shootingalfa->alpha, 0.4f);
   // A release restores the look even without a press before it.
-  for (auto op : {&UiController::gas, &UiController::rotateleft, &UiController::shoot, &UiController::turbo,
-                  &UiController::rotateright, &UiController::breack})
-    (ui->*op)(false);
+  ui->gas(false);
+  ui->rotateleft(false);
+  ui->shoot(false);
+  ui->turbo(false);
+  ui->rotateright(false);
+  ui->breack(false);
   EXPECT_EQ(ui->gasimage->sprite, ui->gasupp);
   EXPECT_EQ(ui->breakimage->sprite, ui->breakupp);
   for (auto* g : {ui->Lrotate, ui->Rrotate, ui->turboalpha, ui->Shootingalfa}) EXPECT_FLOAT_EQ(g->alpha, 1);
