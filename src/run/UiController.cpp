@@ -46,7 +46,12 @@ void UiController::shoot(bool down) {
 }
 
 void UiController::update() {
-  if (ammo && playercontroller) ammo->setText(std::to_string(playercontroller->ammocount));
+  // The text follows the count every frame; it is only rebuilt when the count changed.
+  if (!ammo || !playercontroller) return;
+  if (playercontroller->ammocount != shownAmmo_ || ammo->text.empty()) {
+    shownAmmo_ = playercontroller->ammocount;
+    ammo->setText(std::to_string(shownAmmo_));
+  }
 }
 
 }  // namespace dv

@@ -38,6 +38,9 @@ class UiController : public Component {
   void shoot(bool down);
 
   void update() override;
+
+ private:
+  int shownAmmo_ = -1;
 };
 
 }  // namespace dv
