@@ -7,6 +7,7 @@
 #include "platform/core/Report.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsTypes.h"
 
@@ -28,6 +29,19 @@ void shatterInto(GameObject& obstacle, const std::string& debrisTemplate) {
   else
     log::warn("{}: no debris template to shatter into", obstacle.name);
   destroy(&obstacle);
+}
+
+void BreakableObstacle::update() {
+  if (startdelay < kObstacleArmDelay)
+    startdelay += Time::deltaTime();
+  else
+    canexplode = true;
+}
+
+void BreakableObstacle::onCollisionEnter2D(const Collision2D& collision) {
+  if (shattered_ || !shouldShatter(collision, explodevelocity, canexplode)) return;
+  shattered_ = true;
+  shatterInto(gameObject(), boxparts);
 }
 
 }  // namespace dv

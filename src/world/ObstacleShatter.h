@@ -1,6 +1,9 @@
 #pragma once
-// The rule that barrels and boxes share: which hits break them, and what breaking does.
+// What barrels and boxes share: which hits break them, what breaking does, and the component
+// both are made of (they differ only in their templates: a barrel's debris blows up).
 #include <string>
+
+#include "platform/core/Component.h"
 
 namespace dv {
 
@@ -15,5 +18,25 @@ inline constexpr float kObstacleArmDelay = 5;
 bool shouldShatter(const Collision2D& collision, float explodevelocity, bool armed);
 /// Clones the debris template at the obstacle's pose and destroys the obstacle.
 void shatterInto(GameObject& obstacle, const std::string& debrisTemplate);
+
+/// A breakable obstacle: armed after 5 s of game time, shattered into its debris once.
+class BreakableObstacle : public Component {
+ public:
+  /// Template path of the debris that replaces the obstacle.
+  std::string boxparts;
+  /// A contact must be faster than this (world units per second) to shatter the obstacle.
+  float explodevelocity = 5;
+
+  void update() override;
+  void onCollisionEnter2D(const Collision2D& collision) override;
+
+  float startdelayValue() const { return startdelay; }
+  bool armed() const { return canexplode; }
+
+ protected:
+  float startdelay = 0;
+  bool canexplode = false;
+  bool shattered_ = false;
+};
 
 }  // namespace dv
