@@ -118,8 +118,7 @@ void multiadmanager::loadFromLevel(const std::string& scene) {
 void multiadmanager::Adclosed() {
   switch (adtype) {
     case Adtype::DailyReward:
-      if (auto* shop = findObjectOfType<ShopControlScript>(); shop && shop->es3File)
-        shop->es3File->saveInt("MoneyAmount", dailyRewardValue + shop->moneyAmount);
+      payDailyReward();
       break;
     case Adtype::ReturnToGarage: {
       auto* menu = findObjectOfType<pausemenu>();
@@ -127,16 +126,24 @@ void multiadmanager::Adclosed() {
       loadFromLevel("shopscene");
       break;
     }
-    case Adtype::nextlevel: {
-      auto* level = SceneController::current();
-      std::string next = level && level->es3File ? level->es3File->loadString("nextlevel", "Level1.2") : "Level1.2";
-      loadFromLevel(next);
+    case Adtype::nextlevel:
+      loadNextLevel();
       break;
-    }
     default:
       break;
   }
   startRoutine(waitForReward());
+}
+
+void multiadmanager::payDailyReward() {
+  if (auto* shop = findObjectOfType<ShopControlScript>(); shop && shop->es3File)
+    shop->es3File->saveInt("MoneyAmount", dailyRewardValue + shop->moneyAmount);
+}
+
+void multiadmanager::loadNextLevel() {
+  auto* level = SceneController::current();
+  std::string next = level && level->es3File ? level->es3File->loadString("nextlevel", "Level1.2") : "Level1.2";
+  loadFromLevel(next);
 }
 
 void multiadmanager::adFailed() {
@@ -147,19 +154,15 @@ void multiadmanager::adFailed() {
 void multiadmanager::failureAction() {
   switch (adtype) {
     case Adtype::DailyReward:
-      if (auto* shop = findObjectOfType<ShopControlScript>(); shop && shop->es3File)
-        shop->es3File->saveInt("MoneyAmount", dailyRewardValue + shop->moneyAmount);
+      payDailyReward();
       break;
     case Adtype::ReturnToGarage:
       if (auto* car = findObjectOfType<carcontroller>()) car->saveProgress();
       loadFromLevel("shopscene");
       break;
-    case Adtype::nextlevel: {
-      auto* level = SceneController::current();
-      std::string next = level && level->es3File ? level->es3File->loadString("nextlevel", "Level1.2") : "Level1.2";
-      loadFromLevel(next);
+    case Adtype::nextlevel:
+      loadNextLevel();
       break;
-    }
     default:
       break;
   }

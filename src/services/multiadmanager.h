@@ -52,6 +52,9 @@ class multiadmanager : public Component {
   /// What a purpose does when its advert did not play: the game moves on where the purpose
   /// moves it on, and nothing is paid.
   void failureAction();
+  // Shared by the close and failure actions.
+  void payDailyReward();
+  void loadNextLevel();
   void loadFromLevel(const std::string& scene);
   Routine waitForReward();
 };
