@@ -21,6 +21,8 @@ if [ "$sanitize" = 1 ]; then
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 fi
 if [ "$tsan" = 1 ]; then
-  DRAVOLT_BUILD_DIR="$root/build-tsan" bash "$root/scripts/build.sh" -DDRAVOLT_TSAN=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-  (cd "$root/build-tsan" && ctest --output-on-failure -j "$jobs" -R 'Thread')
+  # Only the engine core's tests cross threads (workers posting to the main-thread queue).
+  cmake -S "$root" -B "$root/build-tsan" -DDRAVOLT_TSAN=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake --build "$root/build-tsan" --target test_core -j "$jobs"
+  (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -R 'Thread')
 fi
