@@ -4,6 +4,7 @@
 #include "platform/physics/WheelJoint2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 #include "run/weaponcontroller.h"
 #include "world/camira_controller.h"
 
@@ -173,6 +174,38 @@ TEST_F(RunTest, CameraFollowsAtItsOffsetAndZoomsOutOnlyAfterTheFinish) {
   gameSeconds(0.5);
   EXPECT_LT(follow->cam->orthographicSize, 20);
   EXPECT_GT(follow->cam->orthographicSize, 16);
+}
+
+}  // namespace
+}  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+TEST_F(RunTest, ToastFadesInHoldsAndFadesOutOnGameTime) {
+  startLevel();
+  Text* t = level->toast;
+  Color start = t->color;
+  level->showToast("Hello", 1);
+  EXPECT_TRUE(t->enabled());
+  EXPECT_EQ(t->text, "Hello");
+  EXPECT_NEAR(t->color.a, 1.0f / 60 / 0.5f, 1e-3);  // the first colour is set at once
+  gameSeconds(0.25);
+  EXPECT_NEAR(t->color.a, 0.5f, 0.05f);
+  // Paused: the toast stands still.
+  Time::setTimeScale(0);
+  float held = t->color.a;
+  frames(30);
+  EXPECT_FLOAT_EQ(t->color.a, held);
+  Time::setTimeScale(1);
+  gameSeconds(0.5);
+  EXPECT_FLOAT_EQ(t->color.a, 1);
+  gameSeconds(1.1);
+  EXPECT_LT(t->color.a, 1);
+  EXPECT_TRUE(t->enabled());
+  gameSeconds(0.6);
+  EXPECT_FALSE(t->enabled());
+  EXPECT_EQ(t->color, start);
 }
 
 }  // namespace
