@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -14,7 +16,7 @@
 
 namespace dv {
 
-bool Autopilot::enabled = false;
+bool Autopilot::active = false;
 
 namespace {
 enum Button { kGas, kBrake, kLeft, kRight, kTurbo, kShoot };
@@ -107,8 +109,14 @@ void Autopilot::update() {
     press(kGas, false);
     press(kTurbo, false);
     press(kBrake, true);
+  } else if (airborne) {
+    // In the air the spinning wheels turn the car: the gas lifts the nose, the brake drops it.
+    press(kTurbo, false);
+    press(kGas, predicted < 8 && car_->feulleft > 0);
+    press(kBrake, predicted > 20);
   } else {
-    press(kBrake, false);
+    // A wheelie about to go over: the brake's pull on the wheels brings the nose down.
+    press(kBrake, !airborne && predicted > 40);
     press(kTurbo, boost);
     press(kGas, !wheelie && !boost && car_->feulleft > 0);
   }
@@ -127,6 +135,14 @@ void Autopilot::update() {
   }
   press(kShoot, target_ahead && car_->ammocount > 0);
   lastX_ = pos.x;
+  static bool tr = std::getenv("AP_TRACE") != nullptr;
+  static float acc = 0;
+  acc += dt;
+  if (tr && acc > 0.1f) {
+    acc = 0;
+    std::fprintf(stderr, "T x=%.1f y=%.1f vx=%.1f ang=%.0f tgt=%.0f slope=%.0f h=%.1f spin=%.0f pred=%.0f G%d B%d L%d R%d T%d fuel=%.1f\n",
+                 pos.x, pos.y, vel.x, angle, target, slope, height, spin, predicted, held_[0], held_[1], held_[2], held_[3], held_[4], car_->feulleft);
+  }
 }
 
 }  // namespace dv

@@ -14,7 +14,7 @@ class carcontroller;
 class Autopilot : public Component {
  public:
   /// Level builders add an Autopilot to a level while this is on.
-  static bool enabled;
+  static bool active;
 
   UiController* ui = nullptr;
 

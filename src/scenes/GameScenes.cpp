@@ -42,8 +42,8 @@ void addSceneRegistrar(SceneRegistrar fn) { registrars().push_back(fn); }
 
 std::string firstSceneName() { return firstName().empty() ? "Level1.1" : firstName(); }
 
-void setAutopilot(bool on) { Autopilot::enabled = on; }
-bool autopilot() { return Autopilot::enabled; }
+void setAutopilot(bool on) { Autopilot::active = on; }
+bool autopilot() { return Autopilot::active; }
 
 void registerGameScenes(Engine& engine) {
   // The sword rides on its car without pushing it; pickups and triggers only report.

@@ -145,7 +145,7 @@ void registerLevelScene(Engine& engine, const LevelData& data) {
     }
     sb.step("pools", [b](Scene&) {
       buildPools(*b);
-      if (Autopilot::enabled) {
+      if (Autopilot::active) {
         auto* pilot = b->scene.createObject("autopilot")->addComponent<Autopilot>();
         pilot->ui = b->ui;
       }

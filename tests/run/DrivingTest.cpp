@@ -5,6 +5,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/WheelJoint2D.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
+#include "run/Autopilot.h"
 
 namespace dv::test {
 namespace {
@@ -192,6 +194,26 @@ TEST_F(RunTest, DustOnlyWhileTheBackWheelTouchesTheGround) {
   car->rb->setPosition({p.x, p.y + 8});
   frames(1);
   EXPECT_FLOAT_EQ(car->dust->rateOverTime, 0);
+}
+
+}  // namespace
+}  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+TEST_F(RunTest, AutopilotFinishesALevelThroughTheControls) {
+  Autopilot::active = true;
+  startLevel("Level1.7", 90);
+  Autopilot::active = false;
+  auto* pilot = findObjectOfType<Autopilot>();
+  ASSERT_NE(pilot, nullptr);
+  frames(2);
+  EXPECT_TRUE(car->gasDown);  // it drives by the same controls a player presses
+  EXPECT_EQ(ui->gasimage->sprite, ui->gasdownn);
+  for (int i = 0; i < 60 * 40 && !car->lvlFinishedUIopened; ++i) frames(1);
+  EXPECT_TRUE(car->lvlFinishedUIopened);
+  EXPECT_EQ(menus("dead") + menus("toslow") + menus("feul"), 0);
 }
 
 }  // namespace
