@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -135,14 +133,6 @@ void Autopilot::update() {
   }
   press(kShoot, target_ahead && car_->ammocount > 0);
   lastX_ = pos.x;
-  static bool tr = std::getenv("AP_TRACE") != nullptr;
-  static float acc = 0;
-  acc += dt;
-  if (tr && acc > 0.1f) {
-    acc = 0;
-    std::fprintf(stderr, "T x=%.1f y=%.1f vx=%.1f ang=%.0f tgt=%.0f slope=%.0f h=%.1f spin=%.0f pred=%.0f G%d B%d L%d R%d T%d fuel=%.1f\n",
-                 pos.x, pos.y, vel.x, angle, target, slope, height, spin, predicted, held_[0], held_[1], held_[2], held_[3], held_[4], car_->feulleft);
-  }
 }
 
 }  // namespace dv
