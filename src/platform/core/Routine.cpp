@@ -9,6 +9,49 @@
 
 namespace dv {
 
+namespace detail {
+namespace {
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 64;  // blocks up to 4 KiB are recycled; larger ones are rare
+struct FreeBlock { FreeBlock* next; };
+struct FreeLists {
+  FreeBlock* heads[kClasses] = {};
+  ~FreeLists() {
+    for (FreeBlock*& h : heads)
+      while (h) {
+        FreeBlock* next = h->next;
+        ::operator delete(h);
+        h = next;
+      }
+  }
+};
+thread_local FreeLists t_free;
+std::size_t classOf(std::size_t bytes) { return (bytes + kGranule - 1) / kGranule; }
+}  // namespace
+
+void* routineAlloc(std::size_t bytes) {
+  std::size_t c = classOf(bytes);
+  if (c == 0 || c >= kClasses) return ::operator new(bytes);
+  if (FreeBlock* b = t_free.heads[c]) {
+    t_free.heads[c] = b->next;
+    return b;
+  }
+  return ::operator new(c * kGranule);
+}
+
+void routineFree(void* p, std::size_t bytes) noexcept {
+  if (!p) return;
+  std::size_t c = classOf(bytes);
+  if (c == 0 || c >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = t_free.heads[c];
+  t_free.heads[c] = b;
+}
+}  // namespace detail
+
 bool WaitAwaiter::await_ready() const noexcept { return false; }
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
@@ -36,7 +79,7 @@ WaitAwaiter waitFor(std::shared_ptr<AsyncOperation> op) { return {WaitKind::Oper
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
-  auto state = std::make_shared<RoutineState>();
+  auto state = std::allocate_shared<RoutineState>(detail::RoutineAllocator<RoutineState>{});
   h.promise().state = state;
   state->leaf = h;
   state->leaf.resume();  // runs up to its first wait

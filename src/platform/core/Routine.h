@@ -14,6 +14,7 @@
 // A routine runs at once up to its first wait. It stops when its component's object is
 // destroyed or switched off.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -26,6 +27,25 @@ namespace dv {
 
 class Component;
 class AsyncOperation;
+
+namespace detail {
+// Routine frames and their shared state come from per-thread free lists, so starting a
+// routine in a steady game (a muzzle flash every shot, toasts) does not touch the heap.
+void* routineAlloc(std::size_t bytes);
+void routineFree(void* p, std::size_t bytes) noexcept;
+
+template <typename T>
+struct RoutineAllocator {
+  using value_type = T;
+  RoutineAllocator() = default;
+  template <typename U>
+  RoutineAllocator(const RoutineAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(routineAlloc(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { routineFree(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const RoutineAllocator<U>&) const { return true; }
+};
+}  // namespace detail
 
 enum class WaitKind { None, NextFrame, EndOfFrame, GameSeconds, RealSeconds, Until, Operation };
 
@@ -43,6 +63,8 @@ struct RoutineState {
 class Routine {
  public:
   struct promise_type {
+    static void* operator new(std::size_t bytes) { return detail::routineAlloc(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { detail::routineFree(p, bytes); }
     std::shared_ptr<RoutineState> state;
     std::coroutine_handle<> continuation;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

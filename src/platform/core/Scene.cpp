@@ -7,7 +7,11 @@
 
 namespace dv {
 
-Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
+  // Room for the destroys of a busy moment, so a steady level does not grow these lists.
+  delayed_.reserve(128);
+  toDestroy_.reserve(64);
+}
 
 Scene::~Scene() {
   destroyAll();
