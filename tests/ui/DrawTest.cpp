@@ -1,6 +1,9 @@
 // What the interface puts on screen: group alpha, canvas order, fills, cached text.
 #include "UiFixture.h"
 
+#include <algorithm>
+
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -107,6 +110,56 @@ TEST_F(DrawTest, TextRendersOnceUntilItChanges) {
   bool lit = false;
   for (int x = 600; x < 680 && !lit; ++x) lit = drawAndRead(x, 360).r > 200;
   EXPECT_TRUE(lit);
+}
+
+TEST_F(DrawTest, MaskCutsItsChildrenForDrawingPointersAndFocus) {
+  Canvas* c = makeCanvas("canvas");
+  // A 600-unit frame (400 pixels at 1280x720) holding a strip of two 500-unit cards, the
+  // second one half in the frame.
+  RectTransform* view = makeRect("view", &c->gameObject(), {0.5f, 0.5f}, {}, {600, 200});
+  view->gameObject().addComponent<RectMask>();
+  RectTransform* strip = makeRect("strip", &view->gameObject(), {0.5f, 0.5f}, {}, {600, 200});
+  Counts first, second;
+  Button* a = makeButton("a", &strip->gameObject(), {0, 0}, {500, 200}, &first);
+  Button* b = makeButton("b", &strip->gameObject(), {500, 0}, {500, 200}, &second);
+  a->gameObject().getComponent<Image>()->color = {1, 0, 0, 1};
+  b->gameObject().getComponent<Image>()->color = {0, 1, 0, 1};
+  Button* outside = makeButton("outside", &strip->gameObject(), {1200, 0}, {500, 200}, nullptr);
+
+  // Inside the frame (which ends at 840 pixels) the second card shows; past it, nothing.
+  EXPECT_GT(drawAndRead(820, 360).g, 250);
+  EXPECT_LT(drawAndRead(860, 360).g, 3);
+  EXPECT_GT(drawAndRead(640, 360).r, 250);
+  // The clip does not outlive the mask: a later canvas draws across the whole screen.
+  Canvas* over = makeCanvas("over", 1);
+  RectTransform* wide = makeRect("wide", &over->gameObject(), {0.5f, 0.5f}, {0, 300}, {1900, 100});
+  wide->gameObject().addComponent<Image>()->color = {0, 0, 1, 1};
+  EXPECT_GT(drawAndRead(1200, 160).b, 250);
+  over->gameObject().setActive(false);
+
+  // Pointers reach only the part that shows.
+  EXPECT_EQ(ui->buttonAt({820, 360}), b);
+  EXPECT_EQ(ui->buttonAt({900, 360}), nullptr);
+  // The focus skips a card wholly outside the frame.
+  auto list = ui->focusableButtons();
+  EXPECT_EQ(std::count(list.begin(), list.end(), outside), 0);
+  EXPECT_EQ(std::count(list.begin(), list.end(), b), 1);
+
+  // Sliding the strip brings the second card into the frame.
+  strip->anchoredPosition = {-500, 0};
+  EXPECT_GT(drawAndRead(640, 360).g, 250);
+  EXPECT_EQ(ui->buttonAt({640, 360}), b);
+
+  // Nested masks show only where both frames overlap.
+  strip->anchoredPosition = {};
+  RectTransform* inner = makeRect("inner", &view->gameObject(), {0.5f, 0.5f}, {-300, 0}, {300, 200});
+  inner->gameObject().addComponent<RectMask>();
+  RectTransform* wideCard = makeRect("widecard", &inner->gameObject(), {0.5f, 0.5f}, {}, {2000, 100});
+  wideCard->gameObject().addComponent<Image>()->color = {0, 0, 1, 1};
+  // inner spans canvas x 510..810 of the view's 660..1260: only 660..810 (440..540 px) shows.
+  EXPECT_GT(drawAndRead(500, 360).b, 250);
+  EXPECT_LT(drawAndRead(560, 360).b, 3);
+  EXPECT_LT(drawAndRead(420, 360).b, 3);
 }
 
 }  // namespace

@@ -51,6 +51,12 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
       Vec2 p0 = toPixels.apply({r.x, r.y});
       Vec2 p1 = toPixels.apply({r.x + fill * r.w, r.y + r.h});
       SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+      // A plain colour panel is a filled rectangle: stretching the few-pixel white texture
+      // would lose the whole picture when a mask cuts off most of it.
+      if (!sprite) {
+        d.g.fillRect(dst, c);
+        return;
+      }
       int tw = 0, th = 0;
       SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
       SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(fill * static_cast<float>(tw)))), th};

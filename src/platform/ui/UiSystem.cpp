@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Graphics.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Slider.h"
 
 namespace dv {
@@ -17,30 +19,10 @@ namespace dv {
 namespace {
 UiSystem* currentUi = nullptr;
 
-void visit(GameObject& o, bool root, const Rect& canvasR, const Rect& parentRect, const Affine2& parentM, float alpha,
-           bool blocks, const std::function<void(const UiNode&)>& fn) {
-  if (!o.activeInHierarchy() || o.destroying()) return;
-  if (!root && o.getComponent<Canvas>()) return;  // a nested canvas draws in its own order
-  if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
-    alpha *= g->alpha;
-    blocks = blocks && g->blocksRaycasts;
-  }
-  auto* rt = root ? nullptr : o.getComponent<RectTransform>();
-  UiNode n{&o, canvasR, Affine2{}, alpha, blocks, rt != nullptr};
-  if (rt) {
-    n.rect = rt->rectIn(parentRect);
-    n.toCanvas = parentM * rt->localMatrix(n.rect);
-  }
-  fn(n);
-  // Children of a plain object are laid out on the canvas again.
-  for (GameObject* ch : o.children()) visit(*ch, false, canvasR, n.rect, n.toCanvas, alpha, blocks, fn);
-}
-
-Affine2 canvasToPixels(float scale, float screenHeight) { return {scale, 0, 0, -scale, 0, screenHeight}; }
-
-void drawFrame(Graphics& g, const Rect& r, const Affine2& toPixels) {
-  Vec2 pts[4] = {toPixels.apply({r.x, r.y}), toPixels.apply({r.x + r.w, r.y}), toPixels.apply({r.x + r.w, r.y + r.h}),
-                 toPixels.apply({r.x, r.y + r.h})};
+// The canvas-space box around a rectangle of an object's space.
+Rect boundsOf(const Rect& r, const Affine2& m) {
+  Vec2 pts[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x + r.w, r.y + r.h}),
+                 m.apply({r.x, r.y + r.h})};
   float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
   for (auto& p : pts) {
     x0 = std::min(x0, p.x);
@@ -48,6 +30,56 @@ void drawFrame(Graphics& g, const Rect& r, const Affine2& toPixels) {
     y0 = std::min(y0, p.y);
     y1 = std::max(y1, p.y);
   }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Whether any of a node's rectangle shows through its masks.
+bool showsThroughClip(const UiNode& n) {
+  if (!n.clipped) return true;
+  Rect b = boundsOf(n.rect, n.toCanvas);
+  Rect i = intersect(b, n.clip);
+  return i.w > 0 && i.h > 0;
+}
+
+void visit(GameObject& o, bool root, const Rect& canvasR, const Rect& parentRect, const Affine2& parentM, float alpha,
+           bool blocks, bool clipped, const Rect& clip, const std::function<void(const UiNode&)>& fn) {
+  if (!o.activeInHierarchy() || o.destroying()) return;
+  if (!root && o.getComponent<Canvas>()) return;  // a nested canvas draws in its own order
+  if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+    alpha *= g->alpha;
+    blocks = blocks && g->blocksRaycasts;
+  }
+  auto* rt = root ? nullptr : o.getComponent<RectTransform>();
+  UiNode n{&o, canvasR, Affine2{}, alpha, blocks, rt != nullptr, clipped, clip};
+  if (rt) {
+    n.rect = rt->rectIn(parentRect);
+    n.toCanvas = parentM * rt->localMatrix(n.rect);
+  }
+  fn(n);
+  // A mask cuts its children (not itself) to its rectangle.
+  Rect childClip = clip;
+  bool childClipped = clipped;
+  if (auto* mask = o.getComponent<RectMask>(); rt && mask && mask->enabled()) {
+    Rect own = boundsOf(n.rect, n.toCanvas);
+    childClip = clipped ? intersect(clip, own) : own;
+    childClipped = true;
+  }
+  // Children of a plain object are laid out on the canvas again.
+  for (GameObject* ch : o.children())
+    visit(*ch, false, canvasR, n.rect, n.toCanvas, alpha, blocks, childClipped, childClip, fn);
+}
+
+Affine2 canvasToPixels(float scale, float screenHeight) { return {scale, 0, 0, -scale, 0, screenHeight}; }
+
+void drawFrame(Graphics& g, const Rect& r, const Affine2& toPixels) {
+  Rect px = boundsOf(r, toPixels);
+  float x0 = px.x, x1 = px.x + px.w, y0 = px.y, y1 = px.y + px.h;
   float t = std::max(2.0f, static_cast<float>(g.height()) / 270.0f);
   Color c{1.0f, 0.85f, 0.2f, 0.95f};
   g.fillRect({x0 - t, y0 - t, x1 - x0 + 2 * t, t}, c);
@@ -73,7 +105,7 @@ UiSystem* UiSystem::current() { return currentUi; }
 
 void UiSystem::walk(Canvas& c, const std::function<void(const UiNode&)>& fn) {
   Rect r = canvasRect(c);
-  visit(c.gameObject(), true, r, r, Affine2{}, 1.0f, true, fn);
+  visit(c.gameObject(), true, r, r, Affine2{}, 1.0f, true, false, Rect{}, fn);
 }
 
 void UiSystem::draw(Graphics& g) {
@@ -84,6 +116,8 @@ void UiSystem::draw(Graphics& g) {
     walk(*c, [&](const UiNode& n) {
       if (!n.isUi) return;
       if (auto* sl = n.object->getComponent<Slider>()) sl->syncFill();
+      if (!showsThroughClip(n)) return;
+      setClip(g, n, toPixels);
       UiDraw d{g, n.alpha, Color{}};
       Button* b = n.object->getComponent<Button>();
       if (b && b->enabled()) d.tint = b->currentTint();
@@ -93,6 +127,24 @@ void UiSystem::draw(Graphics& g) {
       if (b && b == focus && n.alpha > 0.01f) drawFrame(g, n.rect, m);
     });
   }
+  if (clipOn_) SDL_RenderSetClipRect(g.sdl(), nullptr);
+  clipOn_ = false;
+}
+
+void UiSystem::setClip(Graphics& g, const UiNode& n, const Affine2& toPixels) {
+  if (!n.clipped) {
+    if (clipOn_) SDL_RenderSetClipRect(g.sdl(), nullptr);
+    clipOn_ = false;
+    return;
+  }
+  Rect px = boundsOf(n.clip, toPixels);
+  SDL_Rect r{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
+             static_cast<int>(std::lround(px.x + px.w)) - static_cast<int>(std::lround(px.x)),
+             static_cast<int>(std::lround(px.y + px.h)) - static_cast<int>(std::lround(px.y))};
+  if (clipOn_ && r.x == clipPx_.x && r.y == clipPx_.y && r.w == clipPx_.w && r.h == clipPx_.h) return;
+  SDL_RenderSetClipRect(g.sdl(), &r);
+  clipPx_ = r;
+  clipOn_ = true;
 }
 
 Vec2 UiSystem::toCanvas(const Canvas& c, Vec2 pixel) {
@@ -113,6 +165,7 @@ UiSystem::Hit UiSystem::hitAt(Vec2 pixel) const {
         if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled() && gr->raycastTarget) target = true;
         if (auto* b = dynamic_cast<Button*>(comp.get()); b && b->enabled()) target = true;
       }
+      if (n.clipped && !n.clip.contains(p)) return;
       if (target && n.rect.contains(n.toCanvas.inverse().apply(p))) top = n.object;
     });
     if (!top) continue;
@@ -183,7 +236,7 @@ std::vector<Button*> UiSystem::focusableButtons() const {
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     std::vector<Button*> out;
     walk(**it, [&](const UiNode& n) {
-      if (!n.isUi || n.alpha <= 0.01f) return;
+      if (!n.isUi || n.alpha <= 0.01f || !showsThroughClip(n)) return;
       if (auto* b = n.object->getComponent<Button>(); b && b->usable()) out.push_back(b);
     });
     if (!out.empty()) return out;

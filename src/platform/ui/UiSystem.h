@@ -4,6 +4,8 @@
 // pointer 0, every finger has its own id) holds its own button, so several buttons can be
 // held at once. Keyboard and gamepad menus move a focus among the buttons of the topmost
 // canvas that has any.
+#include <SDL.h>
+
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +31,8 @@ struct UiNode {
   float alpha;        // product of the canvas groups above
   bool blocksRaycasts;
   bool isUi;          // has a RectTransform
+  bool clipped = false;  // a RectMask above cuts it to clip
+  Rect clip{};           // in canvas units
 };
 
 class UiSystem : public EngineSystem {
@@ -83,10 +87,14 @@ class UiSystem : public EngineSystem {
   };
   Hit hitAt(Vec2 pixel) const;
   void dragSlider(Slider& s, Vec2 pixel);
+  /// Sets the renderer's clip to a node's masks (or clears it), only when it changes.
+  void setClip(Graphics& g, const UiNode& n, const Affine2& toPixels);
 
   RenderSystem* render_ = nullptr;
   int overlayId_ = 0;
   Ref<Button> focus_;
+  bool clipOn_ = false;
+  SDL_Rect clipPx_{};
   std::unordered_map<int, Ref<Slider>> dragging_;
 };
 
