@@ -13,6 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/FrontendUi.h"
@@ -149,7 +150,9 @@ void buildMapScene(SceneBuild& build) {
 
     // The cards strip along the bottom, one card per level, 1000 units apart.
     auto* cards = controllerObj->addComponent<LevelsScroll>();
+    // The frame shows one card; the others slide in and out through its edges.
     GameObject* cardView = fe::node(canvas, "levelcards", Anchor::Bottom, {0, -75}, {1000, 110});
+    cardView->addComponent<RectMask>();
     GameObject* cardStrip = fe::node(cardView, "cardstrip", Anchor::Centre, {0, 0}, {1000, 110});
     cards->panel = cardStrip->getComponent<RectTransform>();
     for (int level = 1; level <= LockLevel::levels; ++level) {
