@@ -313,19 +313,20 @@ void buildGarageScene(SceneBuild& build) {
   build.step("panels", [parts](Scene& scene) {
     Scene::ConstructionScope scope(scene);
     auto& [canvas, shop, carousel, items, tabs, weaponStrip, gunMenu] = *parts;
-    // Levels page: the day's level and the progress over all levels.
+    // Levels page: the day's level and the progress over all levels, above the car's roof (the
+    // roof guns reach up to about 510).
     GameObject* levels = fe::fill(canvas, "levelspanel");
     tabs->levelspanel = levels;
     auto* summaryObj = scene.createObject("levelsummary");
     auto* summary = summaryObj->addComponent<LevelSummary>();
     summary->shop = shop;
-    summary->heading = fe::text(levels, "nextlevel", "Level 1", Anchor::Top, {0, 370}, {800, 100}, 80, fe::colour::gold);
-    GameObject* barRoot = fe::node(levels, "progress", Anchor::Top, {0, 450}, {800, 40});
+    summary->heading = fe::text(levels, "nextlevel", "Level 1", Anchor::Top, {0, 345}, {800, 100}, 80, fe::colour::gold);
+    GameObject* barRoot = fe::node(levels, "progress", Anchor::Top, {0, 425}, {800, 40});
     fe::image(barRoot, "groove", "ui/progress_bar_bg.svg", Anchor::Centre, {0, 0}, {800, 40});
     Image* barFill = fe::image(barRoot, "fill", "ui/progress_bar_fill.svg", Anchor::Centre, {0, 0}, {800, 40});
     summary->progress = barRoot->addComponent<Slider>();
     summary->progress->fill = barFill;
-    summary->finished = fe::text(levels, "finished", "0 of 45 finished", Anchor::Top, {0, 510}, {800, 50}, 34);
+    summary->finished = fe::text(levels, "finished", "0 of 45 finished", Anchor::Top, {0, 475}, {800, 50}, 34);
 
     // Always at hand: into the day's level.
     fe::labelButton(canvas, "startgame", "ui/button_green.svg", "PLAY", Anchor::BottomRight, {-270, -105}, {460, 142},
