@@ -34,7 +34,7 @@ using fe::Anchor;
 namespace {
 
 // What each car costs in the garage, by carousel index. Only cars whose art exists are sold.
-constexpr int kCarPrices[] = {0, 800, 2500, 6000};
+constexpr int kCarPrices[] = {0, 1500, 9000, 12000};
 
 // Pixels per world unit of the car pictures on the turntable.
 constexpr float kCarScale = 160;
@@ -215,9 +215,10 @@ void buildGarageScene(SceneBuild& build) {
           fe::node(strip, "car" + std::to_string(offer.index), Anchor::Centre, {1920.0f * offer.index, 0}, {1920, 1080});
       carousel->cars.push_back(entry);
       items->items.push_back(carPicture(entry, offer.index));
-      // The buy button group: a padlock over the car and the price button below it.
+      // The buy button group: a padlock on the car's side, below the upgrade bars, and the
+      // price button below the turntable.
       GameObject* holder = fe::node(entry, "Button", Anchor::Centre, {0, 0}, {1920, 1080});
-      fe::image(holder, "lock", "ui/lock.svg", Anchor::Centre, {0, -20}, {120, 130});
+      fe::image(holder, "lock", "ui/lock.svg", Anchor::Centre, {0, 120}, {120, 130});
       int price = offer.price;
       fe::labelButton(holder, "buyCar", "ui/button_orange.svg", "BUY  " + std::to_string(price) + "$", Anchor::Centre,
                       {0, 440}, {420, 120}, 46, [shop, price] { shop->buyCar(price); });

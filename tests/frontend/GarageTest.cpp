@@ -3,6 +3,7 @@
 #include "frontend/newscroll.h"
 #include "frontend/switchpanels.h"
 #include "platform/ui/CanvasGroup.h"
+#include "scenes/GarageScene.h"
 
 namespace dv::test {
 namespace {
@@ -64,17 +65,18 @@ TEST_F(GarageTest, TheDayCountsUnlockedLevelsNotTheHighestOne) {
 }
 
 TEST_F(GarageTest, BuyingACarTakesExactlyItsPrice) {
-  seed("MoneyAmount", 799);
+  const int price = game::carOffers().at(1).price;
+  seed("MoneyAmount", price - 1);
   open("shopscene");
   showCar(1);
   click("buyCar");
   EXPECT_TRUE(active("popupad"));
   EXPECT_EQ(save().loadInt("car1", 0), 0);
-  EXPECT_EQ(save().loadInt("MoneyAmount", 0), 799);
+  EXPECT_EQ(save().loadInt("MoneyAmount", 0), price - 1);
   click("close");
   EXPECT_FALSE(active("popupad"));
 
-  save().saveInt("MoneyAmount", 800);
+  save().saveInt("MoneyAmount", price);
   frames(1);
   click("buyCar");
   EXPECT_FALSE(active("popupad"));

@@ -2,8 +2,11 @@
 """Writes the 45 level files assets/levels/Level1.N.json.
 
 Each level is a seeded terrain recipe plus the things placed along it; the game grows the
-ground from the recipe (see docs/levels.md). Levels get longer, hillier and steeper as N
-grows; jumps come from level 4 on, pits (always right after a jump) from level 10 on.
+ground from the recipe (see docs/levels.md). Difficulty rises in stretches of five levels,
+each starting with a breather: levels get longer (the fuel they need), hillier and steeper;
+jumps come from level 4 on, pits (always right after a jump) from level 12 on. The three
+map pages have their own ground: rolling dusk hills, long desert dunes with many jumps, and
+steep forest and city ground with pits.
 
     python3 tools/levelgen/levelgen.py            # writes into assets/levels
     python3 tools/levelgen/levelgen.py --out DIR  # somewhere else
@@ -19,52 +22,92 @@ import sys
 THEMES = ["dusk_hills", "desert", "ruined_city", "dark_forest"]
 
 
+def page_of(n):
+    """The map page of a level: days 1-14, 15-29, 30-45."""
+    return 1 if n <= 14 else 2 if n <= 29 else 3
+
+
 def theme_of(n):
-    return THEMES[min(3, (n - 1) // 11)]
+    # Page one rolls through dusk hills, page two crosses the desert dunes, page three goes
+    # through the dark forest into the ruined city for the last stretch.
+    if n <= 14:
+        return "dusk_hills"
+    if n <= 29:
+        return "desert"
+    return "dark_forest" if n <= 37 else "ruined_city"
+
+
+def difficulty(n):
+    """0 at level 1 .. 1 at level 45, in stretches of five levels: each stretch starts a little
+    below where the last one ended (a breather) and climbs from there."""
+    stretch, pos = divmod(n - 1, 5)
+    return min(1.0, 0.1 * stretch + 0.05 * pos)
+
+
+# How each page shapes its ground: hill height and steepness factors, jumps and pits.
+PAGE_STYLE = {
+    1: {"hills": 1.0, "steep": 0.8, "jumps": lambda n: 0 if n < 4 else 1 + (n - 4) // 5, "pits": lambda n: 1 if n >= 12 else 0},
+    2: {"hills": 1.35, "steep": 0.55, "jumps": lambda n: 2 + (n - 15) // 5, "pits": lambda n: 1 + (n - 15) // 7},
+    3: {"hills": 0.85, "steep": 0.6, "jumps": lambda n: 2 + (n - 30) // 6, "pits": lambda n: 1 + (n - 30) // 6},
+}
+
+
+def level_length(n, d):
+    """The first five levels fit the new car's 30 s of fuel; from level 6 on a level asks for
+    a bigger tank, and later ones for the largest."""
+    if n <= 5:
+        return round(180 + 18 * (n - 1))
+    return round(450 + 20 * (n - 6) + 200 * d)
 
 
 def level(n):
     rng = random.Random(7919 * n + 13)
-    length = round(190 + 12 * (n - 1))
+    d = difficulty(n)
+    page = page_of(n)
+    style = PAGE_STYLE[page]
+    length = level_length(n, d)
     start_flat = 14
     goal = length - 22
     jumps, pits, things = [], [], []
 
-    # Jumps and pits, spaced out over the middle of the level.
-    n_jumps = 0 if n < 4 else min(6, 1 + (n - 4) // 6)
-    n_pits = 0 if n < 10 else min(n_jumps, 1 + (n - 10) // 9)
+    # Jumps and pits, spaced out over the middle of the level; every pit opens right after a
+    # jump's lip, so a car that takes the jump at speed flies over it.
+    n_jumps = min(7, style["jumps"](n))
+    n_pits = min(n_jumps, style["pits"](n))
     if n_jumps:
         span = (goal - 40) - (start_flat + 45)
         gap = span / n_jumps
         for i in range(n_jumps):
             x = start_flat + 45 + gap * (i + 0.5) + rng.uniform(-gap * 0.2, gap * 0.2)
-            jumps.append({"x": round(x, 1), "height": round(1.5 + 0.03 * n + rng.uniform(0, 0.4), 2),
+            jumps.append({"x": round(x, 1), "height": round(1.3 + 0.9 * d + rng.uniform(0, 0.4), 2),
                           "length": round(rng.uniform(6, 9), 1)})
         for i in range(n_pits):
-            j = jumps[len(jumps) - 1 - i * 2] if len(jumps) - 1 - i * 2 >= 0 else jumps[-1]
-            width = round(min(4.5, 2.4 + 0.04 * n), 1)
+            j = jumps[len(jumps) - 1 - i * 2] if len(jumps) - 1 - i * 2 >= 0 else jumps[-1 - i]
+            width = round(min(4.5, 2.4 + 2.0 * d), 1)
             pits.append({"x": round(j["x"] + 0.5, 1), "width": width, "depth": 8})
             things.append({"kind": "coin", "at": [round(j["x"] + 0.5 + width / 2, 1), 3.2]})
+        pits.sort(key=lambda p: p["x"])
 
-    # Coins in short rows, away from jumps and pits.
+    # Nothing to crash into on a ramp or where the car comes down after it.
     def clear_of_features(x):
         for j in jumps:
-            if j["x"] - j["length"] - 2 <= x <= j["x"] + 10:
+            if j["x"] - j["length"] - 4 <= x <= j["x"] + 30:
                 return False
         return True
 
+    # Coin trails: short rows, sparser as the levels get longer, so a run pays a little more
+    # each level rather than twice as much.
     x = start_flat + 12
     while x < goal - 10:
         if clear_of_features(x):
-            for k in range(rng.randint(3, 5)):
+            for k in range(rng.randint(3, 4)):
                 things.append({"kind": "coin", "at": [round(x + 1.3 * k, 1), 1.3]})
-        x += rng.uniform(18, 30)
+        x += rng.uniform(40, 60) + 40 * d
 
-    # Barrels and boxes to smash.
-    # Boxes are many; barrels (which blow up and can throw the car) stay few.
-    props = n // 3 + 2
+    # Barrels and boxes to smash; barrels (which blow up and can throw the car) stay few.
+    props = 2 + n // 4
     for i in range(props):
-        for _try in range(20):
+        for _try in range(30):
             px = rng.uniform(start_flat + 25, goal - 15)
             if clear_of_features(px):
                 kind = "barrel" if i % 3 == 2 else "box"
@@ -78,8 +121,9 @@ def level(n):
         "terrain": {
             "seed": 1000 + n,
             "length": length,
-            "hillHeight": round(1.6 + 0.17 * (n - 1), 2),
-            "steepness": round(min(0.9, 0.15 + 0.016 * (n - 1)), 3),
+            "hillHeight": round((1.5 + 4.5 * d) * style["hills"], 2),
+            "steepness": round(min(0.9, (0.15 + 0.65 * d) * style["steep"]), 3),
+            "maxSlope": round(18 + 10 * d, 1),
             "startFlat": start_flat,
             "step": 0.5,
             "jumps": jumps,
