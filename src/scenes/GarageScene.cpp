@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -290,8 +291,12 @@ void buildGarageScene(SceneBuild& build) {
                     [gunMenu] { gunMenu->openmenu(); });
     GameObject* viewer = fe::node(weapons, "weaponsmenu", Anchor::Top, {0, 520}, {1920, 200});
     gunMenu->weaponsmenu = viewer;
-    fe::tint(viewer, "shade", {0.05f, 0.07f, 0.1f, 0.55f}, Anchor::Centre, {0, 0}, {1640, 200});
-    GameObject* gunStrip = fe::node(viewer, "weaponstrip", Anchor::Centre, {0, 0}, {400, 200});
+    // A shelf in front of the car showing the gun on show and its two neighbours whole; the
+    // others slide in and out through the shelf's frame.
+    fe::tint(viewer, "shade", {0.05f, 0.07f, 0.1f, 0.82f}, Anchor::Centre, {0, 0}, {1400, 200});
+    GameObject* gunFrame = fe::node(viewer, "weaponframe", Anchor::Centre, {0, 0}, {1200, 200});
+    gunFrame->addComponent<RectMask>();
+    GameObject* gunStrip = fe::node(gunFrame, "weaponstrip", Anchor::Centre, {0, 0}, {400, 200});
     weaponStrip->panel = gunStrip->getComponent<RectTransform>();
     static const char* gunNames[] = {"Rifle", "Rifle Mk1", "Rifle Mk2", "Rifle Mk3"};
     for (int i = 0; i < 4; ++i) {
@@ -303,9 +308,9 @@ void buildGarageScene(SceneBuild& build) {
       fe::button(holder, "upgradegun", "ui/icon_next.svg", Anchor::Centre, {150, -60}, {70, 70},
                  [items] { items->openweapons(); });
     }
-    fe::button(viewer, "weaponleft", "ui/arrow_left.svg", Anchor::Left, {60, 0}, {90, 120},
+    fe::button(viewer, "weaponleft", "ui/arrow_left.svg", Anchor::Centre, {-760, 0}, {90, 120},
                [weaponStrip] { weaponStrip->lerp(-1); });
-    fe::button(viewer, "weaponright", "ui/arrow_right.svg", Anchor::Right, {-60, 0}, {90, 120},
+    fe::button(viewer, "weaponright", "ui/arrow_right.svg", Anchor::Centre, {760, 0}, {90, 120},
                [weaponStrip] { weaponStrip->lerp(1); });
     viewer->setActive(false);
     weapons->setActive(false);
