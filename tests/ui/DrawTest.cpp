@@ -140,10 +140,11 @@ TEST_F(DrawTest, MaskCutsItsChildrenForDrawingPointersAndFocus) {
   // Pointers reach only the part that shows.
   EXPECT_EQ(ui->buttonAt({820, 360}), b);
   EXPECT_EQ(ui->buttonAt({900, 360}), nullptr);
-  // The focus skips a card wholly outside the frame.
+  // The focus takes the card in the frame and skips one whose middle the frame cuts off.
   auto list = ui->focusableButtons();
+  EXPECT_EQ(std::count(list.begin(), list.end(), a), 1);
+  EXPECT_EQ(std::count(list.begin(), list.end(), b), 0);
   EXPECT_EQ(std::count(list.begin(), list.end(), outside), 0);
-  EXPECT_EQ(std::count(list.begin(), list.end(), b), 1);
 
   // Sliding the strip brings the second card into the frame.
   strip->anchoredPosition = {-500, 0};

@@ -181,6 +181,53 @@ TEST_F(InputTest, KeysPressShownButtonsAndDriveMenus) {
   EXPECT_EQ(pause.click, 1);
 }
 
+TEST_F(InputTest, PanelKeysAndEnterOnTheMainButton) {
+  InputSystem input(true);
+  auto tap = [&](SDL_Keycode k) {
+    input.handleEvent(key(SDL_KEYDOWN, k));
+    input.handleEvent(key(SDL_KEYUP, k));
+  };
+  // A results panel: Enter with nothing focused presses Next, held until the key comes up.
+  Counts restart, home, next;
+  makeButton("restart", &canvas->gameObject(), {-300, 0}, {200, 100}, &restart);
+  makeButton("menu", &canvas->gameObject(), {0, 0}, {200, 100}, &home);
+  Button* nb = makeButton("next", &canvas->gameObject(), {300, 0}, {200, 100}, &next);
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_RETURN));
+  EXPECT_TRUE(nb->held());
+  EXPECT_EQ(next.click, 0);
+  input.handleEvent(key(SDL_KEYUP, SDLK_RETURN));
+  EXPECT_EQ(next.click, 1);
+  EXPECT_EQ(ui->focused(), nullptr);
+  tap(SDLK_r);
+  tap(SDLK_g);
+  tap(SDLK_n);
+  EXPECT_EQ(restart.click, 1);
+  EXPECT_EQ(home.click, 1);
+  EXPECT_EQ(next.click, 2);
+
+  // A pop-up over the garage's Play button: Enter does not reach under it, Escape closes it.
+  for (const char* n : {"restart", "menu", "next"}) findObject(n)->setActive(false);
+  Counts play, close, pause;
+  makeButton("startgame", &canvas->gameObject(), {600, -400}, {300, 120}, &play);
+  makeButton("pausebutton", &canvas->gameObject(), {-800, 450}, {80, 80}, &pause)->gameObject().setActive(false);
+  RectTransform* popup = makeRect("popupad", &canvas->gameObject(), {0.5f, 0.5f}, {}, {1920, 1080});
+  popup->gameObject().addComponent<Image>()->color = {0, 0, 0, 0.5f};
+  makeButton("close", &popup->gameObject(), {300, 200}, {80, 80}, &close);
+  tap(SDLK_RETURN);
+  EXPECT_EQ(play.click, 0);
+  // Nothing to press: Enter shows the focus instead, and the focus skips what the pop-up hides.
+  ASSERT_NE(ui->focused(), nullptr);
+  EXPECT_EQ(ui->focused()->gameObject().name, "close");
+  EXPECT_EQ(ui->focusableButtons().size(), 1u);
+  ui->setFocus(nullptr);
+  tap(SDLK_ESCAPE);
+  EXPECT_EQ(close.click, 1);
+  EXPECT_EQ(pause.click, 0);
+  popup->gameObject().setActive(false);
+  tap(SDLK_RETURN);
+  EXPECT_EQ(play.click, 1);
+}
+
 TEST(InputBindingsFile, OverridesAndErrors) {
   InputBindings b = InputBindings::defaults();
   std::string error;

@@ -19,6 +19,13 @@ InputBindings InputBindings::defaults() {
       {"turbo", {"Space", "Left Shift"}},
       {"shoot", {"Left Ctrl", "F"}},
       {"pausebutton", {"Escape", "P"}},
+      // Menu panels: Escape closes the garage's pop-ups (in a level they are absent and it
+      // pauses); the results and failure panels take R, N and G (the Garage button).
+      {"close", {"Escape"}},
+      {"closepanel", {"Escape"}},
+      {"restart", {"R"}},
+      {"next", {"N"}},
+      {"menu", {"G"}},
   };
   b.gamepad = {
       {"gas", {"righttrigger", "a"}},

@@ -16,6 +16,10 @@ namespace {
 // A menu key whose button is hidden tries the next one: the pause key resumes.
 const char* fallbackFor(const std::string& button) { return button == "pausebutton" ? "resumebutton" : nullptr; }
 
+// What Enter (and the gamepad's A) presses when nothing has the focus: the main button of
+// the screen on show, the first of these that is shown and not under a panel.
+constexpr const char* kPrimary[] = {"buyitem", "next", "resumebutton", "startgame", "restart"};
+
 constexpr int kPress = 16000;   // an axis past half way holds its control
 constexpr int kRelease = 8000;  // and lets go below a quarter, so it does not flicker
 constexpr int kMaxFingers = 63;
@@ -69,6 +73,19 @@ bool InputSystem::pressBound(uint64_t source, const std::vector<std::string>& bu
   return false;
 }
 
+bool InputSystem::pressPrimary(uint64_t source) {
+  UiSystem* ui = UiSystem::current();
+  if (!ui) return false;
+  for (const char* name : kPrimary) {
+    Button* b = findActiveButton(name);
+    if (!b || !ui->reachable(*b)) continue;
+    holds::press(source, *b);
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+    return true;
+  }
+  return false;
+}
+
 void InputSystem::keyDown(const SDL_KeyboardEvent& k) {
   if (k.repeat) return;
   SDL_Keycode key = k.keysym.sym;
@@ -86,8 +103,11 @@ void InputSystem::keyDown(const SDL_KeyboardEvent& k) {
     case SDLK_DOWN: ui->moveFocus(1); break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      // The first Enter shows where the focus is; the next one clicks.
-      if (!ui->clickFocused()) ui->moveFocus(1);
+      // Enter clicks the focused button, else presses the screen's main button (let go as
+      // the key comes up), else shows where the focus is so the next Enter clicks.
+      if (ui->clickFocused()) break;
+      if (pressPrimary(holds::source(holds::kKey, static_cast<uint64_t>(key)))) break;
+      ui->moveFocus(1);
       break;
     default: break;
   }
@@ -103,7 +123,7 @@ void InputSystem::padDown(int32_t pad, const std::string& control) {
   if (!ui) return;
   if (control == "dpup" || control == "dpleft") ui->moveFocus(-1);
   else if (control == "dpdown" || control == "dpright") ui->moveFocus(1);
-  else if (control == "a" && !ui->clickFocused()) ui->moveFocus(1);
+  else if (control == "a" && !ui->clickFocused() && !pressPrimary(padSource(pad, control))) ui->moveFocus(1);
 }
 
 void InputSystem::padUp(int32_t pad, const std::string& control) { holds::release(padSource(pad, control), true); }

@@ -4,7 +4,8 @@
 // pressed) and its release lets go of it. Menus: Escape and Start press "pausebutton", or
 // "resumebutton" when the pause button is hidden; Tab / Shift+Tab (and Up / Down, the
 // d-pad, when no shown driving button claims them) move the focus, Enter or gamepad A
-// clicks the focused button. F11 or Alt+Enter switches fullscreen.
+// clicks the focused button or, with nothing focused, presses the screen's main button
+// (Play, Next, Resume, Buy) when no panel covers it. F11 or Alt+Enter switches fullscreen.
 #include <SDL.h>
 #include <cstdint>
 #include <map>
@@ -14,6 +15,8 @@
 #include "platform/input/InputBindings.h"
 
 namespace dv {
+
+class Button;
 
 class InputSystem : public EngineSystem {
  public:
@@ -38,6 +41,8 @@ class InputSystem : public EngineSystem {
   void keyDown(const SDL_KeyboardEvent& k);
   void keyUp(const SDL_KeyboardEvent& k);
   bool pressBound(uint64_t source, const std::vector<std::string>& buttons);
+  /// Presses the screen's main button for a source; false when none is shown and free.
+  bool pressPrimary(uint64_t source);
   void padDown(int32_t pad, const std::string& control);
   void padUp(int32_t pad, const std::string& control);
   void padAxis(int32_t pad, SDL_GameControllerAxis axis, int value);

@@ -231,6 +231,16 @@ void UiSystem::releaseAllPointers() {
   for (int p = 0; p < 64; ++p) holds::release(holds::source(holds::kPointer, static_cast<uint64_t>(p)), false);
 }
 
+bool UiSystem::reachable(const Button& b) const {
+  auto* rt = b.gameObject().getComponent<RectTransform>();
+  Canvas* c = rt ? rt->canvas() : nullptr;
+  if (!c || !b.usable()) return false;
+  Rect r = rt->rect();
+  Vec2 at = rt->canvasMatrix().apply({r.x + 0.5f * r.w, r.y + 0.5f * r.h});
+  float s = c->scaleFactor();
+  return buttonAt({at.x * s, static_cast<float>(Screen::height()) - at.y * s}) == &b;
+}
+
 std::vector<Button*> UiSystem::focusableButtons() const {
   auto canvases = Canvas::activeCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
@@ -239,6 +249,7 @@ std::vector<Button*> UiSystem::focusableButtons() const {
       if (!n.isUi || n.alpha <= 0.01f || !showsThroughClip(n)) return;
       if (auto* b = n.object->getComponent<Button>(); b && b->usable()) out.push_back(b);
     });
+    std::erase_if(out, [this](Button* b) { return !reachable(*b); });
     if (!out.empty()) return out;
   }
   return {};

@@ -67,7 +67,13 @@ class UiSystem : public EngineSystem {
   /// Lets go of every pointer without clicks (the window lost focus).
   void releaseAllPointers();
 
+  /// Whether a pointer at the button's centre would press it (it is shown, on screen and
+  /// not under a panel).
+  bool reachable(const Button& b) const;
+
   // Focus for keyboard and gamepad menus.
+  /// The usable buttons of the topmost canvas that has any, in drawing order, leaving out
+  /// those a panel covers or that lie off screen.
   std::vector<Button*> focusableButtons() const;
   Button* focused() const;
   void setFocus(Button* b);
