@@ -1,5 +1,7 @@
 #include "scenes/FrontendUi.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Sprite.h"
@@ -34,6 +36,24 @@ Vec2 anchorPoint(Anchor a) {
 
 std::shared_ptr<Sprite> art(const std::string& path) { return Sprite::load("sprites/" + path); }
 
+// Scales a picture drawn for the 1920x1080 reference screen so that it covers its parent
+// whole, keeping its shape: on a screen wider or taller than 16:9 the edges of the art are
+// cut off rather than showing black bars.
+class CoverParent : public Component {
+ public:
+  void start() override { fit(); }
+  void lateUpdate() override { fit(); }
+
+ private:
+  void fit() {
+    auto* rt = gameObject().getComponent<RectTransform>();
+    if (!rt || rt->sizeDelta.x <= 0 || rt->sizeDelta.y <= 0) return;
+    Rect parent = rt->parentRect();
+    float s = std::max({1.0f, parent.w / rt->sizeDelta.x, parent.h / rt->sizeDelta.y});
+    transform().setLocalScale({s, s, 1});
+  }
+};
+
 }  // namespace
 
 GameObject* canvas(Scene& scene, const std::string& name, int sortingOrder) {
@@ -51,6 +71,12 @@ GameObject* node(GameObject* parent, const std::string& name, Anchor anchor, Vec
   rt->anchoredPosition = {offset.x, -offset.y};
   rt->sizeDelta = size;
   return obj;
+}
+
+Image* backdrop(GameObject* parent, const std::string& name, const std::string& sprite) {
+  Image* img = image(parent, name, sprite, Anchor::Centre, {0, 0}, {1920, 1080});
+  img->gameObject().addComponent<CoverParent>();
+  return img;
 }
 
 GameObject* fill(GameObject* parent, const std::string& name) {

@@ -43,6 +43,9 @@ GameObject* fill(GameObject* parent, const std::string& name);
 /// A picture from assets/sprites (e.g. "ui/panel.svg").
 Image* image(GameObject* parent, const std::string& name, const std::string& sprite, Anchor anchor, Vec2 offset,
              Vec2 size);
+/// A full-screen picture drawn for the 1920x1080 reference screen, centred and scaled up to
+/// cover its parent at any window shape.
+Image* backdrop(GameObject* parent, const std::string& name, const std::string& sprite);
 /// A flat tinted rectangle.
 Image* tint(GameObject* parent, const std::string& name, Color c, Anchor anchor, Vec2 offset, Vec2 size);
 

@@ -174,8 +174,7 @@ void buildGarageScene(SceneBuild& build) {
   build.step("controllers", [parts](Scene& scene) {
     Scene::ConstructionScope scope(scene);
     GameObject* canvas = fe::canvas(scene, "garagecanvas", 0);
-    fe::image(fe::fill(canvas, "background"), "art", "frontend/garage_background.svg", Anchor::Centre, {0, 0},
-              {1920, 1080});
+    fe::backdrop(fe::fill(canvas, "background"), "art", "frontend/garage_background.svg");
 
     // Controllers first: the garage controller opens the save file before the carousel and
     // the shop start.

@@ -32,8 +32,7 @@ void buildStartScene(SceneBuild& build) {
   build.step("services", [](Scene& scene) { fe::buildStoreServices(scene); });
   build.step("screen", [](Scene& scene) {
     GameObject* canvas = fe::canvas(scene, "startcanvas", 0);
-    fe::image(fe::fill(canvas, "background"), "art", "frontend/title_background.svg", Anchor::Centre, {0, 0},
-              {1920, 1080});
+    fe::backdrop(fe::fill(canvas, "background"), "art", "frontend/title_background.svg");
     fe::image(canvas, "logo", "frontend/title_logo.svg", Anchor::Top, {0, 250}, {1400, 420});
 
     GameObject* controller = scene.createObject("stargame");
