@@ -130,12 +130,16 @@ class Runner:
         self.cache = {}
 
     def _save(self, data_dir, key, kind, value):
-        subprocess.run([self.game, "save", "set", key, kind, str(value), "--data-dir", data_dir],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            subprocess.run([self.game, "save", "set", key, kind, str(value), "--data-dir", data_dir],
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        except (OSError, subprocess.CalledProcessError) as e:
+            raise RuntimeError(f"cannot set {key} in a fresh save file: {e}") from e
 
-    def run(self, n, lo):
-        """Plays level n with loadout lo; returns {finished, time, kills, money, why, reached}."""
-        ck = (n, lo.key())
+    def run(self, n, lo, attempt=0):
+        """Plays level n with loadout lo; returns {finished, time, kills, money, why, reached}.
+        Another attempt is the same run with the next random seed (zombies drop differently)."""
+        ck = (n, lo.key(), attempt)
         if ck in self.cache:
             return self.cache[ck]
         d = tempfile.mkdtemp(prefix="dravolt-balance-")
@@ -148,9 +152,12 @@ class Runner:
                     self._save(d, f"{car}/{item}", "int", v)
             report = os.path.join(d, "report.json")
             cmd = [self.game, "--headless", "--autopilot", "--scene", f"Level1.{n}", "--seconds", str(self.seconds),
-                   "--until", "level_finished+0.5", "--data-dir", d, "--report", report, "--seed", str(self.seed),
+                   "--until", "level_finished+0.5", "--data-dir", d, "--report", report, "--seed", str(self.seed + attempt),
                    "--assets", ASSETS]
-            p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            try:
+                p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            except OSError as e:
+                raise RuntimeError(f"cannot run the game: {e}") from e
             if p.returncode != 0 or not os.path.exists(report):
                 raise RuntimeError(f"Level1.{n} with {lo.short()}: the game exited with {p.returncode}: "
                                    f"{p.stderr.strip()[-400:]}")
@@ -229,21 +236,31 @@ def owned_loadouts(steps, idx):
     return out
 
 
-def career(runner, levels, steps):
+def attempts(runner, n, lo, tries):
+    """Plays level n up to `tries` times, as a player who retries; the first finish counts."""
+    for a in range(tries):
+        res = dict(runner.run(n, lo, a), tries=a + 1)
+        if res["finished"]:
+            break
+    return res
+
+
+def career(runner, levels, steps, tries):
     """A player from nothing: buys along the plan before each level, banks each run's money.
-    A run that fails is tried again with the other cars the player owns, as they stand."""
+    A level that the newest car fails is tried again (up to `tries` times per car) and then
+    with the other cars the player owns, as they stand."""
     rows, money, idx = {}, 0, 0
     for n in range(1, max(levels) + 1):
         while idx + 1 < len(steps) and steps[idx + 1].cost - steps[idx].cost <= money:
             money -= steps[idx + 1].cost - steps[idx].cost
             idx += 1
         for lo in owned_loadouts(steps, idx):
-            res = runner.run(n, lo)
+            res = attempts(runner, n, lo, tries)
             if res["finished"]:
                 break
         else:
             lo = steps[idx]
-            res = runner.run(n, lo)
+            res = attempts(runner, n, lo, tries)
         rows[n] = {"step": idx, "loadout": lo, "result": res, "banked_before": money + steps[idx].cost,
                    "wallet_before": money}
         if res["finished"]:
@@ -253,11 +270,12 @@ def career(runner, levels, steps):
 
 def cell(res):
     if res["finished"]:
-        return f"{res['time']} s, {res['kills']} kills, {res['money']}$"
+        again = f" (try {res['tries']})" if res.get("tries", 1) > 1 else ""
+        return f"{res['time']} s, {res['kills']} kills, {res['money']}${again}"
     return f"**no** ({res['why']} at {round(100 * res['reached'])} %)"
 
 
-def write_table(path, levels, stock, asks, steps, car_rows, last, last_res, prices, rules):
+def write_table(path, levels, stock, asks, steps, car_rows, last, last_res, prices, rules, tries):
     L = []
     L.append("# Balance table\n")
     L.append("Written by `tools/balance/balance.py` from headless autopilot runs of the real game; "
@@ -272,9 +290,10 @@ def write_table(path, levels, stock, asks, steps, car_rows, last, last_res, pric
     L.append("")
     L.append("## Levels\n")
     L.append("*Asks* is the cheapest step of the buying plan (its total garage value) with which the "
-             "autopilot finishes the level. *Career* is a player who banks every run (coins and kills, no "
-             "adverts) and buys along the plan before each level: what the garage is worth by then, the "
-             "loadout driven and the run.\n")
+             "autopilot finishes the level at the first attempt. *Career* is a player who banks every run "
+             "(coins and kills, no adverts) and buys along the plan before each level: what the garage is "
+             "worth by then, the loadout driven and the run (a failed level is tried again, up to "
+             f"{tries} times per car, then with the other cars owned; a retry is marked).\n")
     L.append("| Level | Page | Theme | Goal | car0, no upgrades | Asks | Career garage value | Career loadout | Career run |")
     L.append("|---|---|---|---|---|---|---|---|---|")
     for n in levels:
@@ -318,6 +337,7 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "balance"), help="folder for the table and plot")
     ap.add_argument("--seconds", type=float, default=300, help="longest run, seconds of game time")
     ap.add_argument("--seed", type=int, default=1, help="seed of the game's random generator")
+    ap.add_argument("--tries", type=int, default=3, help="attempts a player makes at a level with one car (default 3)")
     ap.add_argument("--handful", type=int, default=5, help="last level car0 with no upgrades may finish")
     ap.add_argument("--assets", default=ASSETS, help="the game's assets folder (default: the repo's assets)")
     args = ap.parse_args()
@@ -341,8 +361,8 @@ def main():
             fa = {n: ex.submit(find_asks, runner, n, steps) for n in levels}
             asks = {n: f.result() for n, f in fa.items()}
             last = full_last_car(prices)
-            last_res = runner.run(LEVELS, last) if LEVELS in levels else None
-        car_rows = career(runner, levels, steps)
+            last_res = attempts(runner, LEVELS, last, args.tries) if LEVELS in levels else None
+        car_rows = career(runner, levels, steps, args.tries)
     except RuntimeError as e:
         print(f"balance: {e}", file=sys.stderr)
         return 2
@@ -361,7 +381,7 @@ def main():
 
     os.makedirs(args.out, exist_ok=True)
     write_table(os.path.join(args.out, "balance.md"), levels, stock, asks, steps, car_rows, last, last_res, prices,
-                rules)
+                rules, args.tries)
     write_plot(os.path.join(args.out, "balance.png"), levels, asks, steps, car_rows)
     for ok, text in rules:
         print(f"{'ok    ' if ok else 'BROKEN'} {text}")

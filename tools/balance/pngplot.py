@@ -131,8 +131,8 @@ def chart(path, title, xs, series, xlabel, ylabel, bands=(), w=1200, h=640):
         for ax, ay in pts:
             c.rect(ax - 3, ay - 3, ax + 3, ay + 3, col)
     c.text(left, 10, title, scale=3)
+    c.text(left + Canvas.text_width(title, 3) + 20, 20, f"({ylabel})")
     c.text((left + right) // 2 - Canvas.text_width(xlabel) // 2, h - 36, xlabel)
-    c.text(12, top - 16, ylabel)
     lx = right - 10
     for name, col, _, _ in reversed(series):
         lx -= Canvas.text_width(name) + 40
