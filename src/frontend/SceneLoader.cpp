@@ -7,7 +7,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -17,6 +19,18 @@ int loadingPercent(double p) { return static_cast<int>(roundHalfEven(p * 100.0))
 
 std::string loadingText(double p) { return "Loading " + std::to_string(loadingPercent(p)) + " %"; }
 
+BeforeDraw::BeforeDraw(std::function<void()> refresh) {
+  if (RenderSystem* r = RenderSystem::current()) {
+    renderer_ = r;
+    hook_ = r->addPreRenderHook(std::move(refresh));
+  }
+}
+
+BeforeDraw::~BeforeDraw() {
+  RenderSystem* r = RenderSystem::current();
+  if (hook_ && r && r == renderer_) r->removeHook(hook_);
+}
+
 Routine loadasync(std::string scene, GameObject* loadingscreen, Slider* slider, Text* progresstext) {
   if (!sceneManager().hasScene(scene)) {
     log::warn("no scene named \"{}\" to load", scene);
@@ -24,10 +38,15 @@ Routine loadasync(std::string scene, GameObject* loadingscreen, Slider* slider, 
   }
   std::shared_ptr<AsyncOperation> op = sceneManager().loadSceneAsync(scene);
   if (loadingscreen) loadingscreen->setActive(true);
-  while (!op->isDone()) {
+  auto show = [op, bar = Ref<Slider>(slider), label = Ref<Text>(progresstext)] {
+    if (op->isDone()) return;
     double p = std::clamp(static_cast<double>(op->progress()) / 0.9, 0.0, 1.0);
-    if (slider) slider->value = static_cast<float>(p);
-    if (progresstext) progresstext->text = loadingText(p);
+    if (bar) bar->value = static_cast<float>(p);
+    if (label) label->text = loadingText(p);
+  };
+  BeforeDraw sync(show);
+  while (!op->isDone()) {
+    show();
     co_await nextFrame();
   }
 }

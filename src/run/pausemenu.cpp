@@ -4,9 +4,11 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "frontend/SceneLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Report.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -165,9 +167,15 @@ Routine pausemenu::loadasync(std::string scene) {
   }
   auto op = sceneManager().loadSceneAsync(scene);
   show(loadingscreen, true);
+  // Moved again right before drawing, so the frame that completes the build shows 100 %.
+  auto display = [op, bar = Ref<Slider>(slider), label = Ref<Text>(progresstext)] {
+    if (op->isDone()) return;
+    if (bar) bar->value = loadingValue(op->progress());
+    if (label) label->setText(loadingText(op->progress()));
+  };
+  BeforeDraw sync(display);
   while (!op->isDone()) {
-    if (slider) slider->value = loadingValue(op->progress());
-    if (progresstext) progresstext->setText(loadingText(op->progress()));
+    display();
     co_await nextFrame();
   }
 }

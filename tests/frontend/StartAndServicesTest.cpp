@@ -7,6 +7,8 @@
 #include "frontend/stargame.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Slider.h"
 #include "services/StoreService.h"
 
@@ -50,6 +52,28 @@ TEST_F(StartTest, PlayLoadsTheGarageShowingTheRealProgress) {
   frames(2);
   // The first visit to the garage creates the save data.
   EXPECT_EQ(shop()->es3File->loadInt("car0", 0), 1);
+}
+
+TEST_F(StartTest, TheFrameThatFinishesTheLoadDrawsTheBarFull) {
+  // The garage's last build step runs after the frame's routines and before drawing, in the
+  // frame that then swaps the scenes: the display must be up to date when it is drawn.
+  auto graphics = Graphics::createHeadless(320, 180);
+  ASSERT_NE(graphics, nullptr);
+  RenderSystem render(*graphics, *engine);
+  open("start");
+  std::vector<std::string> drawn;
+  std::vector<float> bars;
+  render.addPostRenderHook([&] {
+    if (engine->scenes().activeSceneName() != "start" || !active("loadingscreen")) return;
+    drawn.push_back(textOf("progresstext"));
+    bars.push_back(findObjectOfType<stargame>()->slider->value);
+  });
+  click("startgame");
+  ASSERT_TRUE(waitFor("shopscene"));
+  ASSERT_GE(drawn.size(), 3u);
+  EXPECT_EQ(drawn.back(), "Loading 100 %");
+  EXPECT_FLOAT_EQ(bars.back(), 1.0f);
+  EXPECT_NE(drawn.front(), drawn.back());
 }
 
 TEST_F(StartTest, OneMusicObjectAcrossTheFrontEndScreens) {

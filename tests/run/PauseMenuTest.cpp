@@ -8,6 +8,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -187,13 +189,17 @@ TEST_F(PauseMenuTest, LoadingShowsItsProgressWhileTheGameIsStopped) {
   std::vector<std::string> texts;
   GameObject* overlay = menu->loadingscreen;
   Scene* old = engine->scenes().activeScene();
-  for (int i = 0; i < 200 && engine->scenes().activeScene() == old; ++i) {
-    frames(1);
+  // What each frame draws, the last one before the new level replaces this one included.
+  auto graphics = Graphics::createHeadless(320, 180);
+  ASSERT_NE(graphics, nullptr);
+  RenderSystem render(*graphics, *engine);
+  render.addPostRenderHook([&] {
     if (engine->scenes().activeScene() == old && shown(overlay)) {
       values.push_back(menu->slider->value);
       texts.push_back(menu->progresstext->text);
     }
-  }
+  });
+  for (int i = 0; i < 200 && engine->scenes().activeScene() == old; ++i) frames(1);
   EXPECT_NE(engine->scenes().activeScene(), old);
   EXPECT_EQ(engine->scenes().activeSceneName(), "Level1.7");
   ASSERT_GE(values.size(), 2u);
@@ -204,6 +210,8 @@ TEST_F(PauseMenuTest, LoadingShowsItsProgressWhileTheGameIsStopped) {
     }
   }
   EXPECT_GT(values.back(), values.front());
+  EXPECT_FLOAT_EQ(values.back(), 1.0f);
+  EXPECT_EQ(texts.back(), "Loading 100 %");
   frames(5);
   EXPECT_EQ(loads, 1);
 }
