@@ -228,6 +228,24 @@ TEST_F(InputTest, PanelKeysAndEnterOnTheMainButton) {
   EXPECT_EQ(play.click, 1);
 }
 
+TEST_F(InputTest, ButtonsOffScreenTakeNeitherFocusNorEnter) {
+  InputSystem input(true);
+  // A strip of offers one screen wide each: only the one on show may be bought by keys.
+  Counts here, next;
+  GameObject* strip = &makeRect("strip", &canvas->gameObject(), {0.5f, 0.5f}, {}, {1920, 1080})->gameObject();
+  Button* shown = makeButton("buyitem", strip, {0, -300}, {300, 100}, &here);
+  makeButton("buyitem", strip, {1920, -300}, {300, 100}, &next);
+  std::vector<Button*> focusable = ui->focusableButtons();
+  ASSERT_EQ(focusable.size(), 1u);
+  EXPECT_EQ(focusable[0], shown);
+  shown->gameObject().setActive(false);
+  EXPECT_TRUE(ui->focusableButtons().empty());
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_RETURN));
+  input.handleEvent(key(SDL_KEYUP, SDLK_RETURN));
+  EXPECT_EQ(next.click, 0);
+  EXPECT_EQ(ui->focused(), nullptr);
+}
+
 TEST(InputBindingsFile, OverridesAndErrors) {
   InputBindings b = InputBindings::defaults();
   std::string error;

@@ -238,7 +238,12 @@ bool UiSystem::reachable(const Button& b) const {
   Rect r = rt->rect();
   Vec2 at = rt->canvasMatrix().apply({r.x + 0.5f * r.w, r.y + 0.5f * r.h});
   float s = c->scaleFactor();
-  return buttonAt({at.x * s, static_cast<float>(Screen::height()) - at.y * s}) == &b;
+  Vec2 px{at.x * s, static_cast<float>(Screen::height()) - at.y * s};
+  // A button waiting off screen (the next car's price in the strip) is out of a finger's reach.
+  if (px.x < 0 || px.y < 0 || px.x >= static_cast<float>(Screen::width()) ||
+      px.y >= static_cast<float>(Screen::height()))
+    return false;
+  return buttonAt(px) == &b;
 }
 
 std::vector<Button*> UiSystem::focusableButtons() const {
