@@ -35,7 +35,7 @@ using fe::Anchor;
 namespace {
 
 // What each car costs in the garage, by carousel index. Only cars whose art exists are sold.
-constexpr int kCarPrices[] = {0, 1500, 9000, 12000};
+constexpr int kCarPrices[] = {0, 1500, 10000, 12000};
 
 // Pixels per world unit of the car pictures on the turntable.
 constexpr float kCarScale = 160;

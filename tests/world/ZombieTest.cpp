@@ -196,7 +196,9 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
   rb->setVelocity({10, 0});
   for (int i = 0; i < 60 && z->gameObject().activeSelf(); ++i) frames(1);
   ASSERT_FALSE(z->gameObject().activeSelf());
-  EXPECT_EQ(carcontroller::Money, 10);
+  // The walker's own kill reward, whatever the economy sets it to.
+  ASSERT_GT(z->killreward, 0);
+  EXPECT_EQ(carcontroller::Money, z->killreward);
   EXPECT_EQ(carcontroller::killedenemes, 1);
   auto left = ragdolls();
   ASSERT_EQ(left.size(), 1u);
