@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -77,6 +78,13 @@ Image* backdrop(GameObject* parent, const std::string& name, const std::string& 
   Image* img = image(parent, name, sprite, Anchor::Centre, {0, 0}, {1920, 1080});
   img->gameObject().addComponent<CoverParent>();
   return img;
+}
+
+GameObject* pageView(GameObject* parent, const std::string& name) {
+  GameObject* view = node(parent, name, Anchor::Centre, {0, 0}, {1920, 1080});
+  view->addComponent<CoverParent>();
+  view->addComponent<RectMask>();
+  return view;
 }
 
 GameObject* fill(GameObject* parent, const std::string& name) {

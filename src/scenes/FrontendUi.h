@@ -46,6 +46,10 @@ Image* image(GameObject* parent, const std::string& name, const std::string& spr
 /// A full-screen picture drawn for the 1920x1080 reference screen, centred and scaled up to
 /// cover its parent at any window shape.
 Image* backdrop(GameObject* parent, const std::string& name, const std::string& sprite);
+/// A window of the 1920x1080 reference screen onto wider art (a strip of pages): centred,
+/// scaled up to cover its parent as a backdrop is, and cutting off whatever lies outside it,
+/// so a wide screen shows one whole page and nothing of its neighbours.
+GameObject* pageView(GameObject* parent, const std::string& name);
 /// A flat tinted rectangle.
 Image* tint(GameObject* parent, const std::string& name, Color c, Anchor anchor, Vec2 offset, Vec2 size);
 

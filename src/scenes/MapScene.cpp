@@ -97,7 +97,9 @@ void buildMapScene(SceneBuild& build) {
     controller->NuOfDash = kDashesPerLevel;
     scroll->scrolldistance = kPage;
 
-    GameObject* strip = fe::node(canvas, "mapstrip", Anchor::Centre, {0, 0}, {kPage, 1080});
+    // One page on show at any window shape; the others wait outside the view.
+    GameObject* view = fe::pageView(canvas, "mapview");
+    GameObject* strip = fe::node(view, "mapstrip", Anchor::Centre, {0, 0}, {kPage, 1080});
     scroll->panel = strip->getComponent<RectTransform>();
     static const char* pageArt[] = {"frontend/map_page1.svg", "frontend/map_page2.svg", "frontend/map_page3.svg"};
     GameObject* pages[3];
