@@ -110,10 +110,11 @@ ButtonSlideAnimation* panelButton(Scene& s, GameObject* panel, const std::string
   GameObject* o = rect(s, panel, name, {0.5f, 0}, {0.5f, 0}, {x, 44}, kButtonSize);
   image(o, art(std::string("ui/") + look))->raycastTarget = true;
   o->addComponent<Button>()->onClick = std::move(click);
-  GameObject* iconObj = rect(s, o, name + "icon", {0, 0.5f}, {0, 0.5f}, {14, 2}, {76, 76});
+  // A slightly smaller icon leaves the longest label ("Restart") clear of the plate's rim.
+  GameObject* iconObj = rect(s, o, name + "icon", {0, 0.5f}, {0, 0.5f}, {12, 2}, {68, 68});
   image(iconObj, art(std::string("ui/") + icon))->preserveAspect = true;
-  GameObject* l = rect(s, o, name + "label", {0, 0.5f}, {0, 0.5f}, {94, 2}, {164, 70});
-  text(l, 36, TextAlign::MiddleCenter)->setText(label);
+  GameObject* l = rect(s, o, name + "label", {0, 0.5f}, {0, 0.5f}, {84, 2}, {172, 70});
+  text(l, 34, TextAlign::MiddleCenter)->setText(label);
   return slide(o, SlideFrom::Buttom, after, whoosh);
 }
 
