@@ -59,8 +59,17 @@ void Mixer::mix(float* out, int frames) {
     for (auto& v : voices_) step(*v, out, frames);
   }
   float g = masterVolume();
-  for (size_t i = 0, n = static_cast<size_t>(frames) * kChannels; i < n; ++i)
-    out[i] = std::clamp(out[i] * g, -1.0f, 1.0f);
+  for (size_t i = 0, n = static_cast<size_t>(frames) * kChannels; i < n; ++i) out[i] = limit(out[i] * g);
+}
+
+float Mixer::limit(float x) {
+  // Linear up to the knee, then a smooth bend towards full scale: a loud moment (full
+  // throttle, a crowd of groaning zombies, a blast) rounds off instead of clipping harshly.
+  constexpr float kKnee = 0.9f;
+  float a = std::fabs(x);
+  if (a <= kKnee) return x;
+  float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+  return x < 0 ? -bent : bent;
 }
 
 void Mixer::setMasterVolume(float volume) { master_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed); }

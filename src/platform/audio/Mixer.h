@@ -52,6 +52,8 @@ class Mixer {
   void stopAll();
   std::unique_lock<std::mutex> lock() { return std::unique_lock(mutex_); }
 
+  /// The output stage: linear to 0.9, then bending smoothly towards (never past) full scale.
+  static float limit(float x);
   /// Writes `frames` interleaved stereo frames of the mixed output (audio thread or tests).
   void mix(float* out, int frames);
 
