@@ -11,7 +11,9 @@ TEST(MixerLimit, LinearBelowTheKneeSmoothAboveAndNeverPastFullScale) {
   float prev = Mixer::limit(0.9f);
   for (float x = 0.95f; x < 8.0f; x += 0.05f) {
     float y = Mixer::limit(x);
-    if (x < 1.5f) EXPECT_GT(y, prev) << x;  // still rising: loud stays louder than less loud
+    if (x < 1.5f) {
+      EXPECT_GT(y, prev) << x;  // still rising: loud stays louder than less loud
+    }
     EXPECT_GE(y, prev) << x;
     EXPECT_LE(y, 1.0f) << x;
     EXPECT_FLOAT_EQ(Mixer::limit(-x), -y);
