@@ -155,29 +155,12 @@ void pausemenu::load(const std::string& scene) {
 
 float pausemenu::loadingValue(float progress) { return std::clamp(progress / 0.9f, 0.0f, 1.0f); }
 
-std::string pausemenu::loadingText(float progress) {
-  return "Loading " + std::to_string(roundHalfEven(loadingValue(progress) * 100.0)) + " %";
-}
+std::string pausemenu::loadingText(float progress) { return dv::loadingText(loadingValue(progress)); }
 
 Routine pausemenu::loadasync(std::string scene) {
+  // The pause menu's loader waits for the end of the frame; the rest is the shared loader.
   co_await endOfFrame();
-  if (!sceneManager().hasScene(scene)) {
-    log::error("pause menu: there is no scene \"{}\" to load", scene);
-    co_return;
-  }
-  auto op = sceneManager().loadSceneAsync(scene);
-  show(loadingscreen, true);
-  // Moved again right before drawing, so the frame that completes the build shows 100 %.
-  auto display = [op, bar = Ref<Slider>(slider), label = Ref<Text>(progresstext)] {
-    if (op->isDone()) return;
-    if (bar) bar->value = loadingValue(op->progress());
-    if (label) label->setText(loadingText(op->progress()));
-  };
-  BeforeDraw sync(display);
-  while (!op->isDone()) {
-    display();
-    co_await nextFrame();
-  }
+  co_await dv::loadasync(std::move(scene), loadingscreen, slider, progresstext);
 }
 
 }  // namespace dv
