@@ -283,6 +283,10 @@ void applyLayerCollisions(int groundLayer) {
   Physics2D::setLayerCollision(kZombieLayer, kRagdollLayer, false);
   // The pieces of a fresh ragdoll overlap where they join; they must not push each other.
   Physics2D::setLayerCollision(kRagdollLayer, kRagdollLayer, false);
+  // A body the car has just thrown flies ahead of it: the car drives through it rather than
+  // into it, or ten kilos of flailing limbs landing on the bonnet would tip the car over.
+  Physics2D::setLayerCollision(kRagdollLayer, layers::kCar, false);
+  Physics2D::setLayerCollision(kRagdollLayer, layers::kSword, false);
 }
 
 void registerZombieTemplates() {

@@ -4,6 +4,7 @@
 #include "ZombieFixture.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/HingeJoint2D.h"
+#include "scenes/LevelBuild.h"
 #include "world/ObjectPooler.h"
 
 namespace dv::test {
@@ -186,6 +187,7 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
   enemy_controoler* z = zombie(0, {4, 1.1f});
   GameObject* carBody = scene().createObject("car");
   carBody->tag = "player";
+  carBody->layer = layers::kCar;
   carBody->transform().setPosition({-2, 0.7f});
   auto* rb = carBody->addComponent<Rigidbody2D>();
   rb->setMass(40);
@@ -206,6 +208,29 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
   EXPECT_TRUE(left[0]->hitsource->isPlaying());
   frames(20);
   EXPECT_GT(left[0]->rb->velocity().x, 5);  // pushed forward, ahead of the car
+}
+
+TEST_F(ZombieTest, TheCarDrivesThroughAFreshRagdollInsteadOfShovingIt) {
+  ground();
+  GameObject* carBody = scene().createObject("car");
+  carBody->tag = "player";
+  carBody->layer = layers::kCar;
+  carBody->transform().setPosition({-3, 0.7f});
+  auto* rb = carBody->addComponent<Rigidbody2D>();
+  rb->setMass(4);
+  rb->setFreezeRotation(true);
+  carBody->addComponent<BoxCollider2D>()->setSize({3, 1.2f});
+  GameObject* body = resources::instantiate(zombies::ragdollPath(zombies::kinds()[1]), {0, 1.2f, 0}, 0, &scene());
+  ASSERT_NE(body, nullptr);
+  auto* ragdoll = body->getComponent<ragdollcontroller>();
+  ASSERT_NE(ragdoll, nullptr);
+  for (int i = 0; i < 40; ++i) {  // two thirds of a second, before the body falls apart
+    rb->setVelocity({10, rb->velocity().y});
+    frames(1);
+  }
+  ASSERT_NE(body->layer, ragdollcontroller::kLooseLimbLayer);
+  EXPECT_GT(rb->position().x, ragdoll->rb->position().x + 2);
+  EXPECT_LT(std::fabs(ragdoll->rb->velocity().x), 2) << "the car shoved the body along";
 }
 
 TEST_F(ZombieTest, HorizontalVelocityStaysBetweenZeroAndMoveSpeedAfterEveryFrame) {
