@@ -19,6 +19,15 @@ bool Autopilot::active = false;
 namespace {
 enum Button { kGas, kBrake, kLeft, kRight, kTurbo, kShoot };
 
+constexpr int kRoadSamples = 30;
+constexpr int kCrestSamples = 9;
+constexpr float kRoadStep = 1.5f;
+// Over a crest that bends the ground by k radians per unit, the wheels stay down up to about
+// kCrestGrip / sqrt(k) units per second (gravity and the car's downforce hold it).
+constexpr float kCrestGrip = 3.0f;
+// Slower than this at a jump's foot, the boost helps the car over the pit.
+constexpr float kJumpSpeed = 11.0f;
+
 float wrap180(float a) {
   while (a > 180) a -= 360;
   while (a < -180) a += 360;
@@ -90,11 +99,40 @@ void Autopilot::update() {
   press(kLeft, predicted < -band - (airborne ? 0.0f : 6.0f));
 
   // Gas, except while a wheelie threatens to flip the car over backwards.
-  bool wheelie = !airborne && predicted > 24;
+  // The road ahead, sampled every 1.5 units: a pit (a sudden drop or no ground at all) and
+  // how sharp the next crest is.
+  float road[kRoadSamples];
+  int pitAt = -1;
+  for (int i = 0; i < kRoadSamples; ++i) {
+    if (!groundBelow(pos.x + kRoadStep * i, road[i]) || (i > 0 && road[i] < road[i - 1] - 3.0f)) {
+      pitAt = i;
+      break;
+    }
+  }
+  // A pit ahead: it is crossed in the air off the jump in front of it, so the run-up is at full
+  // speed, with the boost if there is any, and a little nose-up on the ramp is fine.
+  bool jumpAhead = !airborne && pitAt >= 0;
+
+  bool wheelie = !airborne && predicted > (jumpAhead ? 40 : 24);
   bool steepClimb = !airborne && slope > 14 && car_->turboamount > 0;
   // Boost drives only while the gas is released: trade one for the other on steep climbs,
   // and only while the nose stays down, or the extra pull flips the car over backwards.
-  bool boost = steepClimb && !wheelie && predicted < 6;
+  bool boost = (steepClimb && !wheelie && predicted < 6) ||
+               (jumpAhead && car_->turboamount > 0 && !wheelie && predicted < 15 && vel.x < kJumpSpeed);
+
+  // A careful driver eases off before a sharp crest: over the top the ground falls away faster
+  // than the car does, the car takes off and comes down hard. How sharp the crest ahead is
+  // sets the speed the car can take it at without leaving the ground.
+  bool easeOff = false;
+  if (!airborne && !jumpAhead) {
+    float sharpest = 0;  // radians of slope lost per unit of ground, over 3-unit spans
+    for (int i = 0; i + 4 < kCrestSamples; ++i) {
+      float a0 = std::atan2(road[i + 2] - road[i], 2 * kRoadStep);
+      float a1 = std::atan2(road[i + 4] - road[i + 2], 2 * kRoadStep);
+      sharpest = std::max(sharpest, (a0 - a1) / (2 * kRoadStep));
+    }
+    if (sharpest > 1e-3f) easeOff = vel.x > kCrestGrip / std::sqrt(sharpest);
+  }
 
   // Stuck against a slope: back off a little, then try again.
   if (car_->currentspeed < 0.6f && held_[kGas]) stuckTime_ += dt; else stuckTime_ = 0;
@@ -114,9 +152,9 @@ void Autopilot::update() {
     press(kBrake, predicted > 20);
   } else {
     // A wheelie about to go over: the brake's pull on the wheels brings the nose down.
-    press(kBrake, !airborne && predicted > 40);
-    press(kTurbo, boost);
-    press(kGas, !wheelie && !boost && car_->feulleft > 0);
+    press(kBrake, predicted > (jumpAhead ? 55 : 40));
+    press(kTurbo, boost && !easeOff);
+    press(kGas, !wheelie && !boost && !easeOff && car_->feulleft > 0);
   }
 
   // Shoot zombies ahead.
