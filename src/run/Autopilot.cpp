@@ -98,10 +98,9 @@ void Autopilot::update() {
   press(kRight, predicted > band);
   press(kLeft, predicted < -band - (airborne ? 0.0f : 6.0f));
 
-  // Gas, except while a wheelie threatens to flip the car over backwards.
   // The road ahead, sampled every 1.5 units: a pit (a sudden drop or no ground at all) and
   // how sharp the next crest is.
-  float road[kRoadSamples];
+  float road[kRoadSamples] = {};
   int pitAt = -1;
   for (int i = 0; i < kRoadSamples; ++i) {
     if (!groundBelow(pos.x + kRoadStep * i, road[i]) || (i > 0 && road[i] < road[i - 1] - 3.0f)) {
@@ -113,6 +112,7 @@ void Autopilot::update() {
   // speed, with the boost if there is any, and a little nose-up on the ramp is fine.
   bool jumpAhead = !airborne && pitAt >= 0;
 
+  // Gas, except while a wheelie threatens to flip the car over backwards.
   bool wheelie = !airborne && predicted > (jumpAhead ? 40 : 24);
   bool steepClimb = !airborne && slope > 14 && car_->turboamount > 0;
   // Boost drives only while the gas is released: trade one for the other on steep climbs,

@@ -4,7 +4,7 @@ garage loadouts, and checks that the levels and the garage fit together.
 
 For each level it finds what the level asks: the cheapest step of the buying plan (the
 order in which a player fills the garage: upgrades, then the next car, ...) with which the
-autopilot reaches the goal. Beside it runs a career: a player who starts with nothing,
+autopilot reaches the goal in most of a few attempts (--asks-tries, each with its own seed). Beside it runs a career: a player who starts with nothing,
 plays the levels in order, banks each run's coins and kills (no adverts) and, before each
 level, buys as far along the plan as the money goes. Rules that must hold:
 
@@ -217,10 +217,28 @@ def page_of(n):
     return 1 if n <= 14 else 2 if n <= 29 else 3
 
 
-def find_asks(runner, n, steps):
-    """Index of the cheapest step of the plan with which level n is finished, or None."""
+def finishes(runner, n, lo, tries):
+    """Whether the autopilot finishes level n with lo in most of `tries` attempts (each with its
+    own seed), stopping as soon as the outcome is settled. One lucky run does not make a level
+    easy, nor one unlucky flip a loadout too weak."""
+    need = tries // 2 + 1
+    won = lost = 0
+    for a in range(tries):
+        if runner.run(n, lo, a)["finished"]:
+            won += 1
+        else:
+            lost += 1
+        if won >= need:
+            return True
+        if lost > tries - need:
+            return False
+    return False
+
+
+def find_asks(runner, n, steps, tries):
+    """Index of the cheapest step of the plan with which level n is mostly finished, or None."""
     for i, lo in enumerate(steps):
-        if runner.run(n, lo)["finished"]:
+        if finishes(runner, n, lo, tries):
             return i
     return None
 
@@ -275,7 +293,7 @@ def cell(res):
     return f"**no** ({res['why']} at {round(100 * res['reached'])} %)"
 
 
-def write_table(path, levels, stock, asks, steps, car_rows, last, last_res, prices, rules, tries):
+def write_table(path, levels, stock, asks, steps, car_rows, last, last_res, prices, rules, tries, asks_tries):
     L = []
     L.append("# Balance table\n")
     L.append("Written by `tools/balance/balance.py` from headless autopilot runs of the real game; "
@@ -290,7 +308,7 @@ def write_table(path, levels, stock, asks, steps, car_rows, last, last_res, pric
     L.append("")
     L.append("## Levels\n")
     L.append("*Asks* is the cheapest step of the buying plan (its total garage value) with which the "
-             "autopilot finishes the level at the first attempt. *Career* is a player who banks every run "
+             f"autopilot finishes the level in most of {asks_tries} attempts. *Career* is a player who banks every run "
              "(coins and kills, no adverts) and buys along the plan before each level: what the garage is "
              "worth by then, the loadout driven and the run (a failed level is tried again, up to "
              f"{tries} times per car, then with the other cars owned; a retry is marked).\n")
@@ -338,6 +356,8 @@ def main():
     ap.add_argument("--seconds", type=float, default=300, help="longest run, seconds of game time")
     ap.add_argument("--seed", type=int, default=1, help="seed of the game's random generator")
     ap.add_argument("--tries", type=int, default=3, help="attempts a player makes at a level with one car (default 3)")
+    ap.add_argument("--asks-tries", type=int, default=3,
+                    help="attempts per plan step when finding what a level asks; most must finish (default 3)")
     ap.add_argument("--handful", type=int, default=5, help="last level car0 with no upgrades may finish")
     ap.add_argument("--assets", default=ASSETS, help="the game's assets folder (default: the repo's assets)")
     args = ap.parse_args()
@@ -358,7 +378,7 @@ def main():
         with cf.ThreadPoolExecutor(args.jobs) as ex:
             fs = {n: ex.submit(runner.run, n, steps[0]) for n in levels}
             stock = {n: f.result() for n, f in fs.items()}
-            fa = {n: ex.submit(find_asks, runner, n, steps) for n in levels}
+            fa = {n: ex.submit(find_asks, runner, n, steps, args.asks_tries) for n in levels}
             asks = {n: f.result() for n, f in fa.items()}
             last = full_last_car(prices)
             last_res = attempts(runner, LEVELS, last, args.tries) if LEVELS in levels else None
@@ -381,7 +401,7 @@ def main():
 
     os.makedirs(args.out, exist_ok=True)
     write_table(os.path.join(args.out, "balance.md"), levels, stock, asks, steps, car_rows, last, last_res, prices,
-                rules, args.tries)
+                rules, args.tries, args.asks_tries)
     write_plot(os.path.join(args.out, "balance.png"), levels, asks, steps, car_rows)
     for ok, text in rules:
         print(f"{'ok    ' if ok else 'BROKEN'} {text}")
