@@ -32,9 +32,9 @@ static_assert(kLooseLimbLayer == ragdollcontroller::kLooseLimbLayer);
 const std::array<Kind, 3>& kinds() {
   // A shambling walker, a slow heavy brute worth more, and a light quick runner.
   static const std::array<Kind, 3> k{{
-      {"enemy1", "groan1", 2.0f, 5, 3.0f, 6.0f, 0.5f},
-      {"enemy2", "groan2", 1.2f, 8, 5.0f, 10.0f, 0.62f},
-      {"enemy3", "groan3", 3.0f, 6, 2.0f, 4.0f, 0.45f},
+      {"enemy1", "groan1", 2.0f, 4, 3.0f, 6.0f, 0.5f},
+      {"enemy2", "groan2", 1.2f, 6, 5.0f, 10.0f, 0.62f},
+      {"enemy3", "groan3", 3.0f, 5, 2.0f, 4.0f, 0.45f},
   }};
   return k;
 }
