@@ -179,6 +179,22 @@ TEST_F(InputTest, KeysPressShownButtonsAndDriveMenus) {
   input.handleEvent(key(SDL_KEYUP, SDLK_ESCAPE));
   EXPECT_EQ(resume.click, 1);
   EXPECT_EQ(pause.click, 1);
+
+  // A screen whose only way out is its back button (the map): Escape takes it, and only
+  // there; with the resume button shown, Escape still resumes.
+  Counts back;
+  Canvas* map = makeCanvas("map", 20);
+  Button* sb = makeButton("start", &map->gameObject(), {0, 300}, {140, 140}, &back);
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_ESCAPE));
+  input.handleEvent(key(SDL_KEYUP, SDLK_ESCAPE));
+  EXPECT_EQ(resume.click, 2);
+  EXPECT_EQ(back.click, 0);
+  rb->gameObject().setActive(false);
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_ESCAPE));
+  input.handleEvent(key(SDL_KEYUP, SDLK_ESCAPE));
+  EXPECT_EQ(back.click, 1);
+  EXPECT_EQ(resume.click, 2);
+  sb->gameObject().setActive(false);
 }
 
 TEST_F(InputTest, PanelKeysAndEnterOnTheMainButton) {

@@ -23,6 +23,8 @@ InputBindings InputBindings::defaults() {
       // pauses); the results and failure panels take R, N and G (the Garage button).
       {"close", {"Escape"}},
       {"closepanel", {"Escape"}},
+      // On the map, Escape takes the way back to the garage (the map's back button).
+      {"start", {"Escape"}},
       {"restart", {"R"}},
       {"next", {"N"}},
       {"menu", {"G"}},
