@@ -195,8 +195,8 @@ void buildGarageScene(SceneBuild& build) {
     tabs->clicksource = tabsObj->addComponent<AudioSource>();
     tabs->click = AudioClip::sound("click");
     tabs->backgroundsource = tabsObj->addComponent<AudioSource>();
-    tabs->backgroundsource->volume = 0.35f;
-    tabs->backgroundclip = AudioClip::sound("garage_music");
+    tabs->backgroundsource->volume = 0.25f;
+    tabs->backgroundclip = AudioClip::sound("garage_ambience");
     GameObject* weaponObj = scene.createObject("weaponcarousel");
     auto* weaponStrip = weaponObj->addComponent<newweaponscroll>();
     auto* gunMenu = weaponObj->addComponent<openweapons>();

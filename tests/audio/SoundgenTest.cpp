@@ -29,7 +29,7 @@ const std::map<std::string, Expected>& expectedSounds() {
       {"groan2", {2.0, 1}},        {"groan3", {2.0, 1}},       {"ragdoll_hit", {0.4, 1}},
       {"gunshot", {0.5, 1}},       {"count_tick", {0.2, 1}},   {"slide_whoosh", {0.45, 1}},
       {"purchase", {1.1, 1}},      {"click", {0.06, 1}},       {"explosion", {2.8, 1}},
-      {"shatter", {0.9, 1}},       {"menu_music", {24, 2}},    {"garage_music", {24, 2}},
+      {"shatter", {0.9, 1}},       {"menu_music", {24, 2}},    {"garage_ambience", {20, 2}},
   };
   return m;
 }

@@ -145,31 +145,6 @@ Buf leadNote(double hz, double length) {
   return x;
 }
 
-/// FM electric piano: a bell-like attack that mellows as the modulation fades.
-Buf pianoNote(double hz, double length) {
-  Buf x(samplesFor(length + 0.6));
-  for (size_t i = 0; i < x.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    double index = 1.6 * std::exp(-t / 0.25) + 0.2;
-    double v = std::sin(kTau * hz * t + index * std::sin(kTau * hz * t));
-    v += 0.15 * std::sin(kTau * 14 * hz * t) * std::exp(-t / 0.02);
-    x[i] = static_cast<float>(v * hitEnvelope(t, 0.003, 0.9) * noteEnvelope(t, 0, length, 0.6));
-  }
-  return x;
-}
-
-/// Vibraphone: a sine with a fast-fading fourth partial and a soft tremolo.
-Buf vibeNote(double hz, double length) {
-  Buf x(samplesFor(length + 0.8));
-  for (size_t i = 0; i < x.size(); ++i) {
-    double t = static_cast<double>(i) / kRate;
-    double v = std::sin(kTau * hz * t) + 0.35 * std::sin(kTau * 4 * hz * t) * std::exp(-t / 0.08);
-    v *= 1 + 0.15 * std::sin(kTau * 5 * t);
-    x[i] = static_cast<float>(v * hitEnvelope(t, 0.002, 0.7) * noteEnvelope(t, 0, length, 0.8));
-  }
-  return x;
-}
-
 // ---- the car -------------------------------------------------------------------------------
 
 // Idle at 36 firings a second with a little unevenness per firing; every part repeats a whole
@@ -518,6 +493,47 @@ Sound levelBackground() {
   return tones.finish(0.5, 0.09, 0.85);
 }
 
+// The garage's own sound, under the menu music that plays there too: the low tone of a big
+// room, the hum of the strip lights (wavering a little, in whole cycles of the loop) and now
+// and then a spanner set down or a tool tapped somewhere in the workshop. It has no pitch of
+// its own to clash with the music.
+Sound garageAmbience() {
+  const double length = 20;
+  const size_t n = samplesFor(length), total = n + samplesFor(1.5);
+  Track t(length);
+  for (int side = 0; side < 2; ++side) {
+    double p = side * 2.1;
+    Buf room = sweptNoise(71 + side, total, 0.6, [](double) { return 180.0; },
+                          [&](double tt) { return 0.7 + 0.15 * std::sin(kTau * tt / length + p); });
+    Buf air = sweptNoise(73 + side, total, 0.9, [&](double tt) { return 900 + 200 * std::sin(kTau * 2 * tt / length + p); },
+                         [](double) { return 0.25; });
+    for (size_t i = 0; i < total; ++i) room[i] += air[i];
+    crossfadeLoop(room, n);
+    Buf& out = side == 0 ? t.l : t.r;
+    for (size_t i = 0; i < n; ++i) {
+      double tt = static_cast<double>(i) / kRate;
+      double hum = 0.5 * std::sin(kTau * 100 * tt) + 0.25 * std::sin(kTau * 200 * tt + p) + 0.08 * std::sin(kTau * 300 * tt);
+      hum *= 0.8 + 0.2 * std::sin(kTau * 3 * tt / length + p);
+      out[i] += room[i] * 0.45f + static_cast<float>(hum * 0.05);
+    }
+  }
+  // Metal struck far off: a few inharmonic partials that ring briefly, softened by the room.
+  Noise r(77);
+  for (double at = 0.8; at < length - 1; at += r.range(2.5, 4.5)) {
+    double hz = r.range(700, 1500);
+    Buf clink(samplesFor(1.2));
+    for (size_t i = 0; i < clink.size(); ++i) {
+      double tt = static_cast<double>(i) / kRate;
+      double v = std::sin(kTau * hz * tt) + 0.6 * std::sin(kTau * 2.76 * hz * tt) * std::exp(-tt / 0.08) +
+                 0.3 * std::sin(kTau * 5.4 * hz * tt) * std::exp(-tt / 0.03);
+      clink[i] = static_cast<float>(v * hitEnvelope(tt, 0.001, 0.25));
+    }
+    int hits = 1 + static_cast<int>(r.next() % 2);  // set down, sometimes with a little bounce
+    for (int h = 0; h < hits; ++h) t.add(at + h * 0.11, clink, (h ? 0.025 : 0.05), r.range(-0.7, 0.7));
+  }
+  return t.finish(0.45, 0.08, 0.8);
+}
+
 struct Note { double beat, midi, beats; };
 
 // Upbeat menu loop at 120 beats a minute: 12 bars of A minor, F, C, G with four-on-the-floor
@@ -559,62 +575,6 @@ Sound menuMusic() {
   return t.finish(0.15, 0.035, 0.75);
 }
 
-// Relaxed garage groove at 80 beats a minute, swung: Dm7, G7, Cmaj7, Am7 on an electric
-// piano, a round bass, soft kick and rim, a shaker and a few vibraphone phrases.
-Sound garageMusic() {
-  const double beat = 0.75, swing = 0.64;
-  const int bars = 8;
-  Track t(bars * 4 * beat);
-  const int chords[4][4] = {{50, 53, 57, 60}, {55, 59, 62, 65}, {48, 52, 55, 59}, {57, 60, 64, 67}};
-  const int roots[4] = {38, 43, 36, 45};
-  Buf k = kick(0.3), sh = hat(61, 0.025);
-  Buf rim(samplesFor(0.15));
-  {
-    Noise n(62);
-    Biquad bp;
-    bp.set(Biquad::BandPass, 1200, 2);
-    for (size_t i = 0; i < rim.size(); ++i) {
-      double tt = static_cast<double>(i) / kRate;
-      rim[i] = static_cast<float>(bp.process(n.white()) * std::exp(-tt / 0.01) + 0.6 * std::sin(kTau * 420 * tt) * std::exp(-tt / 0.02));
-    }
-  }
-  auto at = [&](double b) {  // swung position of a beat value in eighths
-    double whole = std::floor(b), frac = b - whole;
-    return (whole + (frac >= 0.5 ? swing + (frac - 0.5) * (1 - swing) * 2 : frac * swing * 2)) * beat;
-  };
-  for (int bar = 0; bar < bars; ++bar) {
-    double b0 = bar * 4;
-    int c = bar % 4;
-    t.add(at(b0), k, 0.7, 0);
-    t.add(at(b0 + 2), k, 0.6, 0);
-    t.add(at(b0 + 2.5), k, 0.35, 0);
-    t.add(at(b0 + 1), rim, 0.3, 0.2);
-    t.add(at(b0 + 3), rim, 0.3, 0.2);
-    for (int e = 0; e < 8; ++e) t.add(at(b0 + e * 0.5), sh, e % 2 ? 0.07 : 0.11, 0.5);
-    for (int v = 0; v < 4; ++v) {
-      t.add(at(b0), pianoNote(midiHz(chords[c][v]), beat * 1.2), 0.07, -0.4 + 0.25 * v);
-      t.add(at(b0 + 1.5), pianoNote(midiHz(chords[c][v]), beat * 0.8), 0.05, -0.4 + 0.25 * v);
-    }
-    const Note bass[4] = {{0, 0, 1.2}, {1.5, 7, 0.4}, {2, 12, 0.9}, {3.5, -1, 0.4}};
-    for (const Note& b : bass) {
-      Buf note(samplesFor(b.beats * beat + 0.1));
-      double hz = midiHz(roots[c] + b.midi);
-      for (size_t i = 0; i < note.size(); ++i) {
-        double tt = static_cast<double>(i) / kRate;
-        note[i] = static_cast<float>((std::sin(kTau * hz * tt) + 0.25 * std::sin(kTau * 2 * hz * tt)) *
-                                     noteEnvelope(tt, 0.006, b.beats * beat, 0.1));
-      }
-      t.add(at(b0 + b.beat), note, 0.45, 0);
-    }
-  }
-  const std::vector<Note> phrases = {{4.5, 74, 0.5}, {5, 77, 0.5}, {5.5, 81, 1}, {7, 79, 1},
-                                     {12.5, 76, 0.5}, {13, 74, 0.5}, {13.5, 72, 1.5}, {15, 69, 1},
-                                     {20.5, 74, 0.5}, {21, 77, 0.5}, {21.5, 79, 0.5}, {22, 81, 1}, {23, 84, 1},
-                                     {28.5, 83, 0.5}, {29, 79, 0.5}, {29.5, 76, 1}, {31, 74, 1}};
-  for (const Note& p : phrases) t.add(at(p.beat), vibeNote(midiHz(p.midi), p.beats * beat), 0.16, 0.25);
-  return t.finish(0.25, 0.05, 0.8);
-}
-
 }  // namespace
 
 const std::vector<SoundDef>& soundList() {
@@ -628,7 +588,7 @@ const std::vector<SoundDef>& soundList() {
       {"slide_whoosh", false, slideWhoosh}, {"purchase", false, purchase},
       {"click", false, click},             {"explosion", false, explosion},
       {"shatter", false, shatter},         {"menu_music", true, menuMusic},
-      {"garage_music", true, garageMusic},
+      {"garage_ambience", true, garageAmbience},
   };
   return list;
 }
