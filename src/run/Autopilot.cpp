@@ -98,11 +98,11 @@ void Autopilot::update() {
   press(kRight, predicted > band);
   press(kLeft, predicted < -band - (airborne ? 0.0f : 6.0f));
 
-  // The road ahead, sampled every 1.5 units: a pit (a sudden drop or no ground at all) and
-  // how sharp the next crest is.
+  // The road ahead, sampled every 1.5 units while the wheels are down (nothing in the air uses
+  // it): a pit (a sudden drop or no ground at all) and how sharp the next crest is.
   float road[kRoadSamples] = {};
   int pitAt = -1;
-  for (int i = 0; i < kRoadSamples; ++i) {
+  for (int i = 0; i < kRoadSamples && !airborne; ++i) {
     if (!groundBelow(pos.x + kRoadStep * i, road[i]) || (i > 0 && road[i] < road[i - 1] - 3.0f)) {
       pitAt = i;
       break;

@@ -1,6 +1,7 @@
 #include "Sounds.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "Wav.h"
 
@@ -460,6 +461,15 @@ Sound shatter() {
 
 // ---- scenery and music --------------------------------------------------------------------
 
+/// Lays a noise bed into one channel (side 0 left, 1 right) of a loop of n samples: the two
+/// layers are summed and their tail past n is cross-faded into the start, so it loops seamlessly.
+void layBed(Track& t, int side, Buf a, const Buf& b, size_t n, float gain) {
+  for (size_t i = 0; i < a.size(); ++i) a[i] += b[i];
+  crossfadeLoop(a, n);
+  Buf& out = side == 0 ? t.l : t.r;
+  for (size_t i = 0; i < n; ++i) out[i] += a[i] * gain;
+}
+
 // Wind that rises and falls in slow gusts (every movement repeats a whole number of times in
 // the loop) and, far off, soft bell-like tones ringing out in a wide space.
 Sound levelBackground() {
@@ -473,10 +483,7 @@ Sound levelBackground() {
                           [&](double t) { return 0.5 + 0.3 * std::sin(kTau * 2 * t / length + p) + 0.2 * std::sin(kTau * 5 * t / length); });
     Buf low = sweptNoise(43 + side, total, 0.7, [](double) { return 120.0; },
                          [&](double t) { return 0.6 + 0.2 * std::sin(kTau * t / length + p); });
-    for (size_t i = 0; i < total; ++i) wind[i] += low[i];
-    crossfadeLoop(wind, n);
-    Buf& out = side == 0 ? tones.l : tones.r;
-    for (size_t i = 0; i < n; ++i) out[i] += wind[i] * 0.5f;
+    layBed(tones, side, std::move(wind), low, n, 0.5f);
   }
   Noise r(45);
   const int scale[] = {57, 60, 62, 64, 67, 69, 72};
@@ -507,14 +514,13 @@ Sound garageAmbience() {
                           [&](double tt) { return 0.7 + 0.15 * std::sin(kTau * tt / length + p); });
     Buf air = sweptNoise(73 + side, total, 0.9, [&](double tt) { return 900 + 200 * std::sin(kTau * 2 * tt / length + p); },
                          [](double) { return 0.25; });
-    for (size_t i = 0; i < total; ++i) room[i] += air[i];
-    crossfadeLoop(room, n);
+    layBed(t, side, std::move(room), air, n, 0.45f);
     Buf& out = side == 0 ? t.l : t.r;
     for (size_t i = 0; i < n; ++i) {
       double tt = static_cast<double>(i) / kRate;
       double hum = 0.5 * std::sin(kTau * 100 * tt) + 0.25 * std::sin(kTau * 200 * tt + p) + 0.08 * std::sin(kTau * 300 * tt);
       hum *= 0.8 + 0.2 * std::sin(kTau * 3 * tt / length + p);
-      out[i] += room[i] * 0.45f + static_cast<float>(hum * 0.05);
+      out[i] += static_cast<float>(hum * 0.05);
     }
   }
   // Metal struck far off: a few inharmonic partials that ring briefly, softened by the room.
