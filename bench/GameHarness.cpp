@@ -18,12 +18,12 @@
 #include "platform/storage/DataDir.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
-#include "run/carcontroller.h"
+#include "run/CarController.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ObstacleTemplates.h"
 #include "scenes/ZombieTemplates.h"
 #include "world/ObjectPooler.h"
-#include "world/ragdollcontroller.h"
+#include "world/RagdollController.h"
 
 namespace fs = std::filesystem;
 
@@ -99,7 +99,7 @@ size_t GameHarness::liveObjects() {
 }
 
 bool GameHarness::carX(float& x) {
-  auto* car = findObjectOfType<carcontroller>();
+  auto* car = findObjectOfType<CarController>();
   if (!car) return false;
   x = car->transform().position().x;
   return true;
@@ -113,45 +113,45 @@ float GameHarness::groundBelow(float x) {
 }
 
 int GameHarness::populateBusyLevel() {
-  float carx = 0;
-  carX(carx);
+  float startX = 0;
+  carX(startX);
   Scene* scene = engine_->scenes().activeScene();
   if (!scene) return 0;
   size_t before = liveObjects();
   const auto& kinds = zombies::kinds();
   // Standing zombies spread over the road ahead, from just past the car to 60 units out.
   for (int i = 0; i < 30; ++i) {
-    float x = carx + 12 + i * 1.6f;
+    float x = startX + 12 + i * 1.6f;
     const auto& k = kinds[static_cast<size_t>(i) % kinds.size()];
     resources::instantiate(zombies::zombiePath(k), {x, groundBelow(x) + 1.2f, 0}, 0, scene);
   }
   // Ragdolls thrown by the gun: they fly, come apart after a moment and lie around.
   for (int i = 0; i < 20; ++i) {
-    float x = carx + 6 + i * 2.3f;
+    float x = startX + 6 + i * 2.3f;
     const auto& k = kinds[static_cast<size_t>(i) % kinds.size()];
     GameObject* o = resources::instantiate(zombies::ragdollPath(k), {x, groundBelow(x) + 2.5f, 0}, 0, scene);
     if (o)
-      if (auto* r = o->getComponent<ragdollcontroller>()) r->shooted();
+      if (auto* r = o->getComponent<RagdollController>()) r->onShot();
   }
   // Barrels and boxes to break, and debris already flying from a few that broke.
   for (int i = 0; i < 6; ++i) {
-    float x = carx + 20 + i * 7.0f;
+    float x = startX + 20 + i * 7.0f;
     obstacles::place(*scene, i % 2 ? "box" : "barrel", {x, groundBelow(x)});
   }
   for (int i = 0; i < 4; ++i) {
-    float x = carx + 9 + i * 5.0f;
+    float x = startX + 9 + i * 5.0f;
     resources::instantiate(i % 2 ? obstacles::kBoxParts : obstacles::kBarrelParts, {x, groundBelow(x) + 1.5f, 0}, 0, scene);
   }
   return static_cast<int>(liveObjects() - before);
 }
 
 void GameHarness::fireTracers(int n) {
-  ObjectPooler* pooler = ObjectPooler::Instance;
-  float carx = 0;
-  if (!pooler || !carX(carx)) return;
+  ObjectPooler* pooler = ObjectPooler::instance;
+  float startX = 0;
+  if (!pooler || !carX(startX)) return;
   for (int i = 0; i < n; ++i) {
-    float x = carx + 2;
-    pooler->spawnfrompool("bullet", {x, groundBelow(x) + 1.5f + 0.2f * i, 22}, 0);
+    float x = startX + 2;
+    pooler->spawnFromPool("bullet", {x, groundBelow(x) + 1.5f + 0.2f * i, 22}, 0);
   }
 }
 

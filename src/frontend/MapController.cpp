@@ -3,46 +3,46 @@
 #include <algorithm>
 
 #include "frontend/SceneLoader.h"
-#include "frontend/mapscroll.h"
+#include "frontend/MapCarousel.h"
 #include "platform/core/GameObject.h"
 
 namespace dv {
 
-void MapController::start() { chechaudioobject(); }
+void MapController::start() { checkAudioObject(); }
 
 void MapController::unlock(int finished) {
   size_t shown = 0;
-  if (numberoflevels >= 1 && finished >= 1)
-    shown = std::min(dash.size(), static_cast<size_t>(finished) * static_cast<size_t>(std::max(NuOfDash, 0)));
+  if (levelCount >= 1 && finished >= 1)
+    shown = std::min(dash.size(), static_cast<size_t>(finished) * static_cast<size_t>(std::max(dashCount, 0)));
   for (size_t i = 0; i < dash.size(); ++i)
     if (dash[i]) dash[i]->setActive(i < shown);
 }
 
-void MapController::unlockmaps(int finishedlvls) {
+void MapController::unlockMaps(int finishedLevels) {
   std::array<bool, 3> locked;
   int page;
-  if (finishedlvls >= 30) {
+  if (finishedLevels >= 30) {
     locked = {false, false, false};
-    isunloacked = {true, true, true};
+    isUnlocked = {true, true, true};
     page = 2;
-  } else if (finishedlvls >= 15) {
+  } else if (finishedLevels >= 15) {
     locked = {false, false, true};
-    isunloacked = {true, true, false};
+    isUnlocked = {true, true, false};
     page = 1;
   } else {
     locked = {false, true, true};
-    isunloacked = {true, false, false};
+    isUnlocked = {true, false, false};
     page = 0;
   }
   for (int i = 0; i < 3; ++i)
-    if (lvllock[i]) lvllock[i]->setActive(locked[i]);
-  if (mapscroll) mapscroll->currentmap = page;
+    if (pageLocks[i]) pageLocks[i]->setActive(locked[i]);
+  if (mapCarousel) mapCarousel->currentMap = page;
 }
 
-void MapController::startgame() { startRoutine(loadasync("shopscene", loadingscreen, slider, progresstext)); }
+void MapController::startGame() { startRoutine(loadAsync("shopscene", loadingScreen, slider, progressText)); }
 
-void MapController::LoadLevel(const std::string& scenename) {
-  startRoutine(loadasync(scenename, loadingscreen, slider, progresstext));
+void MapController::loadLevel(const std::string& sceneName) {
+  startRoutine(loadAsync(sceneName, loadingScreen, slider, progressText));
 }
 
 }  // namespace dv

@@ -12,28 +12,28 @@ namespace dv {
 class GameObject;
 class Slider;
 class Text;
-class mapscroll;
+class MapCarousel;
 
 class MapController : public Component {
  public:
   std::vector<GameObject*> dash;
-  int numberoflevels = 45;
-  int NuOfDash = 4;
-  ::dv::mapscroll* mapscroll = nullptr;
-  GameObject* loadingscreen = nullptr;
+  int levelCount = 45;
+  int dashCount = 4;
+  MapCarousel* mapCarousel = nullptr;
+  GameObject* loadingScreen = nullptr;
   Slider* slider = nullptr;
-  Text* progresstext = nullptr;
-  std::array<GameObject*, 3> lvllock{};
-  std::array<bool, 3> isunloacked{};
+  Text* progressText = nullptr;
+  std::array<GameObject*, 3> pageLocks{};
+  std::array<bool, 3> isUnlocked{};
 
   /// Scene start-up: the music check.
   void start() override;
 
   void unlock(int finished);
-  void unlockmaps(int finishedlvls);
+  void unlockMaps(int finishedLevels);
   /// The map's start button (object "start"): back to the garage through the loader.
-  void startgame();
-  void LoadLevel(const std::string& scenename);
+  void startGame();
+  void loadLevel(const std::string& sceneName);
 };
 
 }  // namespace dv

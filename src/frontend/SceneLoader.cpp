@@ -31,14 +31,14 @@ BeforeDraw::~BeforeDraw() {
   if (hook_ && r && r == renderer_) r->removeHook(hook_);
 }
 
-Routine loadasync(std::string scene, GameObject* loadingscreen, Slider* slider, Text* progresstext) {
+Routine loadAsync(std::string scene, GameObject* loadingScreen, Slider* slider, Text* progressText) {
   if (!sceneManager().hasScene(scene)) {
     log::warn("no scene named \"{}\" to load", scene);
     co_return;
   }
   std::shared_ptr<AsyncOperation> op = sceneManager().loadSceneAsync(scene);
-  if (loadingscreen) loadingscreen->setActive(true);
-  auto show = [op, bar = Ref<Slider>(slider), label = Ref<Text>(progresstext)] {
+  if (loadingScreen) loadingScreen->setActive(true);
+  auto show = [op, bar = Ref<Slider>(slider), label = Ref<Text>(progressText)] {
     if (op->isDone()) return;
     double p = std::clamp(static_cast<double>(op->progress()) / 0.9, 0.0, 1.0);
     if (bar) bar->value = static_cast<float>(p);
@@ -51,7 +51,7 @@ Routine loadasync(std::string scene, GameObject* loadingscreen, Slider* slider, 
   }
 }
 
-void chechaudioobject() {
+void checkAudioObject() {
   if (findWithTag("audio")) return;
   instantiate("audio", {0, 0, 0});
 }

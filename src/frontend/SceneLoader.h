@@ -36,12 +36,12 @@ class BeforeDraw {
   int hook_ = 0;
 };
 
-/// Loads `scene` asynchronously in place of the current one, showing `loadingscreen` and
-/// moving `slider` and `progresstext` every frame, up to the moment it is drawn, until the
+/// Loads `scene` asynchronously in place of the current one, showing `loadingScreen` and
+/// moving `slider` and `progressText` every frame, up to the moment it is drawn, until the
 /// new scene takes over. A load progress of 0.9 shows as complete.
-Routine loadasync(std::string scene, GameObject* loadingscreen, Slider* slider, Text* progresstext);
+Routine loadAsync(std::string scene, GameObject* loadingScreen, Slider* slider, Text* progressText);
 
 /// Makes the menu music object (template "audio") unless one tagged "audio" is alive.
-void chechaudioobject();
+void checkAudioObject();
 
 }  // namespace dv

@@ -10,7 +10,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "run/UiController.h"
-#include "run/carcontroller.h"
+#include "run/CarController.h"
 
 namespace dv {
 
@@ -40,9 +40,9 @@ void Autopilot::press(int which, bool down) {
   held_[which] = down;
   switch (which) {
     case kGas: ui->gas(down); break;
-    case kBrake: ui->breack(down); break;
-    case kLeft: ui->rotateleft(down); break;
-    case kRight: ui->rotateright(down); break;
+    case kBrake: ui->brake(down); break;
+    case kLeft: ui->rotateLeft(down); break;
+    case kRight: ui->rotateRight(down); break;
     case kTurbo: ui->turbo(down); break;
     case kShoot: ui->shoot(down); break;
   }
@@ -50,11 +50,11 @@ void Autopilot::press(int which, bool down) {
 
 void Autopilot::update() {
   if (!ui) ui = gameObject().scene().findObjectOfType<UiController>();
-  if (!ui || !ui->playercontroller) return;
-  car_ = ui->playercontroller;
+  if (!ui || !ui->car) return;
+  car_ = ui->car;
   if (!car_->rb || Time::timeScale() == 0) return;
   const float dt = Time::deltaTime();
-  if (car_->lvlfinished) {
+  if (car_->levelFinished) {
     for (int b = kBrake; b <= kShoot; ++b) press(b, false);
     press(kGas, false);
     return;
@@ -63,7 +63,7 @@ void Autopilot::update() {
   Vec2 pos = car_->rb->position();
   Vec2 vel = car_->rb->velocity();
   float angle = wrap180(car_->rb->rotation());
-  uint32_t ground = car_->groundlayer;
+  uint32_t ground = car_->groundLayers;
 
   // The ground under the car and a little ahead, by rays straight down.
   auto groundBelow = [&](float x, float& y) {
@@ -114,11 +114,11 @@ void Autopilot::update() {
 
   // Gas, except while a wheelie threatens to flip the car over backwards.
   bool wheelie = !airborne && predicted > (jumpAhead ? 40 : 24);
-  bool steepClimb = !airborne && slope > 14 && car_->turboamount > 0;
+  bool steepClimb = !airborne && slope > 14 && car_->boostLeft > 0;
   // Boost drives only while the gas is released: trade one for the other on steep climbs,
   // and only while the nose stays down, or the extra pull flips the car over backwards.
   bool boost = (steepClimb && !wheelie && predicted < 6) ||
-               (jumpAhead && car_->turboamount > 0 && !wheelie && predicted < 15 && vel.x < kJumpSpeed);
+               (jumpAhead && car_->boostLeft > 0 && !wheelie && predicted < 15 && vel.x < kJumpSpeed);
 
   // A careful driver eases off before a sharp crest: over the top the ground falls away faster
   // than the car does, the car takes off and comes down hard. How sharp the crest ahead is
@@ -135,7 +135,7 @@ void Autopilot::update() {
   }
 
   // Stuck against a slope: back off a little, then try again.
-  if (car_->currentspeed < 0.6f && held_[kGas]) stuckTime_ += dt; else stuckTime_ = 0;
+  if (car_->currentSpeed < 0.6f && held_[kGas]) stuckTime_ += dt; else stuckTime_ = 0;
   if (stuckTime_ > 2.5f) {
     reverseLeft_ = 0.7f;
     stuckTime_ = 0;
@@ -148,28 +148,28 @@ void Autopilot::update() {
   } else if (airborne) {
     // In the air the spinning wheels turn the car: the gas lifts the nose, the brake drops it.
     press(kTurbo, false);
-    press(kGas, predicted < 8 && car_->feulleft > 0);
+    press(kGas, predicted < 8 && car_->fuelLeft > 0);
     press(kBrake, predicted > 20);
   } else {
     // A wheelie about to go over: the brake's pull on the wheels brings the nose down.
     press(kBrake, predicted > (jumpAhead ? 55 : 40));
     press(kTurbo, boost && !easeOff);
-    press(kGas, !wheelie && !boost && !easeOff && car_->feulleft > 0);
+    press(kGas, !wheelie && !boost && !easeOff && car_->fuelLeft > 0);
   }
 
   // Shoot zombies ahead.
-  bool target_ahead = false;
+  bool targetAhead = false;
   enemies_.clear();
   gameObject().scene().findAllWithTag("Enemy", enemies_);
   for (GameObject* z : enemies_) {
     Vec3 zp = z->transform().position();
     float dx = zp.x - pos.x;
     if (dx > 0 && dx < 15 && std::fabs(zp.y - pos.y) < 6) {
-      target_ahead = true;
+      targetAhead = true;
       break;
     }
   }
-  press(kShoot, target_ahead && car_->ammocount > 0);
+  press(kShoot, targetAhead && car_->ammoCount > 0);
   lastX_ = pos.x;
 }
 

@@ -9,7 +9,7 @@
 namespace dv {
 
 class UiController;
-class carcontroller;
+class CarController;
 
 class Autopilot : public Component {
  public:
@@ -22,7 +22,7 @@ class Autopilot : public Component {
 
  private:
   void press(int which, bool down);
-  carcontroller* car_ = nullptr;
+  CarController* car_ = nullptr;
   bool held_[6] = {};
   float reverseLeft_ = 0;
   float stuckTime_ = 0;

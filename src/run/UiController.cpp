@@ -5,7 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "run/carcontroller.h"
+#include "run/CarController.h"
 
 namespace dv {
 
@@ -16,40 +16,40 @@ void setAlpha(CanvasGroup* g, float a) {
 }  // namespace
 
 void UiController::gas(bool down) {
-  if (playercontroller) playercontroller->gasDown = down;
-  if (gasimage) gasimage->sprite = down ? gasdownn : gasupp;
+  if (car) car->gasDown = down;
+  if (gasImage) gasImage->sprite = down ? gasDownSprite : gasUpSprite;
 }
 
-void UiController::breack(bool down) {
-  if (playercontroller) playercontroller->breckDown = down;
-  if (breakimage) breakimage->sprite = down ? breakdownn : breakupp;
+void UiController::brake(bool down) {
+  if (car) car->brakeDown = down;
+  if (brakeImage) brakeImage->sprite = down ? brakeDownSprite : brakeUpSprite;
 }
 
-void UiController::rotateright(bool down) {
-  if (playercontroller) playercontroller->rotateRightDown = down;
-  setAlpha(Rrotate, down ? 0.3f : 1.0f);
+void UiController::rotateRight(bool down) {
+  if (car) car->rotateRightDown = down;
+  setAlpha(rotateRightGroup, down ? 0.3f : 1.0f);
 }
 
-void UiController::rotateleft(bool down) {
-  if (playercontroller) playercontroller->rotateLeftDown = down;
-  setAlpha(Lrotate, down ? 0.3f : 1.0f);
+void UiController::rotateLeft(bool down) {
+  if (car) car->rotateLeftDown = down;
+  setAlpha(rotateLeftGroup, down ? 0.3f : 1.0f);
 }
 
 void UiController::turbo(bool down) {
-  if (playercontroller) playercontroller->turboDown = down;
-  setAlpha(turboalpha, down ? 0.3f : 1.0f);
+  if (car) car->turboDown = down;
+  setAlpha(boostGroup, down ? 0.3f : 1.0f);
 }
 
 void UiController::shoot(bool down) {
-  if (playercontroller) playercontroller->shootDown = down;
-  setAlpha(Shootingalfa, down ? 0.4f : 1.0f);
+  if (car) car->shootDown = down;
+  setAlpha(shootGroup, down ? 0.4f : 1.0f);
 }
 
 void UiController::update() {
   // The text follows the count every frame; it is only rebuilt when the count changed.
-  if (!ammo || !playercontroller) return;
-  if (playercontroller->ammocount != shownAmmo_ || ammo->text.empty()) {
-    shownAmmo_ = playercontroller->ammocount;
+  if (!ammo || !car) return;
+  if (car->ammoCount != shownAmmo_ || ammo->text.empty()) {
+    shownAmmo_ = car->ammoCount;
     ammo->setText(std::to_string(shownAmmo_));
   }
 }

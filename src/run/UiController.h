@@ -12,28 +12,28 @@ class Text;
 class Image;
 class CanvasGroup;
 class Sprite;
-class carcontroller;
+class CarController;
 
 class UiController : public Component {
  public:
-  carcontroller* playercontroller = nullptr;
+  CarController* car = nullptr;
   Text* ammo = nullptr;
-  Image* gasimage = nullptr;
-  Image* breakimage = nullptr;
-  CanvasGroup* Rrotate = nullptr;
-  CanvasGroup* Lrotate = nullptr;
-  CanvasGroup* turboalpha = nullptr;
-  CanvasGroup* Shootingalfa = nullptr;
-  std::shared_ptr<Sprite> gasupp, gasdownn, breakupp, breakdownn;
+  Image* gasImage = nullptr;
+  Image* brakeImage = nullptr;
+  CanvasGroup* rotateRightGroup = nullptr;
+  CanvasGroup* rotateLeftGroup = nullptr;
+  CanvasGroup* boostGroup = nullptr;
+  CanvasGroup* shootGroup = nullptr;
+  std::shared_ptr<Sprite> gasUpSprite, gasDownSprite, brakeUpSprite, brakeDownSprite;
   GameObject* speedometer = nullptr;
-  GameObject* feulmeter = nullptr;
-  GameObject* turbometer = nullptr;
-  GameObject* feullamp = nullptr;
+  GameObject* fuelMeter = nullptr;
+  GameObject* turboMeter = nullptr;
+  GameObject* fuelLamp = nullptr;
 
   void gas(bool down);
-  void breack(bool down);
-  void rotateright(bool down);
-  void rotateleft(bool down);
+  void brake(bool down);
+  void rotateRight(bool down);
+  void rotateLeft(bool down);
   void turbo(bool down);
   void shoot(bool down);
 

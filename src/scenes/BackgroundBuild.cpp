@@ -5,7 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Sprite.h"
 #include "scenes/LevelBuild.h"
-#include "world/backrgoundContoller.h"
+#include "world/SceneryController.h"
 
 namespace dv {
 
@@ -48,12 +48,12 @@ const SceneryTheme& sceneryTheme(const std::string& name) {
   return sceneryThemes().front();
 }
 
-backrgoundContoller* buildScenery(Scene& scene, const std::string& themeName) {
+SceneryController* buildScenery(Scene& scene, const std::string& themeName) {
   const SceneryTheme& t = sceneryTheme(themeName);
   GameObject* root = scene.createObject("Backgrounds");
-  auto* c = root->addComponent<backrgoundContoller>();
-  c->distanceBetweenlayers = t.distanceBetweenlayers;
-  c->followverticaloffset = t.followverticaloffset;
+  auto* c = root->addComponent<SceneryController>();
+  c->distanceBetweenLayers = t.distanceBetweenLayers;
+  c->followVerticalOffset = t.followVerticalOffset;
   c->resizingGuide = Sprite::load("sprites/scenery/guide.svg");
   for (const auto& l : t.layers) c->layers.push_back(Backgrounds{Sprite::load(l.file), l.height});
   return c;

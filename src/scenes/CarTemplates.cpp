@@ -22,8 +22,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "run/MoveTrail.h"
-#include "run/carcontroller.h"
-#include "run/weaponcontroller.h"
+#include "run/CarController.h"
+#include "run/GunController.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelBuild.h"
 
@@ -43,7 +43,7 @@ struct CarSpec {
   std::string id;
   std::string sprites;  // folder of the car's pictures, relative to the assets folder
   float speed = 1500, torque = 1.25f;
-  int coinreward = 10;
+  int coinReward = 10;
   float bodyMass = 1.5f, bodyInertia = 0.7f, angularDamping = 0.3f;
   float wheelMass = 0.2f, wheelFriction = 1.2f, wheelBounce = 0;
   JointSuspension2D back, front;
@@ -118,7 +118,7 @@ CarSpec readCar(const std::string& id, const std::string& file) {
   c.sprites = spr.get<std::string>();
   c.speed = number(j, "speed", file, "", 100, 5000);
   c.torque = number(j, "torque", file, "", 0, 1000);
-  c.coinreward = static_cast<int>(number(j, "coinreward", file, "", 0, 100000));
+  c.coinReward = static_cast<int>(number(j, "coinreward", file, "", 0, 100000));
   const json& b = need(j, "body", file);
   c.bodyMass = number(b, "mass", file, "body", 0.05f, 100);
   c.bodyInertia = number(b, "inertia", file, "body", 0.001f, 100);
@@ -203,11 +203,11 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   hull->setDensity(1);
   drawn(root, pic(c, c.body), 2, c.tint);
 
-  auto* car = root->addComponent<carcontroller>();
+  auto* car = root->addComponent<CarController>();
   car->speed = c.speed;
   car->torque = c.torque;
-  car->coinreward = c.coinreward;
-  car->groundlayer = layerBit(layers::kGround) | layerBit(layers::kProps);
+  car->coinReward = c.coinReward;
+  car->groundLayers = layerBit(layers::kGround) | layerBit(layers::kProps);
 
   // Wheels: own bodies below the car, each held by a wheel joint on the car.
   auto wheel = [&](const char* name, Vec2 at, const JointSuspension2D& susp, SpriteRenderer*& image) {
@@ -229,12 +229,12 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
     j->setSuspension(susp);
     return std::pair{w, j};
   };
-  auto [backObj, backJoint] = wheel("backwheel", c.backWheel, c.back, car->backwheelimage);
-  auto [frontObj, frontJoint] = wheel("frontwheel", c.frontWheel, c.front, car->frontwheelsimage);
+  auto [backObj, backJoint] = wheel("backwheel", c.backWheel, c.back, car->backWheelImage);
+  auto [frontObj, frontJoint] = wheel("frontwheel", c.frontWheel, c.front, car->frontWheelImage);
   (void)frontObj;
-  car->backwheel = backJoint;
-  car->frontwheel = frontJoint;
-  car->backwheelobject = backObj;
+  car->backWheel = backJoint;
+  car->frontWheel = frontJoint;
+  car->backWheelObject = backObj;
   car->wheel1 = Sprite::load(c.sprites + "/" + c.wheels[0], c.wheel.size);
   car->wheel2 = Sprite::load(c.sprites + "/" + c.wheels[1], c.wheel.size);
   car->wheel3 = Sprite::load(c.sprites + "/" + c.wheels[2], c.wheel.size);
@@ -247,7 +247,7 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   GameObject* flame = child(s, root, "boostflame", c.flameAt, layers::kCar);
   drawn(flame, pic(c, c.flame), 1);
   flame->setActive(false);
-  car->muzzileflash = flame;
+  car->muzzleFlash = flame;
   GameObject* sword = child(s, root, "soward", c.swordAt, layers::kSword);
   sword->tag = "soward";
   drawn(sword, pic(c, c.sword), 1);
@@ -256,21 +256,21 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   srb->setMass(0.3f);
   sword->addComponent<BoxCollider2D>()->setSize({c.sword.size.x * 0.9f, c.sword.size.y * 0.7f});
   sword->setActive(false);
-  car->soward = sword;
+  car->sword = sword;
 
   // Four guns, all off; the loadout switches one on.
   auto shot = sound("gunshot");
   for (int i = 0; i < 4; ++i) {
     GameObject* gun = child(s, root, fmt::format("gun{}", i).c_str(), c.gunAt, layers::kCar);
     drawn(gun, pic(c, c.guns[i]), 1);
-    auto* wc = gun->addComponent<weaponcontroller>();
+    auto* wc = gun->addComponent<GunController>();
     wc->whatToHit = layerBit(layers::kGround) | layerBit(layers::kEnemy) | layerBit(layers::kProps);
     wc->shoot = shot;
-    wc->shootsource = gun->addComponent<AudioSource>();
-    wc->shootingrange = 20;
+    wc->shootSource = gun->addComponent<AudioSource>();
+    wc->shootingRange = 20;
     GameObject* fp = child(s, gun, "firepoint", c.muzzles[i], layers::kCar);
     fp->transform().setLocalRotation(-3);  // a little down, onto zombies on the road ahead
-    wc->firepoint = fp;
+    wc->firePoint = fp;
     GameObject* fl = child(s, fp, "flash", {0.45f, 0}, layers::kCar);
     auto* fr = drawn(fl, Sprite::load("sprites/world/muzzle_flash.svg", Vec2{0.9f, 0.6f}), 4);
     fr->sortingLayer = "Effects";
@@ -313,16 +313,16 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
 
   // Sounds.
   auto source = [&] { return root->addComponent<AudioSource>(); };
-  car->startengine = source();
-  car->startclip = sound("engine_start");
+  car->startEngine = source();
+  car->startClip = sound("engine_start");
   car->engine = source();
-  car->engineclip = sound("engine_loop");
-  car->backgroundsource = source();
-  car->backgroundclip = sound("level_background");
-  car->BoostSound = source();
-  car->BoostClip = sound("boost_loop");
-  car->coinsource = source();
-  car->coinclip = sound("coin");
+  car->engineClip = sound("engine_loop");
+  car->backgroundSource = source();
+  car->backgroundClip = sound("level_background");
+  car->boostSound = source();
+  car->boostClip = sound("boost_loop");
+  car->coinSource = source();
+  car->coinClip = sound("coin");
   return root;
 }
 

@@ -13,8 +13,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "services/BuildSettings.h"
-#include "services/MultiStoresManager.h"
-#include "services/multiadmanager.h"
+#include "services/StoreRouter.h"
+#include "services/AdvertDispatcher.h"
 
 namespace dv::fe {
 
@@ -150,7 +150,7 @@ LoadingScreen loadingScreen(GameObject* canvasObj) {
   shade->addComponent<Image>()->color = {0.04f, 0.06f, 0.09f, 0.88f};
   GameObject* bar = node(layer, "bar", Anchor::Centre, {0, 120}, {1000, 60});
   out.slider = Slider::build(*bar, art("ui/loading_bar_bg.svg"), art("ui/loading_bar_fill.svg"));
-  out.progresstext = text(layer, "progresstext", "Loading 0 %", Anchor::Centre, {0, 30}, {900, 90}, 56);
+  out.progressText = text(layer, "progresstext", "Loading 0 %", Anchor::Centre, {0, 30}, {900, 90}, 56);
   out.root = layer;
   layer->setActive(false);
   return out;
@@ -161,33 +161,33 @@ GameObject* buildStoreServices(Scene& scene) {
   GameObject* root = scene.createObject("MultiStoresManager");
   auto* c = root->addComponent<Canvas>();
   c->sortingOrder = 1000;  // toasts over everything, loading screens included
-  auto* stores = root->addComponent<MultiStoresManager>();
+  auto* stores = root->addComponent<StoreRouter>();
   stores->store = settings.store;
-  stores->GoogleLeaderBoardId = settings.googleLeaderBoardId;
-  stores->HewawiLeaderBoardId = settings.huaweiLeaderBoardId;
+  stores->googleLeaderboardId = settings.googleLeaderBoardId;
+  stores->huaweiLeaderboardId = settings.huaweiLeaderboardId;
   stores->productName = settings.productName;
   stores->appIcon = art("ui/icon_play.svg");
   // The two store services' places; this build has no client for either.
-  stores->googleplayservices = scene.createObject("playservice", root);
-  stores->googleplayservices->setActive(false);
-  stores->huwauiservices = scene.createObject("huwauiservices", root);
-  stores->huwauiservices->setActive(false);
+  stores->googleServices = scene.createObject("playservice", root);
+  stores->googleServices->setActive(false);
+  stores->huaweiServices = scene.createObject("huwauiservices", root);
+  stores->huaweiServices->setActive(false);
 
   Image* pill = image(root, "toast", "ui/toast_bg.svg", Anchor::Bottom, {0, -190}, {900, 110});
-  stores->toastbackground = pill;
+  stores->toastBackground = pill;
   stores->toast = text(&pill->gameObject(), "toasttext", "", Anchor::Centre, {0, -2}, {780, 80}, 42);
   pill->gameObject().setActive(false);
 
-  auto* ads = root->addComponent<multiadmanager>();
+  auto* ads = root->addComponent<AdvertDispatcher>();
   ads->multiStoresManager = stores;
   ads->googleAdId = settings.googleAdId;
-  ads->hwawiAdId = settings.huaweiAdId;
-  ads->rewardvalue = settings.rewardvalue;
+  ads->huaweiAdId = settings.huaweiAdId;
+  ads->rewardValue = settings.rewardValue;
   return root;
 }
 
 void ensureStoreServices(Scene& scene) {
-  if (MultiStoresManager::Instance) return;
+  if (StoreRouter::instance) return;
   buildStoreServices(scene);
 }
 

@@ -71,7 +71,7 @@ Button* labelButton(GameObject* parent, const std::string& name, const std::stri
 struct LoadingScreen {
   GameObject* root = nullptr;
   Slider* slider = nullptr;
-  Text* progresstext = nullptr;
+  Text* progressText = nullptr;
 };
 LoadingScreen loadingScreen(GameObject* canvas);
 

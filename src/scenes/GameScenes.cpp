@@ -12,7 +12,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "run/Autopilot.h"
-#include "run/carcontroller.h"
+#include "run/CarController.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/LevelBuild.h"
@@ -83,7 +83,7 @@ void registerGameScenes(Engine& engine) {
 
 nlohmann::json carReport() {
   if (!Engine::exists() || !Engine::get().scenes().activeScene()) return nullptr;
-  auto* car = findObjectOfType<carcontroller>();
+  auto* car = findObjectOfType<CarController>();
   if (!car) return nullptr;
   Vec3 p = car->transform().position();
   // "speed" is the car's engine speed (what the Engine upgrade changes); how fast it moves
@@ -94,13 +94,13 @@ nlohmann::json carReport() {
           {"y", r3(p.y)},
           {"speed", r3(car->speed)},
           {"currentspeed", r3(moving)},
-          {"feulleft", r3(car->feulleft)},
-          {"turboamount", r3(car->turboamount)},
-          {"ammocount", car->ammocount},
-          {"Money", carcontroller::Money},
-          {"killedenemes", carcontroller::killedenemes},
-          {"sowardhealth", r3(car->sowardhealth)},
-          {"lvlfinished", car->lvlfinished}};
+          {"feulleft", r3(car->fuelLeft)},
+          {"turboamount", r3(car->boostLeft)},
+          {"ammocount", car->ammoCount},
+          {"Money", CarController::runMoney},
+          {"killedenemes", CarController::runKills},
+          {"sowardhealth", r3(car->swordHealth)},
+          {"lvlfinished", car->levelFinished}};
 }
 
 }  // namespace dv::game

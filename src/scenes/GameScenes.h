@@ -28,8 +28,8 @@ void addSceneRegistrar(SceneRegistrar fn);
 /// The scene a plain start opens: the first one a registrar registered, else "Level1.1".
 std::string firstSceneName();
 
-/// x, y, speed, feulleft, turboamount, ammocount, Money, killedenemes, sowardhealth and
-/// lvlfinished of the live car, or null without one.
+/// x, y, speed, fuelLeft, boostLeft, ammoCount, Money, runKills, swordHealth and
+/// levelFinished of the live car, or null without one.
 nlohmann::json carReport();
 
 /// Lets the built-in driver play the levels built from now on.

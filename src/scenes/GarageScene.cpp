@@ -5,13 +5,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "frontend/BuyItems.h"
+#include "frontend/UpgradeShop.h"
 #include "frontend/LockLevel.h"
-#include "frontend/ShopControlScript.h"
-#include "frontend/newscroll.h"
-#include "frontend/newweaponscroll.h"
-#include "frontend/openweapons.h"
-#include "frontend/switchpanels.h"
+#include "frontend/GarageController.h"
+#include "frontend/CarCarousel.h"
+#include "frontend/WeaponCarousel.h"
+#include "frontend/WeaponsMenuToggle.h"
+#include "frontend/GarageTabs.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -54,8 +54,8 @@ Vec2 vec(const nlohmann::json& j, Vec2 def = {}) {
 // Draws one car of the carousel from its layout file: body, wheels, turbo, sword and the
 // four gun models, placed as on the driving car. Returns the record the upgrade shop keeps
 // in step with the car's upgrades.
-BuyItems::caritems carPicture(GameObject* entry, int index) {
-  BuyItems::caritems parts;
+UpgradeShop::CarItems carPicture(GameObject* entry, int index) {
+  UpgradeShop::CarItems parts;
   std::string dir = "cars/car" + std::to_string(index) + "/";
   std::ifstream in(resources::assetPath("sprites/" + dir + "layout.json"));
   nlohmann::json layout = nlohmann::json::parse(in, nullptr, false);
@@ -83,14 +83,14 @@ BuyItems::caritems carPicture(GameObject* entry, int index) {
   const nlohmann::json& sprites = field(layout, "sprites");
 
   // Drawn back to front: turbo and sword sit behind the body's outline, the gun on the roof.
-  parts.turboui = &piece("turbo", field(sprites, "turbo"), "turbo.svg", vec(field(layout, "turbo")), {1, 0.7f})
+  parts.turboUi = &piece("turbo", field(sprites, "turbo"), "turbo.svg", vec(field(layout, "turbo")), {1, 0.7f})
                        ->gameObject();
-  parts.sowardui = &piece("sword", field(sprites, "sword"), "sword.svg", vec(field(layout, "sword")), {1.2f, 0.9f})
+  parts.swordUi = &piece("sword", field(sprites, "sword"), "sword.svg", vec(field(layout, "sword")), {1.2f, 0.9f})
                         ->gameObject();
   piece("body", field(layout, "body"), "body.svg", {0, 0}, {4.2f, 1.8f});
   const nlohmann::json& wheel = field(layout, "wheel");
-  parts.backwheel = piece("backwheel", wheel, "wheel.svg", back, {radius * 2, radius * 2});
-  parts.frontwheel = piece("frontwheel", wheel, "wheel.svg", front, {radius * 2, radius * 2});
+  parts.backWheel = piece("backwheel", wheel, "wheel.svg", back, {radius * 2, radius * 2});
+  parts.frontWheel = piece("frontwheel", wheel, "wheel.svg", front, {radius * 2, radius * 2});
   const nlohmann::json& wheels = field(layout, "wheels");
   std::array<std::shared_ptr<Sprite>*, 3> art = {&parts.wheel1, &parts.wheel2, &parts.wheel3};
   for (size_t i = 0; i < 3; ++i) {
@@ -99,7 +99,7 @@ BuyItems::caritems carPicture(GameObject* entry, int index) {
     *art[i] = Sprite::load("sprites/" + dir + file);
   }
   const nlohmann::json& guns = field(sprites, "guns");
-  std::array<GameObject**, 4> gunSlots = {&parts.weapon0ui, &parts.weapon1ui, &parts.weapon2ui, &parts.weapon3ui};
+  std::array<GameObject**, 4> gunSlots = {&parts.weapon0Ui, &parts.weapon1Ui, &parts.weapon2Ui, &parts.weapon3Ui};
   for (size_t i = 0; i < 4; ++i) {
     const nlohmann::json& spec = guns.is_array() && i < guns.size() ? guns[i] : none;
     *gunSlots[i] = &piece("gun" + std::to_string(i), spec, "gun" + std::to_string(i) + ".svg", vec(field(layout, "gun")),
@@ -107,15 +107,15 @@ BuyItems::caritems carPicture(GameObject* entry, int index) {
                         ->gameObject();
     (*gunSlots[i])->setActive(i == 0);
   }
-  parts.turboui->setActive(false);
-  parts.sowardui->setActive(false);
+  parts.turboUi->setActive(false);
+  parts.swordUi->setActive(false);
   return parts;
 }
 
 // Three bar segments under an upgrade: the unlit groove always, the lit ones switched by
 // the level; returns the lit ones, lowest first.
-ShopControlScript::Bar levelBar(GameObject* parent, const std::string& name, Anchor anchor, Vec2 centre, Vec2 segment) {
-  ShopControlScript::Bar bar{};
+GarageController::Bar levelBar(GameObject* parent, const std::string& name, Anchor anchor, Vec2 centre, Vec2 segment) {
+  GarageController::Bar bar{};
   for (int i = 0; i < 3; ++i) {
     Vec2 at{centre.x + (i - 1) * (segment.x + 6), centre.y};
     fe::image(parent, name + "off" + std::to_string(i), "ui/bar_segment_off.svg", anchor, at, segment);
@@ -130,14 +130,14 @@ ShopControlScript::Bar levelBar(GameObject* parent, const std::string& name, Anc
 // the garage controller has counted the levels.
 class LevelSummary : public Component {
  public:
-  ShopControlScript* shop = nullptr;
+  GarageController* shop = nullptr;
   Text* heading = nullptr;
   Text* finished = nullptr;
   Slider* progress = nullptr;
 
   void start() override {
     if (!shop) return;
-    int done = shop->finishedlevels;
+    int done = shop->finishedLevels;
     int day = std::min(done + 1, LockLevel::levels);
     if (heading) heading->text = "Level " + std::to_string(day);
     if (finished) finished->text = std::to_string(done) + " of " + std::to_string(LockLevel::levels) + " finished";
@@ -163,12 +163,12 @@ void buildGarageScene(SceneBuild& build) {
   // The garage's parts, shared by its build steps.
   struct Parts {
     GameObject* canvas;
-    ShopControlScript* shop;
-    newscroll* carousel;
-    BuyItems* items;
-    switchpanels* tabs;
-    newweaponscroll* weaponStrip;
-    openweapons* gunMenu;
+    GarageController* shop;
+    CarCarousel* carousel;
+    UpgradeShop* items;
+    GarageTabs* tabs;
+    WeaponCarousel* weaponStrip;
+    WeaponsMenuToggle* gunMenu;
   };
   auto parts = std::make_shared<Parts>();
   build.step("controllers", [parts](Scene& scene) {
@@ -179,27 +179,27 @@ void buildGarageScene(SceneBuild& build) {
     // Controllers first: the garage controller opens the save file before the carousel and
     // the shop start.
     GameObject* controllers = scene.createObject("shopcontroller");
-    auto* shop = controllers->addComponent<ShopControlScript>();
-    shop->purchasesource = controllers->addComponent<AudioSource>();
-    shop->purchaseclip = AudioClip::sound("purchase");
+    auto* shop = controllers->addComponent<GarageController>();
+    shop->purchaseSource = controllers->addComponent<AudioSource>();
+    shop->purchaseClip = AudioClip::sound("purchase");
     GameObject* carouselObj = scene.createObject("carcarousel");
-    auto* carousel = carouselObj->addComponent<newscroll>();
+    auto* carousel = carouselObj->addComponent<CarCarousel>();
     carousel->shopControlScript = shop;
     GameObject* shopObj = scene.createObject("upgradeshop");
-    auto* items = shopObj->addComponent<BuyItems>();
+    auto* items = shopObj->addComponent<UpgradeShop>();
     items->shopControlScript = shop;
-    items->purchasesource = shopObj->addComponent<AudioSource>();
-    items->purchaseclip = AudioClip::sound("purchase");
+    items->purchaseSource = shopObj->addComponent<AudioSource>();
+    items->purchaseClip = AudioClip::sound("purchase");
     GameObject* tabsObj = scene.createObject("tabs");
-    auto* tabs = tabsObj->addComponent<switchpanels>();
-    tabs->clicksource = tabsObj->addComponent<AudioSource>();
+    auto* tabs = tabsObj->addComponent<GarageTabs>();
+    tabs->clickSource = tabsObj->addComponent<AudioSource>();
     tabs->click = AudioClip::sound("click");
-    tabs->backgroundsource = tabsObj->addComponent<AudioSource>();
-    tabs->backgroundsource->volume = 0.25f;
-    tabs->backgroundclip = AudioClip::sound("garage_ambience");
+    tabs->backgroundSource = tabsObj->addComponent<AudioSource>();
+    tabs->backgroundSource->volume = 0.25f;
+    tabs->backgroundClip = AudioClip::sound("garage_ambience");
     GameObject* weaponObj = scene.createObject("weaponcarousel");
-    auto* weaponStrip = weaponObj->addComponent<newweaponscroll>();
-    auto* gunMenu = weaponObj->addComponent<openweapons>();
+    auto* weaponStrip = weaponObj->addComponent<WeaponCarousel>();
+    auto* gunMenu = weaponObj->addComponent<WeaponsMenuToggle>();
 
     *parts = {canvas, shop, carousel, items, tabs, weaponStrip, gunMenu};
   });
@@ -209,7 +209,7 @@ void buildGarageScene(SceneBuild& build) {
     // The car strip: one car per screen width, always in view on the turntable.
     GameObject* strip = fe::node(canvas, "carstrip", Anchor::Centre, {0, 0}, {1920, 1080});
     carousel->panel = strip->getComponent<RectTransform>();
-    carousel->scrolldistance = 1920;
+    carousel->scrollDistance = 1920;
     for (const CarOffer& offer : carOffers()) {
       GameObject* entry =
           fe::node(strip, "car" + std::to_string(offer.index), Anchor::Centre, {1920.0f * offer.index, 0}, {1920, 1080});
@@ -234,9 +234,9 @@ void buildGarageScene(SceneBuild& build) {
     shop->moneyAmountText =
         fe::text(canvas, "money", "0$", Anchor::TopLeft, {470, 95}, {360, 90}, 64, fe::colour::gold, fe::Align::Left);
     fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
-    shop->daytxt = fe::text(canvas, "day", "Day 1", Anchor::Top, {30, 90}, {200, 70}, 48);
+    shop->dayText = fe::text(canvas, "day", "Day 1", Anchor::Top, {30, 90}, {200, 70}, 48);
     fe::button(canvas, "openleaderboards", "ui/icon_leaderboard.svg", Anchor::TopRight, {-100, 95}, {140, 140},
-               [shop] { shop->openleaderboards(); });
+               [shop] { shop->openLeaderboards(); });
 
     // Tabs.
     auto tab = [&](const char* name, const char* label, float x, std::function<void()> fn) {
@@ -244,33 +244,33 @@ void buildGarageScene(SceneBuild& build) {
       b->gameObject().addComponent<CanvasGroup>();
       return &b->gameObject();
     };
-    tabs->carsbutton = tab("Cars", "CARS", -400, [tabs] { tabs->Cars(); });
-    tabs->weaponsbutton = tab("Weapons", "WEAPONS", 0, [tabs] { tabs->Weapons(); });
-    tabs->levelsbutton = tab("Levels", "LEVELS", 400, [tabs] { tabs->Levels(); });
+    tabs->carsButton = tab("Cars", "CARS", -400, [tabs] { tabs->showCars(); });
+    tabs->weaponsButton = tab("Weapons", "WEAPONS", 0, [tabs] { tabs->showWeapons(); });
+    tabs->levelsButton = tab("Levels", "LEVELS", 400, [tabs] { tabs->showLevels(); });
 
     // Cars page: the carousel arrows and the seven upgrades of the car on show.
     GameObject* cars = fe::fill(canvas, "carspanel");
-    tabs->carspanel = cars;
-    carousel->carspanel = cars;
+    tabs->carsPanel = cars;
+    carousel->carsPanel = cars;
     fe::button(cars, "lerpleft", "ui/arrow_left.svg", Anchor::Left, {110, 160}, {120, 160},
-               [carousel] { carousel->lerpleft(); });
+               [carousel] { carousel->lerpLeft(); });
     fe::button(cars, "lerpright", "ui/arrow_right.svg", Anchor::Right, {-110, 160}, {120, 160},
-               [carousel] { carousel->lerpright(); });
+               [carousel] { carousel->lerpRight(); });
     struct Tile {
       const char* op;
       const char* icon;
       const char* label;
-      ShopControlScript::Bar* bar;
-      void (BuyItems::*open)();
+      GarageController::Bar* bar;
+      void (UpgradeShop::*open)();
     };
     const Tile tiles[] = {
-        {"openengine", "ui/item_engine.svg", "Engine", &shop->engineamount, &BuyItems::openengine},
-        {"openwheels", "ui/item_wheels.svg", "Wheels", &shop->wheelsamount, &BuyItems::openwheels},
-        {"opencoils", "ui/item_suspension.svg", "Suspension", &shop->suspensionamount, &BuyItems::opencoils},
-        {"openturbo", "ui/item_turbo.svg", "Turbo", &shop->turboamount, &BuyItems::openturbo},
-        {"opentank", "ui/item_tank.svg", "Tank", &shop->tankamount, &BuyItems::opentank},
-        {"opensoward", "ui/item_sword.svg", "Sword", &shop->sowardamount, &BuyItems::opensoward},
-        {"openweapons", "ui/item_weapons.svg", "Weapons", &shop->weaponamount, &BuyItems::openweapons},
+        {"openengine", "ui/item_engine.svg", "Engine", &shop->engineBar, &UpgradeShop::openEngine},
+        {"openwheels", "ui/item_wheels.svg", "Wheels", &shop->wheelsBar, &UpgradeShop::openWheels},
+        {"opencoils", "ui/item_suspension.svg", "Suspension", &shop->suspensionBar, &UpgradeShop::openCoils},
+        {"openturbo", "ui/item_turbo.svg", "Turbo", &shop->boostLeft, &UpgradeShop::openTurbo},
+        {"opentank", "ui/item_tank.svg", "Tank", &shop->tankBar, &UpgradeShop::openTank},
+        {"opensoward", "ui/item_sword.svg", "Sword", &shop->swordBar, &UpgradeShop::openSword},
+        {"openweapons", "ui/item_weapons.svg", "Weapons", &shop->weaponBar, &UpgradeShop::openWeapons},
     };
     for (int i = 0; i < 7; ++i) {
       const Tile& t = tiles[i];
@@ -284,12 +284,12 @@ void buildGarageScene(SceneBuild& build) {
 
     // Weapons page: the gun viewer over the four gun models of the first car.
     GameObject* weapons = fe::fill(canvas, "weaponspanel");
-    tabs->weaponspanel = weapons;
-    weaponStrip->weaponspanel = weapons;
+    tabs->weaponsPanel = weapons;
+    weaponStrip->weaponsPanel = weapons;
     fe::labelButton(weapons, "openmenu", "ui/button_blue.svg", "GUNS", Anchor::Top, {0, 360}, {360, 110}, 44,
-                    [gunMenu] { gunMenu->openmenu(); });
+                    [gunMenu] { gunMenu->openMenu(); });
     GameObject* viewer = fe::node(weapons, "weaponsmenu", Anchor::Top, {0, 520}, {1920, 200});
-    gunMenu->weaponsmenu = viewer;
+    gunMenu->weaponsMenu = viewer;
     // A shelf in front of the car showing the gun on show and its two neighbours whole; the
     // others slide in and out through the shelf's frame.
     fe::tint(viewer, "shade", {0.05f, 0.07f, 0.1f, 0.82f}, Anchor::Centre, {0, 0}, {1400, 200});
@@ -305,7 +305,7 @@ void buildGarageScene(SceneBuild& build) {
       fe::text(entry, "name", gunNames[i], Anchor::Centre, {0, 70}, {360, 40}, 28);
       GameObject* holder = fe::node(entry, "Button", Anchor::Centre, {0, 0}, {400, 200});
       fe::button(holder, "upgradegun", "ui/icon_next.svg", Anchor::Centre, {150, -60}, {70, 70},
-                 [items] { items->openweapons(); });
+                 [items] { items->openWeapons(); });
     }
     fe::button(viewer, "weaponleft", "ui/arrow_left.svg", Anchor::Centre, {-760, 0}, {90, 120},
                [weaponStrip] { weaponStrip->lerp(-1); });
@@ -321,7 +321,7 @@ void buildGarageScene(SceneBuild& build) {
     // Levels page: the day's level and the progress over all levels, above the car's roof (the
     // roof guns reach up to about 510).
     GameObject* levels = fe::fill(canvas, "levelspanel");
-    tabs->levelspanel = levels;
+    tabs->levelsPanel = levels;
     auto* summaryObj = scene.createObject("levelsummary");
     auto* summary = summaryObj->addComponent<LevelSummary>();
     summary->shop = shop;
@@ -335,43 +335,43 @@ void buildGarageScene(SceneBuild& build) {
 
     // Always at hand: into the day's level.
     fe::labelButton(canvas, "startgame", "ui/button_green.svg", "PLAY", Anchor::BottomRight, {-270, -105}, {460, 142},
-                    64, [shop] { shop->startgame(); });
+                    64, [shop] { shop->startGame(); });
 
     // The upgrade panel.
     GameObject* panel = fe::node(canvas, "purchasepanel", Anchor::Centre, {0, 0}, {900, 600});
-    items->purchasepanel = panel;
+    items->purchasePanel = panel;
     fe::tint(panel, "shade", {0, 0, 0, 0.55f}, Anchor::Centre, {0, 0}, {4000, 3000});
     fe::image(panel, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
     items->title = fe::text(panel, "title", "", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
-    items->discribtion = fe::text(panel, "discribtion", "", Anchor::TopLeft, {450, 250}, {740, 110}, 34,
+    items->description = fe::text(panel, "discribtion", "", Anchor::TopLeft, {450, 250}, {740, 110}, 34,
                                   fe::colour::white, fe::Align::Centre, false);
-    ShopControlScript::Bar bar = levelBar(panel, "level", Anchor::TopLeft, {450, 345}, {110, 40});
+    GarageController::Bar bar = levelBar(panel, "level", Anchor::TopLeft, {450, 345}, {110, 40});
     items->amount = bar;
     items->price = fe::text(panel, "price", "150$", Anchor::TopLeft, {450, 410}, {500, 60}, 48, fe::colour::gold);
     fe::labelButton(panel, "buyitem", "ui/button_green.svg", "BUY", Anchor::TopLeft, {450, 500}, {340, 105}, 48,
-                    [items] { items->buyitem(); });
+                    [items] { items->buyItem(); });
     fe::button(panel, "closepanel", "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
-               [items] { items->closepanel(); });
+               [items] { items->closePanel(); });
     panel->setActive(false);
 
     // The pop-up when money runs short: a video that pays money.
     GameObject* popup = fe::node(canvas, "popupad", Anchor::Centre, {0, 0}, {900, 600});
-    shop->popupad = popup;
-    items->popupad = popup;
+    shop->advertPopup = popup;
+    items->advertPopup = popup;
     fe::tint(popup, "shade", {0, 0, 0, 0.55f}, Anchor::Centre, {0, 0}, {4000, 3000});
     fe::image(popup, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
     fe::text(popup, "title", "Not Enough Money", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
     fe::text(popup, "offer", "Watch a video to earn more money", Anchor::TopLeft, {450, 260}, {740, 100}, 36,
              fe::colour::white, fe::Align::Centre, false);
     fe::labelButton(popup, "showad", "ui/button_green.svg", "WATCH", Anchor::TopLeft, {450, 440}, {380, 118}, 48,
-                    [shop] { shop->showad(); });
+                    [shop] { shop->showAdvert(); });
     fe::button(popup, "close", "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100}, [shop] { shop->close(); });
     popup->setActive(false);
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
-    shop->loadingscreen = loading.root;
+    shop->loadingScreen = loading.root;
     shop->slider = loading.slider;
-    shop->progresstext = loading.progresstext;
+    shop->progressText = loading.progressText;
   });
 }
 

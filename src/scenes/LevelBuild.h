@@ -17,9 +17,9 @@ class GameObject;
 class Camera;
 class Text;
 class Slider;
-class SceneController;
+class LevelController;
 class UiController;
-class pausemenu;
+class PauseMenu;
 class ObjectPooler;
 
 /// Collision layers of a level (the zombies' own layers are set with their templates).
@@ -39,9 +39,9 @@ struct LevelBuild {
   LevelData data;
   GameObject* canvas = nullptr;  // the 1920x1080 interface canvas
   Camera* camera = nullptr;
-  SceneController* controller = nullptr;
+  LevelController* controller = nullptr;
   UiController* ui = nullptr;
-  pausemenu* menu = nullptr;
+  PauseMenu* menu = nullptr;
   ObjectPooler* pooler = nullptr;
   Text* toast = nullptr;
   Slider* progress = nullptr;

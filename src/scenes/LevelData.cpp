@@ -172,8 +172,8 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
   }
   if (!j.contains("goal")) bad(file, "goal", "is missing");
   d.goal = num(j, "goal", d.goal, file, "", 20, r.length + 40);
-  d.carspawneheight = num(j, "carspawneheight", d.carspawneheight, file, "", -50, 100);
-  d.spawndistance = num(j, "spawndistance", d.spawndistance, file, "", 0, 500);
+  d.carSpawnHeight = num(j, "carspawneheight", d.carSpawnHeight, file, "", -50, 100);
+  d.spawnDistance = num(j, "spawndistance", d.spawnDistance, file, "", 0, 500);
   d.cameraSize = num(j, "cameraSize", d.cameraSize, file, "", 2, 30);
   if (j.contains("pools")) {
     const auto& p = j.at("pools");

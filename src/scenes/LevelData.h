@@ -56,8 +56,8 @@ struct LevelData {
   std::string theme = "dusk_hills";
   TerrainRecipe terrain;
   float goal = 280;  // x of the goal gate
-  float carspawneheight = 2;
-  float spawndistance = 50;
+  float carSpawnHeight = 2;
+  float spawnDistance = 50;
   float cameraSize = 7;
   int bulletPool = 20;
   std::vector<LevelThing> things;

@@ -20,7 +20,7 @@
 #include "scenes/LevelBuild.h"
 #include "scenes/ObstacleTemplates.h"
 #include "world/ObjectPooler.h"
-#include "world/camira_controller.h"
+#include "world/CameraFollow.h"
 
 namespace dv {
 
@@ -47,11 +47,11 @@ const Theme& themeOf(const std::string& name) {
 void buildCamera(LevelBuild& b) {
   GameObject* o = b.scene.createObject("Main Camera");
   o->tag = "MainCamera";
-  o->transform().setPosition({3.2f, b.data.carspawneheight + 3.5f, -11});
+  o->transform().setPosition({3.2f, b.data.carSpawnHeight + 3.5f, -11});
   auto* cam = o->addComponent<Camera>();
   cam->orthographicSize = b.data.cameraSize;
   cam->backgroundColor = themeOf(b.data.theme).sky;
-  auto* follow = o->addComponent<camira_controller>();
+  auto* follow = o->addComponent<CameraFollow>();
   follow->cam = cam;
   b.camera = cam;
 }

@@ -13,9 +13,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "run/SceneController.h"
+#include "run/LevelController.h"
 #include "run/UiController.h"
-#include "run/pausemenu.h"
+#include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelScene.h"
 
@@ -93,9 +93,9 @@ void buildLevelInterface(LevelBuild& b) {
 
   // The level's controllers.
   GameObject* hub = s.createObject("SceneController");
-  auto* sc = hub->addComponent<SceneController>();
-  sc->carspawneheight = b.data.carspawneheight;
-  sc->spawndistance = b.data.spawndistance;
+  auto* sc = hub->addComponent<LevelController>();
+  sc->carSpawnHeight = b.data.carSpawnHeight;
+  sc->spawnDistance = b.data.spawnDistance;
   b.controller = sc;
 
   GameObject* canvasObj = s.createObject("Canvas");
@@ -104,40 +104,40 @@ void buildLevelInterface(LevelBuild& b) {
   b.canvas = canvasObj;
   auto* uic = canvasObj->addComponent<UiController>();
   b.ui = uic;
-  sc->uicontroller = uic;
+  sc->uiController = uic;
 
   // Controls: brake at the bottom left with the tilts above it, gas at the bottom right with
   // boost and shoot above it; the middle of the screen stays free for the car and the road.
   GameObject* brake = rect(s, canvasObj, "breack", {0, 0}, {40, 30}, {220, 260});
-  uic->breakimage = image(brake, ui("brake_up"));
-  uic->breakupp = ui("brake_up");
-  uic->breakdownn = ui("brake_down");
-  holdButton(brake, [uic](bool d) { uic->breack(d); });
+  uic->brakeImage = image(brake, ui("brake_up"));
+  uic->brakeUpSprite = ui("brake_up");
+  uic->brakeDownSprite = ui("brake_down");
+  holdButton(brake, [uic](bool d) { uic->brake(d); });
 
   GameObject* left = rect(s, canvasObj, "rotateleft", {0, 0}, {30, 330}, {170, 170});
   image(left, ui("rotate_left"));
-  uic->Lrotate = left->addComponent<CanvasGroup>();
-  holdButton(left, [uic](bool d) { uic->rotateleft(d); });
+  uic->rotateLeftGroup = left->addComponent<CanvasGroup>();
+  holdButton(left, [uic](bool d) { uic->rotateLeft(d); });
 
   GameObject* right = rect(s, canvasObj, "rotateright", {0, 0}, {215, 330}, {170, 170});
   image(right, ui("rotate_right"));
-  uic->Rrotate = right->addComponent<CanvasGroup>();
-  holdButton(right, [uic](bool d) { uic->rotateright(d); });
+  uic->rotateRightGroup = right->addComponent<CanvasGroup>();
+  holdButton(right, [uic](bool d) { uic->rotateRight(d); });
 
   GameObject* gas = rect(s, canvasObj, "gas", {1, 0}, {-40, 30}, {260, 300});
-  uic->gasimage = image(gas, ui("gas_up"));
-  uic->gasupp = ui("gas_up");
-  uic->gasdownn = ui("gas_down");
+  uic->gasImage = image(gas, ui("gas_up"));
+  uic->gasUpSprite = ui("gas_up");
+  uic->gasDownSprite = ui("gas_down");
   holdButton(gas, [uic](bool d) { uic->gas(d); });
 
   GameObject* boost = rect(s, canvasObj, "turbo", {1, 0}, {-30, 370}, {170, 170});
   image(boost, ui("boost"));
-  uic->turboalpha = boost->addComponent<CanvasGroup>();
+  uic->boostGroup = boost->addComponent<CanvasGroup>();
   holdButton(boost, [uic](bool d) { uic->turbo(d); });
 
   GameObject* shoot = rect(s, canvasObj, "shoot", {1, 0}, {-215, 370}, {170, 170});
   image(shoot, ui("shoot"));
-  uic->Shootingalfa = shoot->addComponent<CanvasGroup>();
+  uic->shootGroup = shoot->addComponent<CanvasGroup>();
   holdButton(shoot, [uic](bool d) { uic->shoot(d); });
 
   // Ammunition above the shoot and boost buttons.
@@ -149,11 +149,11 @@ void buildLevelInterface(LevelBuild& b) {
 
   // Gauges at the top left.
   uic->speedometer = gauge(s, canvasObj, "speedometer", "gauge_dial", {24, -20}, 280);
-  uic->feulmeter = gauge(s, canvasObj, "feulmeter", "fuel_dial", {320, -20}, 200);
-  uic->turbometer = gauge(s, canvasObj, "turbometer", "boost_dial", {535, -20}, 200);
+  uic->fuelMeter = gauge(s, canvasObj, "feulmeter", "fuel_dial", {320, -20}, 200);
+  uic->turboMeter = gauge(s, canvasObj, "turbometer", "boost_dial", {535, -20}, 200);
   GameObject* lamp = rect(s, canvasObj, "feullamp", {0, 1}, {375, -200}, {90, 90});
   image(lamp, ui("fuel_lamp"));
-  uic->feullamp = lamp;
+  uic->fuelLamp = lamp;
 
   // Level progress at the top.
   GameObject* bar = rect(s, canvasObj, "progress", {0.5f, 1}, {0, -40}, {800, 40});
@@ -192,39 +192,39 @@ void buildLevelInterface(LevelBuild& b) {
   GameObject* overlay = s.createObject("MenuCanvas");
   overlay->addComponent<Canvas>()->sortingOrder = 10;
   overlay->addComponent<RectTransform>()->stretch();
-  auto* menu = overlay->addComponent<pausemenu>();
+  auto* menu = overlay->addComponent<PauseMenu>();
   b.menu = menu;
-  sc->pausemenu = menu;
+  sc->pauseMenu = menu;
   GameObject* pauseBtn = rect(s, canvasObj, "pausebutton", {1, 1}, {-30, -30}, {130, 130});
   image(pauseBtn, ui("pause"));
   pauseBtn->addComponent<Button>()->onClick = [menu] { menu->pause(); };
-  menu->pausebutton = pauseBtn;
+  menu->pauseButton = pauseBtn;
   menu->gas = gas;
-  menu->rotateright = right;
-  menu->rotatleft = left;
+  menu->rotateRight = right;
+  menu->rotateLeft = left;
 
   GameObject* panelRoot = filling(s, overlay, "pausemenuui");
   image(panelRoot, nullptr)->color = Color{0, 0, 0, 0.45f};
   GameObject* panel = rect(s, panelRoot, "panel", {0.5f, 0.5f}, {0, 0}, {1100, 760});
   image(panel, ui("panel"));
   GameObject* title = rect(s, panel, "title", {0.5f, 1}, {0, -34}, {1000, 120});
-  menu->txt = text(title, 64);
-  menu->txt->setText("Paused");
-  menu->resumebutton = menuButton(s, panel, "resume", "button_green", "Resume", {0, 170}, [menu] { menu->resume(); });
-  menu->adbutton = menuButton(s, panel, "showad", "button_green", "Continue", {0, 170}, [menu] { menu->showad(); });
+  menu->titleText = text(title, 64);
+  menu->titleText->setText("Paused");
+  menu->resumeButton = menuButton(s, panel, "resume", "button_green", "Resume", {0, 170}, [menu] { menu->resume(); });
+  menu->advertButton = menuButton(s, panel, "showad", "button_green", "Continue", {0, 170}, [menu] { menu->showAdvert(); });
   menuButton(s, panel, "restart", "button_orange", "Restart", {-230, 20}, [menu] { menu->restart(); });
   menuButton(s, panel, "menu", "button_orange", "Garage", {230, 20}, [menu] { menu->menu(); });
   menuButton(s, panel, "exit", "button_red", "Exit", {0, -130}, [menu] { menu->exit(); });
-  menu->pausemenuui = panelRoot;
+  menu->menuPanel = panelRoot;
 
   GameObject* loading = filling(s, overlay, "loadingscreen");
   image(loading, nullptr)->color = Color::rgba8(20, 24, 34, 235);
   GameObject* lbar = rect(s, loading, "loadingbar", {0.5f, 0.5f}, {0, -40}, {1000, 60});
   menu->slider = Slider::build(*lbar, ui("loading_bar_bg"), ui("loading_bar_fill"));
   GameObject* ltext = rect(s, loading, "loadingtext", {0.5f, 0.5f}, {0, 60}, {1000, 90});
-  menu->progresstext = text(ltext, 56);
-  menu->progresstext->setText("Loading 0 %");
-  menu->loadingscreen = loading;
+  menu->progressText = text(ltext, 56);
+  menu->progressText->setText("Loading 0 %");
+  menu->loadingScreen = loading;
   panelRoot->setActive(false);
   loading->setActive(false);
 

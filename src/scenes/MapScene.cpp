@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "frontend/LevelSelectScript.h"
-#include "frontend/LevelsScroll.h"
+#include "frontend/LevelSelect.h"
+#include "frontend/LevelCarousel.h"
 #include "frontend/LockLevel.h"
 #include "frontend/MapController.h"
-#include "frontend/mapscroll.h"
+#include "frontend/MapCarousel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Sprite.h"
@@ -57,12 +57,12 @@ float levelX(int level) {
 // count has run.
 class MapMarkers : public Component {
  public:
-  LevelSelectScript* select = nullptr;
+  LevelSelect* select = nullptr;
   std::vector<Image*> markers;  // level 1 first
 
   void start() override {
     if (!select) return;
-    int day = select->finishedlevels + 1;
+    int day = select->finishedLevels + 1;
     for (size_t i = 0; i < markers.size(); ++i) {
       int level = static_cast<int>(i) + 1;
       if (level == day) {
@@ -91,11 +91,11 @@ void buildMapScene(SceneBuild& build) {
     GameObject* canvas = fe::canvas(scene, "mapcanvas", 0);
     GameObject* controllerObj = scene.createObject("mapcontroller");
     auto* controller = controllerObj->addComponent<MapController>();
-    auto* scroll = controllerObj->addComponent<mapscroll>();
-    controller->mapscroll = scroll;
-    controller->numberoflevels = LockLevel::levels;
-    controller->NuOfDash = kDashesPerLevel;
-    scroll->scrolldistance = kPage;
+    auto* scroll = controllerObj->addComponent<MapCarousel>();
+    controller->mapCarousel = scroll;
+    controller->levelCount = LockLevel::levels;
+    controller->dashCount = kDashesPerLevel;
+    scroll->scrollDistance = kPage;
 
     // One page on show at any window shape; the others wait outside the view.
     GameObject* view = fe::pageView(canvas, "mapview");
@@ -132,26 +132,26 @@ void buildMapScene(SceneBuild& build) {
     }
 
     // The level markers: a tap passes "1." + n to the level selection.
-    auto* select = controllerObj->addComponent<LevelSelectScript>();
+    auto* select = controllerObj->addComponent<LevelSelect>();
     auto* looks = controllerObj->addComponent<MapMarkers>();
     looks->select = select;
     for (int level = 1; level <= LockLevel::levels; ++level) {
       MapPlace place = mapPlace(level);
       std::string worldLevel = "1." + std::to_string(level);
       Button* marker = fe::button(markers[place.page], "Selectlevel:" + worldLevel, "frontend/map_marker.svg",
-                                  Anchor::TopLeft, place.centre, {90, 90}, [select, worldLevel] { select->Selectlevel(worldLevel); });
+                                  Anchor::TopLeft, place.centre, {90, 90}, [select, worldLevel] { select->selectLevel(worldLevel); });
       looks->markers.push_back(marker->gameObject().getComponent<Image>());
       fe::text(&marker->gameObject(), "number", std::to_string(level), Anchor::Centre, {0, 2}, {80, 60}, 34);
     }
 
     // Lock overlays over the pages not reached yet; shown by the level count.
     for (int p = 0; p < 3; ++p) {
-      controller->lvllock[p] = &fe::image(pages[p], "lock", "frontend/map_lock_overlay.svg", Anchor::Centre, {0, 0},
+      controller->pageLocks[p] = &fe::image(pages[p], "lock", "frontend/map_lock_overlay.svg", Anchor::Centre, {0, 0},
                                           {kPage, 1080})->gameObject();
     }
 
     // The cards strip along the bottom, one card per level, 1000 units apart.
-    auto* cards = controllerObj->addComponent<LevelsScroll>();
+    auto* cards = controllerObj->addComponent<LevelCarousel>();
     // The frame shows one card; the others slide in and out through its edges.
     GameObject* cardView = fe::node(canvas, "levelcards", Anchor::Bottom, {0, -75}, {1000, 110});
     cardView->addComponent<RectMask>();
@@ -163,25 +163,25 @@ void buildMapScene(SceneBuild& build) {
       fe::image(card, "bg", "ui/row_bg.svg", Anchor::Centre, {0, 0}, {760, 110});
       fe::image(card, "icon", "ui/star.svg", Anchor::Left, {58, 0}, {64, 64});
       fe::text(card, "title", "Level " + std::to_string(level), Anchor::Left, {420, 0}, {620, 60}, 40);
-      cards->Levels.push_back(card);
+      cards->levels.push_back(card);
     }
     fe::button(canvas, "cardleft", "ui/arrow_left.svg", Anchor::Bottom, {-560, -75}, {70, 94}, [cards] { cards->lerp(-1); });
     fe::button(canvas, "cardright", "ui/arrow_right.svg", Anchor::Bottom, {560, -75}, {70, 94}, [cards] { cards->lerp(1); });
 
     // Fixed on screen: the way back, the page arrows and the day.
     fe::button(canvas, "start", "ui/icon_back.svg", Anchor::TopLeft, {100, 95}, {140, 140},
-               [controller] { controller->startgame(); });
-    fe::button(canvas, "lerpleft", "ui/arrow_left.svg", Anchor::Left, {90, -280}, {110, 150}, [scroll] { scroll->lerpleft(); });
+               [controller] { controller->startGame(); });
+    fe::button(canvas, "lerpleft", "ui/arrow_left.svg", Anchor::Left, {90, -280}, {110, 150}, [scroll] { scroll->lerpLeft(); });
     fe::button(canvas, "lerpright", "ui/arrow_right.svg", Anchor::Right, {-90, -280}, {110, 150},
-               [scroll] { scroll->lerpright(); });
+               [scroll] { scroll->lerpRight(); });
     fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
-    select->currentday = fe::text(canvas, "day", "Day 1", Anchor::Top, {30, 90}, {200, 70}, 48);
-    select->mapscript = controller;
+    select->currentDay = fe::text(canvas, "day", "Day 1", Anchor::Top, {30, 90}, {200, 70}, 48);
+    select->map = controller;
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
-    controller->loadingscreen = loading.root;
+    controller->loadingScreen = loading.root;
     controller->slider = loading.slider;
-    controller->progresstext = loading.progresstext;
+    controller->progressText = loading.progressText;
   });
 }
 

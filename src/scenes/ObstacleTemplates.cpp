@@ -19,11 +19,11 @@
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/LevelBuild.h"
 #include "world/Explosion.h"
-#include "world/barrelcontroller.h"
-#include "world/bombparticlesys.h"
-#include "world/boxcontroller.h"
-#include "world/coinconroller.h"
-#include "world/endgame.h"
+#include "world/Barrel.h"
+#include "world/BombParticles.h"
+#include "world/Box.h"
+#include "world/Coin.h"
+#include "world/RestartTrigger.h"
 
 namespace dv::obstacles {
 namespace {
@@ -93,9 +93,9 @@ GameObject* piece(Scene& s, GameObject* root, const std::string& file, Vec2 at, 
   col->setSize({std::max(0.1f, size.x * 0.85f), std::max(0.1f, size.y * 0.8f)});
   col->setFriction(0.6f);
   auto* e = o->addComponent<Explosion>();
-  e->strenghtx = kickX;
-  e->strenghty = kickY;
-  e->strenghttorque = spin;
+  e->strengthX = kickX;
+  e->strengthY = kickY;
+  e->strengthTorque = spin;
   return o;
 }
 
@@ -110,8 +110,8 @@ GameObject* makeBarrel(Scene& s) {
   col->setSize({0.8f, 1.12f});
   col->setEdgeRadius(0.02f);
   col->setFriction(0.7f);
-  auto* b = root->addComponent<barrelcontroller>();
-  b->boxparts = kBarrelParts;
+  auto* b = root->addComponent<Barrel>();
+  b->debrisPath = kBarrelParts;
   return root;
 }
 
@@ -125,8 +125,8 @@ GameObject* makeBox(Scene& s) {
   auto* col = root->addComponent<BoxCollider2D>();
   col->setSize({1.04f, 1.04f});
   col->setFriction(0.7f);
-  auto* b = root->addComponent<boxcontroller>();
-  b->boxparts = kBoxParts;
+  auto* b = root->addComponent<Box>();
+  b->debrisPath = kBoxParts;
   return root;
 }
 
@@ -153,7 +153,7 @@ GameObject* fireBall(Scene& s, GameObject* root) {
   ps->shapeRadius = 0.5f;
   ps->rateOverTime = 45;
   ps->bursts = {{0, 25}};
-  auto* bomb = o->addComponent<bombparticlesys>();
+  auto* bomb = o->addComponent<BombParticles>();
   bomb->ps = ps;
   return o;
 }
@@ -219,7 +219,7 @@ GameObject* makeCoin(Scene& s) {
   auto* c = root->addComponent<CircleCollider2D>();
   c->setRadius(0.35f);
   c->setTrigger(true);
-  root->addComponent<coinconroller>();
+  root->addComponent<Coin>();
   GameObject* pic = sprite(s, root, "coin_sprite", "coin.svg", 3);
   pic->addComponent<CoinSpin>();
   return root;
@@ -234,7 +234,7 @@ GameObject* makeRestart(Scene& s) {
   auto* c = root->addComponent<BoxCollider2D>();
   c->setSize({4, 2});
   c->setTrigger(true);
-  root->addComponent<endgame>();
+  root->addComponent<RestartTrigger>();
   return root;
 }
 

@@ -15,7 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "run/pausemenu.h"
+#include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
 
 namespace dv {
@@ -101,7 +101,7 @@ class FitPanel : public Component {
 class PanelHint : public Component {
  public:
   Text* hint = nullptr;
-  pausemenu* menu = nullptr;
+  PauseMenu* menu = nullptr;
   void lateUpdate() override {
     if (!hint || !menu) return;
     const char* role = menu->openRole();
@@ -124,7 +124,7 @@ void replace(GameObject*& old) {
 }  // namespace
 
 GameObject* buildPauseMenuUi(LevelBuild& b) {
-  pausemenu* menu = b.menu;
+  PauseMenu* menu = b.menu;
   if (!menu) {
     log::warn("{}: no pause menu to build a panel for", b.data.scene);
     return nullptr;
@@ -132,9 +132,9 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
   Scene& s = b.scene;
   GameObject* overlay = &menu->gameObject();
   // A panel made earlier by the level's interface gives way to this one.
-  replace(menu->pausemenuui);
-  menu->resumebutton = nullptr;
-  menu->adbutton = nullptr;
+  replace(menu->menuPanel);
+  menu->resumeButton = nullptr;
+  menu->advertButton = nullptr;
 
   GameObject* root = s.createObject("pausemenuui", overlay);
   root->addComponent<RectTransform>()->stretch();
@@ -146,8 +146,8 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
   panel->addComponent<FitPanel>();
 
   GameObject* title = rect(s, panel, "title", {0, kTitleY}, {980, 120});
-  menu->txt = label(title, 72, Color::rgba8(255, 248, 232));
-  menu->txt->setText("Paused");
+  menu->titleText = label(title, 72, Color::rgba8(255, 248, 232));
+  menu->titleText->setText("Paused");
 
   GameObject* hintObj = rect(s, panel, "hint", {0, kHintY}, {980, 56});
   auto* hint = label(hintObj, 34, Color::rgba8(200, 232, 240));
@@ -157,23 +157,23 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
   hinter->menu = menu;
 
   // The first row holds the role's way back into the run; resume and the advert share it.
-  menu->resumebutton = button(s, panel, "resumebutton", "button_green", "icon_play", "Resume", {0, 52}, kWideButton,
+  menu->resumeButton = button(s, panel, "resumebutton", "button_green", "icon_play", "Resume", {0, 52}, kWideButton,
                               [menu] { menu->resume(); });
-  menu->adbutton = button(s, panel, "adbutton", "button_green", "icon_ad", "Continue", {0, 52}, kWideButton,
-                          [menu] { menu->showad(); });
+  menu->advertButton = button(s, panel, "adbutton", "button_green", "icon_ad", "Continue", {0, 52}, kWideButton,
+                          [menu] { menu->showAdvert(); });
   button(s, panel, "restart", "button_orange", "icon_restart", "Restart", {-236, -110}, kButton,
          [menu] { menu->restart(); });
   button(s, panel, "menu", "button_orange", "icon_home", "Garage", {236, -110}, kButton, [menu] { menu->menu(); });
   button(s, panel, "exit", "button_red", "icon_exit", "Exit", {0, -255}, kButton, [menu] { menu->exit(); });
-  menu->adbutton->setActive(false);
+  menu->advertButton->setActive(false);
 
   // Drawn over the controls but under the loading overlay.
-  if (menu->loadingscreen) {
-    menu->loadingscreen->setParent(nullptr, false);
-    menu->loadingscreen->setParent(overlay, false);
+  if (menu->loadingScreen) {
+    menu->loadingScreen->setParent(nullptr, false);
+    menu->loadingScreen->setParent(overlay, false);
   }
   root->setActive(false);
-  menu->pausemenuui = root;
+  menu->menuPanel = root;
   return root;
 }
 

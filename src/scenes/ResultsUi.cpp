@@ -14,8 +14,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "run/SceneController.h"
-#include "run/pausemenu.h"
+#include "run/LevelController.h"
+#include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
 #include "world/ButtonSlideAnimation.h"
 #include "world/CountAnimation.h"
@@ -67,7 +67,7 @@ ButtonSlideAnimation* slide(GameObject* o, SlideFrom from, ButtonSlideAnimation*
   a->slideFrom = from;
   a->playWhenThisEnds = after;
   a->slidingAudioSource = whoosh;
-  a->SlidingaudioClip = AudioClip::sound("slide_whoosh");
+  a->slidingClip = AudioClip::sound("slide_whoosh");
   return a;
 }
 
@@ -115,7 +115,7 @@ ButtonSlideAnimation* panelButton(Scene& s, GameObject* panel, const std::string
   image(iconObj, art(std::string("ui/") + icon))->preserveAspect = true;
   GameObject* l = rect(s, o, name + "label", {0, 0.5f}, {0, 0.5f}, {84, 2}, {172, 70});
   text(l, 34, TextAlign::MiddleCenter)->setText(label);
-  return slide(o, SlideFrom::Buttom, after, whoosh);
+  return slide(o, SlideFrom::Bottom, after, whoosh);
 }
 
 }  // namespace
@@ -151,8 +151,8 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
   Row kills = resultRow(s, panel, 1, "Kills", "zombies/enemy1/head", SlideFrom::Right, time.slide, whoosh, tick);
   Row money = resultRow(s, panel, 2, "Money", "ui/coin_icon", SlideFrom::Left, kills.slide, whoosh, tick);
 
-  SceneController* controller = b.controller;
-  pausemenu* menu = b.menu;
+  LevelController* controller = b.controller;
+  PauseMenu* menu = b.menu;
   auto* restart = panelButton(s, panel, "restart", "button_orange", "icon_restart", "Restart", -290, money.slide,
                               whoosh, [menu] {
                                 if (menu) menu->restart();
@@ -165,12 +165,12 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
   });
 
   auto* score = canvas->addComponent<ScoreUiCount>();
-  score->TotalTime = time.value;
-  score->TotalKills = kills.value;
-  score->TotalMoney = money.value;
-  score->levelcompleted = done;
+  score->totalTime = time.value;
+  score->totalKills = kills.value;
+  score->totalMoney = money.value;
+  score->levelCompleted = done;
   auto pause = b.buttons.find("pausebutton");
-  score->pausebutton = pause != b.buttons.end() ? pause->second : nullptr;
+  score->pauseButton = pause != b.buttons.end() ? pause->second : nullptr;
   return score;
 }
 

@@ -1,7 +1,7 @@
 #include "scenes/StartScene.h"
 
-#include "frontend/audio.h"
-#include "frontend/stargame.h"
+#include "frontend/MenuMusic.h"
+#include "frontend/StartScreen.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -21,9 +21,9 @@ void registerMusicTemplate() {
     auto* source = root->addComponent<AudioSource>();
     source->loop = true;
     source->volume = 0.6f;
-    auto* music = root->addComponent<audio>();
+    auto* music = root->addComponent<MenuMusic>();
     music->music = AudioClip::sound("menu_music");
-    music->musicsource = source;
+    music->musicSource = source;
     return root;
   });
 }
@@ -36,21 +36,21 @@ void buildStartScene(SceneBuild& build) {
     fe::image(canvas, "logo", "frontend/title_logo.svg", Anchor::Top, {0, 250}, {1400, 420});
 
     GameObject* controller = scene.createObject("stargame");
-    auto* game = controller->addComponent<stargame>();
+    auto* game = controller->addComponent<StartScreen>();
 
     fe::labelButton(canvas, "startgame", "ui/button_green.svg", "PLAY", Anchor::Top, {0, 680}, {600, 186}, 92,
-                    [game] { game->startgame(); });
+                    [game] { game->startGame(); });
     fe::button(canvas, "savegame", "ui/icon_cloud_up.svg", Anchor::Top, {-520, 680}, {170, 170},
-               [game] { game->savegame(); });
+               [game] { game->saveGame(); });
     fe::text(canvas, "savelabel", "Cloud Save", Anchor::Top, {-520, 800}, {320, 60}, 36);
     fe::button(canvas, "loadgame", "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
-               [game] { game->loadgame(); });
+               [game] { game->loadGame(); });
     fe::text(canvas, "loadlabel", "Cloud Load", Anchor::Top, {520, 800}, {320, 60}, 36);
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
-    game->loadingscreen = loading.root;
+    game->loadingScreen = loading.root;
     game->slider = loading.slider;
-    game->progresstext = loading.progresstext;
+    game->progressText = loading.progressText;
   });
 }
 

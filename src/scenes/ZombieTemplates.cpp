@@ -22,12 +22,12 @@
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelBuild.h"
-#include "world/enemy_controoler.h"
-#include "world/ragdollcontroller.h"
+#include "world/ZombieController.h"
+#include "world/RagdollController.h"
 
 namespace dv::zombies {
 
-static_assert(kLooseLimbLayer == ragdollcontroller::kLooseLimbLayer);
+static_assert(kLooseLimbLayer == RagdollController::kLooseLimbLayer);
 
 const std::array<Kind, 3>& kinds() {
   // A shambling walker, a slow heavy brute worth more, and a light quick runner.
@@ -182,16 +182,16 @@ GameObject* buildZombie(Scene& scene, const Kind& kind, const Layout& l) {
   box->setFriction(0.6f);
   addPicture(root, l.full, l.fullSize, 0);
   auto* audio = root->addComponent<AudioSource>();
-  auto* zombie = root->addComponent<enemy_controoler>();
-  zombie->MoveSpeed = kind.MoveSpeed;
-  zombie->killreward = kind.killreward;
-  zombie->Hitreward = 5;
+  auto* zombie = root->addComponent<ZombieController>();
+  zombie->moveSpeed = kind.moveSpeed;
+  zombie->killReward = kind.killReward;
+  zombie->hitReward = 5;
   zombie->rb = rb;
-  zombie->audiosource = audio;
+  zombie->audioSource = audio;
   zombie->clip = AudioClip::sound(kind.groan);
   audio->volume = kGroanVolume;
-  zombie->PRagdoll = ragdollPath(kind);
-  zombie->Pbodyparts = partsPath(kind);
+  zombie->ragdollTemplate = ragdollPath(kind);
+  zombie->bodyPartsTemplate = partsPath(kind);
   return root;
 }
 
@@ -201,11 +201,11 @@ GameObject* buildZombie(Scene& scene, const Kind& kind, const Layout& l) {
 GameObject* buildRagdoll(Scene& scene, const Kind& kind, const Layout& l, bool parts) {
   GameObject* root = scene.createObject(std::string(kind.tag) + (parts ? " parts" : " ragdoll"));
   root->layer = kRagdollLayer;
-  auto* controller = root->addComponent<ragdollcontroller>();
+  auto* controller = root->addComponent<RagdollController>();
   auto* hit = root->addComponent<AudioSource>();
   hit->volume = kHitVolume;
-  controller->hitsource = hit;
-  controller->hitclip = AudioClip::sound("ragdoll_hit");
+  controller->hitSource = hit;
+  controller->hitClip = AudioClip::sound("ragdoll_hit");
 
   std::map<std::string, Rigidbody2D*> bodies;
   for (const Piece& p : kPieces) {

@@ -29,8 +29,8 @@ constexpr int kLooseLimbLayer = 12;
 struct Kind {
   const char* tag;      // pool tag, also the art folder under sprites/zombies/
   const char* groan;    // generated sound name
-  float MoveSpeed;
-  int32_t killreward;
+  float moveSpeed;
+  int32_t killReward;
   float bodyMass;       // the standing zombie's body
   float ragdollMass;    // all the ragdoll's pieces together
   float bodyWidth;      // share of the picture's width the standing collider covers

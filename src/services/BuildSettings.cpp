@@ -73,14 +73,14 @@ BuildSettings BuildSettings::load(const std::string& path, std::string* errors) 
   }
   readString(doc, path, nullptr, "productName", s.productName, errors);
   readString(doc, path, "leaderboards", "google", s.googleLeaderBoardId, errors);
-  readString(doc, path, "leaderboards", "huawei", s.huaweiLeaderBoardId, errors);
+  readString(doc, path, "leaderboards", "huawei", s.huaweiLeaderboardId, errors);
   readString(doc, path, "adUnits", "google", s.googleAdId, errors);
   readString(doc, path, "adUnits", "huawei", s.huaweiAdId, errors);
   if (auto it = doc.find("rewardvalue"); it != doc.end()) {
     if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000000)
       note(errors, path + ": \"rewardvalue\" must be a whole number from 0 to 1000000");
     else
-      s.rewardvalue = it->get<int>();
+      s.rewardValue = it->get<int>();
   }
   return s;
 }

@@ -12,10 +12,10 @@ struct BuildSettings {
   Store store = Store::None;
   std::string productName = "Dravolt";
   std::string googleLeaderBoardId;
-  std::string huaweiLeaderBoardId;
+  std::string huaweiLeaderboardId;
   std::string googleAdId;
   std::string huaweiAdId;
-  int rewardvalue = 100;
+  int rewardValue = 100;
 
   /// The settings of the running build, loaded from the assets folder on first use. A file
   /// that is missing or wrong logs one line naming the file and the field and leaves the

@@ -6,12 +6,12 @@
 
 namespace dv {
 
-enum class Store : int { None = 0, Google = 1, Huwaui = 2 };
+enum class Store : int { None = 0, Google = 1, Huawei = 2 };
 
 inline const char* storeName(Store s) {
   switch (s) {
     case Store::Google: return "Google";
-    case Store::Huwaui: return "Huwaui";
+    case Store::Huawei: return "Huwaui";
     default: return "None";
   }
 }
@@ -19,7 +19,7 @@ inline const char* storeName(Store s) {
 inline std::optional<Store> storeFromName(std::string_view name) {
   if (name == "None") return Store::None;
   if (name == "Google") return Store::Google;
-  if (name == "Huwaui") return Store::Huwaui;
+  if (name == "Huwaui") return Store::Huawei;
   return std::nullopt;
 }
 

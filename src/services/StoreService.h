@@ -12,9 +12,9 @@ namespace dv {
 class StoreService : public Component {
  public:
   /// Signs in and prepares the service for this leaderboard.
-  virtual void initservice(const std::string& leaderboardId) = 0;
-  virtual void showleaderboardui() = 0;
-  virtual void reportscore(int score) = 0;
+  virtual void initService(const std::string& leaderboardId) = 0;
+  virtual void showLeaderboardUi() = 0;
+  virtual void reportScore(int score) = 0;
   /// Uploads the save file's bytes to the store's cloud save.
   virtual void save() = 0;
   /// Downloads the cloud save and replaces the save file with it.

@@ -10,35 +10,35 @@ namespace dv {
 
 void ButtonSlideAnimation::awake() {
   if (slidingAudioSource) {
-    slidingAudioSource->clip = SlidingaudioClip;
+    slidingAudioSource->clip = slidingClip;
     slidingAudioSource->loop = false;
   }
   getRect = gameObject().getComponent<RectTransform>();
   if (getRect) originalPosition = getRect->anchoredPosition;
-  SetOffset();
+  setOffset();
 }
 
-void ButtonSlideAnimation::SetOffset() {
+void ButtonSlideAnimation::setOffset() {
   if (!getRect) return;
   Vec2 rest = originalPosition;
   switch (slideFrom) {
     case SlideFrom::Left: getRect->anchoredPosition = {-1000, rest.y}; break;
     case SlideFrom::Right: getRect->anchoredPosition = {1000, rest.y}; break;
     case SlideFrom::Top: getRect->anchoredPosition = {rest.x, 500}; break;
-    case SlideFrom::Buttom: getRect->anchoredPosition = {rest.x, -500}; break;
+    case SlideFrom::Bottom: getRect->anchoredPosition = {rest.x, -500}; break;
   }
 }
 
 void ButtonSlideAnimation::onEnable() {
   if (!actWhenEnabled) return;
-  SetOffset();
+  setOffset();
   actNow = true;
   endedAnimation = false;
 }
 
 bool ButtonSlideAnimation::onMessage(std::string_view name) {
   if (name != "Animate") return false;
-  Animate();
+  animate();
   return true;
 }
 
@@ -52,7 +52,7 @@ void ButtonSlideAnimation::update() {
   if (slidingAudioSource && slidingAudioSource->isPlaying() && playSound) slidingAudioSource->stop();
   getRect->anchoredPosition = originalPosition;
   if (auto* counter = gameObject().getComponentInChildren<CountAnimation>(true)) {
-    if (!counter->actNow) counter->Count();
+    if (!counter->actNow) counter->count();
     return;  // the counter ends this element when it has counted up
   }
   endedAnimation = true;

@@ -14,7 +14,7 @@ class RectTransform;
 class AudioSource;
 class AudioClip;
 
-enum class SlideFrom { Left = 0, Right = 1, Top = 2, Buttom = 3 };
+enum class SlideFrom { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
 class ButtonSlideAnimation : public Component {
  public:
@@ -29,7 +29,7 @@ class ButtonSlideAnimation : public Component {
   bool endedAnimation = false;
   ButtonSlideAnimation* playWhenThisEnds = nullptr;  // may be empty
   AudioSource* slidingAudioSource = nullptr;         // may be empty
-  std::shared_ptr<AudioClip> SlidingaudioClip;
+  std::shared_ptr<AudioClip> slidingClip;
 
   void awake() override;
   void onEnable() override;
@@ -37,8 +37,8 @@ class ButtonSlideAnimation : public Component {
   bool onMessage(std::string_view name) override;
   void remapAfterClone(const CloneMap& map) override;
 
-  void Animate() { actNow = true; }
-  void SetOffset();
+  void animate() { actNow = true; }
+  void setOffset();
 
   Vec2 restingPosition() const { return originalPosition; }
 

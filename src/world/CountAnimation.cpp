@@ -67,11 +67,11 @@ void CountAnimation::awake() {
 
 bool CountAnimation::onMessage(std::string_view name) {
   if (name != "GetNumber") return false;
-  GetNumber();
+  getNumber();
   return true;
 }
 
-void CountAnimation::GetNumber() {
+void CountAnimation::getNumber() {
   if (!text) return;
   if (auto v = parseNumber(text->text)) {
     originalValue = static_cast<float>(*v);

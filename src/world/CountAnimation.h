@@ -33,8 +33,8 @@ class CountAnimation : public Component {
   void update() override;
   bool onMessage(std::string_view name) override;
 
-  void GetNumber();
-  void Count() { actNow = true; }
+  void getNumber();
+  void count() { actNow = true; }
 
   /// A number written with a fixed count of decimals ("F0", "F2"): halves round away from
   /// zero, the point is always '.', whatever the machine's locale.

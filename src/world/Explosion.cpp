@@ -10,11 +10,11 @@ namespace dv {
 
 void Explosion::start() {
   // Drawn in this order so a seeded run throws its pieces the same way every time.
-  dirx = random::range(strenghtx.x, strenghtx.y);
-  diry = random::range(strenghty.x, strenghty.y);
-  torque = random::range(strenghttorque.x, strenghttorque.y);
+  directionX = random::range(strengthX.x, strengthX.y);
+  directionY = random::range(strengthY.x, strengthY.y);
+  torque = random::range(strengthTorque.x, strengthTorque.y);
   if (auto* rb = gameObject().getComponent<Rigidbody2D>()) {
-    rb->addForce({dirx, diry}, ForceMode2D::Impulse);
+    rb->addForce({directionX, directionY}, ForceMode2D::Impulse);
     rb->addTorque(torque, ForceMode2D::Force);
   } else {
     log::warn("{}: a flung piece needs a rigid body", gameObject().name);

@@ -11,21 +11,21 @@ class Explosion : public Component {
   DV_CLONEABLE(Explosion)
 
   /// Ranges (minimum, maximum) of the horizontal and vertical impulse and of the torque.
-  Vec2 strenghtx{-3, 3};
-  Vec2 strenghty{2, 6};
-  Vec2 strenghttorque{-20, 20};
+  Vec2 strengthX{-3, 3};
+  Vec2 strengthY{2, 6};
+  Vec2 strengthTorque{-20, 20};
 
   /// Game seconds the piece lives.
   static constexpr float kLifetime = 2;
 
   void start() override;
 
-  float drawnX() const { return dirx; }
-  float drawnY() const { return diry; }
+  float drawnX() const { return directionX; }
+  float drawnY() const { return directionY; }
   float drawnTorque() const { return torque; }
 
  private:
-  float dirx = 0, diry = 0, torque = 0;
+  float directionX = 0, directionY = 0, torque = 0;
 };
 
 }  // namespace dv

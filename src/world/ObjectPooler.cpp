@@ -7,7 +7,7 @@
 
 namespace dv {
 
-ObjectPooler* ObjectPooler::Instance = nullptr;
+ObjectPooler* ObjectPooler::instance = nullptr;
 
 const char* ObjectPooler::errorName(SpawnError e) {
   switch (e) {
@@ -18,11 +18,11 @@ const char* ObjectPooler::errorName(SpawnError e) {
   return "?";
 }
 
-void ObjectPooler::awake() { Instance = this; }
+void ObjectPooler::awake() { instance = this; }
 
 // The pointer must not outlive its level: the next level's pooler sets it again.
 void ObjectPooler::onDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (instance == this) instance = nullptr;
 }
 
 void ObjectPooler::start() { build(); }
@@ -30,7 +30,7 @@ void ObjectPooler::start() { build(); }
 void ObjectPooler::build() {
   if (built_) return;
   built_ = true;
-  pooldictionary.clear();
+  rings.clear();
   Scene& scene = gameObject().scene();
   for (const pool& entry : pools) {
     if (!entry.spawn) continue;
@@ -45,18 +45,18 @@ void ObjectPooler::build() {
       clone->setActive(false);
       ring.append(clone);
     }
-    if (pooldictionary.contains(entry.tag)) {
+    if (rings.contains(entry.tag)) {
       log::error("pool tag \"{}\" is configured twice; the pools after it are not built", entry.tag);
       buildError_ = BuildError::RepeatedTag;
       return;
     }
-    pooldictionary.emplace(entry.tag, std::move(ring));
+    rings.emplace(entry.tag, std::move(ring));
   }
 }
 
-ObjectPooler::SpawnResult ObjectPooler::spawnfrompool(std::string_view tag, Vec3 position, float rotation) {
-  auto it = pooldictionary.find(tag);
-  if (it == pooldictionary.end()) {
+ObjectPooler::SpawnResult ObjectPooler::spawnFromPool(std::string_view tag, Vec3 position, float rotation) {
+  auto it = rings.find(tag);
+  if (it == rings.end()) {
     log::warn("pool \"{}\" does not exist", tag);
     return {nullptr, SpawnError::MissingKey};
   }

@@ -59,7 +59,7 @@ class ObjectPooler : public Component {
 
   /// The pooler of the current level; the last one created wins. Cleared when that pooler
   /// goes with its scene, so it never points at a pooler that is gone.
-  static ObjectPooler* Instance;
+  static ObjectPooler* instance;
 
   std::vector<pool> pools;
 
@@ -67,7 +67,7 @@ class ObjectPooler : public Component {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::unordered_map<std::string, Ring, TagHash, std::equal_to<>> pooldictionary;
+  std::unordered_map<std::string, Ring, TagHash, std::equal_to<>> rings;
 
   void awake() override;
   void start() override;
@@ -79,7 +79,7 @@ class ObjectPooler : public Component {
 
   /// Hands out the next clone of a tag, active and placed at the position and rotation.
   /// A tag without a ring or with an empty ring fails with one log line and changes nothing.
-  SpawnResult spawnfrompool(std::string_view tag, Vec3 position, float rotation);
+  SpawnResult spawnFromPool(std::string_view tag, Vec3 position, float rotation);
 
   static const char* errorName(SpawnError e);
 

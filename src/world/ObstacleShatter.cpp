@@ -13,8 +13,8 @@
 
 namespace dv {
 
-bool shouldShatter(const Collision2D& collision, float explodevelocity, bool armed) {
-  if (collision.relativeVelocity.length() <= explodevelocity) return false;
+bool shouldShatter(const Collision2D& collision, float explodeVelocity, bool armed) {
+  if (collision.relativeVelocity.length() <= explodeVelocity) return false;
   if (armed) return true;
   if (!collision.gameObject) return false;
   const std::string& tag = collision.gameObject->tag;
@@ -32,16 +32,16 @@ void shatterInto(GameObject& obstacle, const std::string& debrisTemplate) {
 }
 
 void BreakableObstacle::update() {
-  if (startdelay < kObstacleArmDelay)
-    startdelay += Time::deltaTime();
+  if (startDelay < kObstacleArmDelay)
+    startDelay += Time::deltaTime();
   else
-    canexplode = true;
+    canExplode = true;
 }
 
 void BreakableObstacle::onCollisionEnter2D(const Collision2D& collision) {
-  if (shattered_ || !shouldShatter(collision, explodevelocity, canexplode)) return;
+  if (shattered_ || !shouldShatter(collision, explodeVelocity, canExplode)) return;
   shattered_ = true;
-  shatterInto(gameObject(), boxparts);
+  shatterInto(gameObject(), debrisPath);
 }
 
 }  // namespace dv

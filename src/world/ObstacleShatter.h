@@ -13,9 +13,9 @@ struct Collision2D;
 /// Game seconds an obstacle stands before any hard contact may break it.
 inline constexpr float kObstacleArmDelay = 5;
 
-/// A contact breaks the obstacle when it is faster than explodevelocity and either comes from
+/// A contact breaks the obstacle when it is faster than explodeVelocity and either comes from
 /// the car ("player") or its sword ("soward"), or the obstacle is armed.
-bool shouldShatter(const Collision2D& collision, float explodevelocity, bool armed);
+bool shouldShatter(const Collision2D& collision, float explodeVelocity, bool armed);
 /// Clones the debris template at the obstacle's pose and destroys the obstacle.
 void shatterInto(GameObject& obstacle, const std::string& debrisTemplate);
 
@@ -23,19 +23,19 @@ void shatterInto(GameObject& obstacle, const std::string& debrisTemplate);
 class BreakableObstacle : public Component {
  public:
   /// Template path of the debris that replaces the obstacle.
-  std::string boxparts;
+  std::string debrisPath;
   /// A contact must be faster than this (world units per second) to shatter the obstacle.
-  float explodevelocity = 5;
+  float explodeVelocity = 5;
 
   void update() override;
   void onCollisionEnter2D(const Collision2D& collision) override;
 
-  float startdelayValue() const { return startdelay; }
-  bool armed() const { return canexplode; }
+  float startDelayValue() const { return startDelay; }
+  bool armed() const { return canExplode; }
 
  protected:
-  float startdelay = 0;
-  bool canexplode = false;
+  float startDelay = 0;
+  bool canExplode = false;
   bool shattered_ = false;
 };
 

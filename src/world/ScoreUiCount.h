@@ -14,18 +14,18 @@ class GameObject;
 
 class ScoreUiCount : public Component {
  public:
-  Text* TotalTime = nullptr;
-  Text* TotalKills = nullptr;
-  Text* TotalMoney = nullptr;
-  GameObject* levelcompleted = nullptr;
-  GameObject* pausebutton = nullptr;
+  Text* totalTime = nullptr;
+  Text* totalKills = nullptr;
+  Text* totalMoney = nullptr;
+  GameObject* levelCompleted = nullptr;
+  GameObject* pauseButton = nullptr;
 
   void start() override;
   void onDisable() override;
   void onDestroy() override;
 
-  void ShowScore(int time, int kills, int money);
-  Routine DisplayResults(int time, int kills, int money);
+  void showScore(int time, int kills, int money);
+  Routine displayResults(int time, int kills, int money);
 
   bool registered() const { return token_ != 0; }
 

@@ -22,7 +22,7 @@ void Tiling::start() {
   float own = sr && sr->sprite ? sr->sprite->size().x : 0.0f;
   spriteWidth = own * transform().localScale().x;
 
-  if (firsttile) {
+  if (firstTile) {
     if (GameObject* parent = gameObject().parent()) {
       Vec3 p = parent->transform().position();
       parent->transform().setPosition({-30, p.y, p.z});
@@ -44,10 +44,10 @@ void Tiling::start() {
     log::warn("Tiling: '{}' stopped at {} tiles before reaching x {}", gameObject().name, kMaxTiles, limit);
     return;
   }
-  MakeNewBuddy(+1);
+  makeNeighbour(+1);
 }
 
-void Tiling::MakeNewBuddy(int rightOrLeft) {
+void Tiling::makeNeighbour(int rightOrLeft) {
   GameObject& self = gameObject();
   Vec3 p = transform().position();
   Vec3 target{p.x + spriteWidth * static_cast<float>(rightOrLeft) * grandparentScaleX(self), p.y, p.z};

@@ -16,7 +16,7 @@ class Tiling : public Component {
   /// Each clone is mirrored horizontally relative to the tile it was cloned from.
   bool reverseScale = false;
   /// At start, move the tile's parent to world x -30 before tiling.
-  bool firsttile = false;
+  bool firstTile = false;
 
   /// Most tiles one chain makes. A level of 45 long stretches needs a few dozen per layer;
   /// this only stops a badly scaled layer from flooding the scene.
@@ -24,7 +24,7 @@ class Tiling : public Component {
 
   void start() override;
   /// One clone of this tile next to it: to the right for +1, to the left for -1.
-  void MakeNewBuddy(int rightOrLeft);
+  void makeNeighbour(int rightOrLeft);
 
   float width() const { return spriteWidth; }
   /// Position of this tile in its chain (0 for the tile the scene placed).

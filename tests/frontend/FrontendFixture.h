@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "frontend/BuyItems.h"
-#include "frontend/ShopControlScript.h"
+#include "frontend/UpgradeShop.h"
+#include "frontend/GarageController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,11 +21,11 @@
 #include "platform/storage/SaveFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "run/SceneController.h"
+#include "run/LevelController.h"
 #include "scenes/FrontendScenes.h"
 #include "services/BuildSettings.h"
-#include "services/MultiStoresManager.h"
-#include "services/multiadmanager.h"
+#include "services/StoreRouter.h"
+#include "services/AdvertDispatcher.h"
 
 namespace dv::test {
 
@@ -39,9 +39,9 @@ class FrontendTest : public ::testing::Test {
     PreferenceStore::instance().reload();
     log::setQuiet(true);
     report::clear();
-    ShopControlScript::carname = "car0";
-    BuyItems::carnumber.clear();
-    BuyItems::carno = 0;
+    GarageController::carName = "car0";
+    UpgradeShop::shownCarKey.clear();
+    UpgradeShop::shownCarIndex = 0;
     BuildSettings settings;
     BuildSettings::override(&settings);
     engine = std::make_unique<Engine>();
@@ -92,7 +92,7 @@ class FrontendTest : public ::testing::Test {
     return t ? t->text : "<no text " + object + ">";
   }
   static bool active(const std::string& object) { return findObject(object) != nullptr; }
-  ShopControlScript* shop() { return findObjectOfType<ShopControlScript>(); }
+  GarageController* shop() { return findObjectOfType<GarageController>(); }
 
   std::filesystem::path dir;
   std::unique_ptr<Engine> engine;

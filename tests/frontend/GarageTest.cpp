@@ -1,7 +1,7 @@
 // The garage: first visit, the day, car purchases, the car carousel and the upgrade shop.
 #include "FrontendFixture.h"
-#include "frontend/newscroll.h"
-#include "frontend/switchpanels.h"
+#include "frontend/CarCarousel.h"
+#include "frontend/GarageTabs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "scenes/GarageScene.h"
 
@@ -10,15 +10,15 @@ namespace {
 
 class GarageTest : public FrontendTest {
  protected:
-  SaveFile& save() { return *shop()->es3File; }
+  SaveFile& save() { return *shop()->saveFile; }
   void openCars() {
     click("Cars");
     frames(1);
   }
   void showCar(int index) {
     openCars();
-    auto* carousel = findObjectOfType<newscroll>();
-    while (carousel->currentcar < index) carousel->lerpright();
+    auto* carousel = findObjectOfType<CarCarousel>();
+    while (carousel->currentCar < index) carousel->lerpRight();
     frames(2);
   }
 };
@@ -103,17 +103,17 @@ TEST_F(GarageTest, TheCarouselOpensOnTheLastOwnedCar) {
   seed("lastcar", 2);
   seed("car2", 1);
   open("shopscene");
-  EXPECT_EQ(ShopControlScript::carname, "car2");
-  EXPECT_EQ(findObjectOfType<newscroll>()->currentcar, 2);
+  EXPECT_EQ(GarageController::carName, "car2");
+  EXPECT_EQ(findObjectOfType<CarCarousel>()->currentCar, 2);
   openCars();
   frames(1);
   EXPECT_EQ(save().loadString("carname", ""), "car2");
-  EXPECT_EQ(BuyItems::carnumber, "car2");
+  EXPECT_EQ(UpgradeShop::shownCarKey, "car2");
 
   // Moving onto a car that is not owned keeps the run's car.
-  findObjectOfType<newscroll>()->lerpleft();
+  findObjectOfType<CarCarousel>()->lerpLeft();
   frames(1);
-  EXPECT_EQ(ShopControlScript::carname, "car1");
+  EXPECT_EQ(GarageController::carName, "car1");
   EXPECT_EQ(save().loadString("carname", ""), "car2");
   EXPECT_EQ(save().loadInt("lastcar", -1), 2);
 }
@@ -188,9 +188,9 @@ TEST_F(GarageTest, TabsShowOnePageAndMarkTheirButton) {
   EXPECT_FALSE(active("carspanel"));
   EXPECT_FLOAT_EQ(scale("Weapons"), 1.2f);
   EXPECT_FLOAT_EQ(scale("Levels"), 1.0f);
-  auto* tabs = findObjectOfType<switchpanels>();
-  EXPECT_FLOAT_EQ(tabs->weaponcanvas->alpha, 0.3f);
-  EXPECT_FLOAT_EQ(tabs->levelscanvas->alpha, 1.0f);
+  auto* tabs = findObjectOfType<GarageTabs>();
+  EXPECT_FLOAT_EQ(tabs->weaponsGroup->alpha, 0.3f);
+  EXPECT_FLOAT_EQ(tabs->levelsGroup->alpha, 1.0f);
 }
 
 }  // namespace

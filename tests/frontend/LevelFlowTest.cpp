@@ -2,8 +2,8 @@
 // without an advert network (next level, the fifth return to the garage).
 #include "FrontendFixture.h"
 #include "platform/audio/AudioSource.h"
-#include "run/carcontroller.h"
-#include "run/pausemenu.h"
+#include "run/CarController.h"
+#include "run/PauseMenu.h"
 #include "scenes/GameScenes.h"
 
 namespace dv::test {
@@ -47,7 +47,7 @@ TEST_F(LevelFlowTest, NextLevelWithoutAdvertsLoadsTheStoredNextLevel) {
   open("start");
   engine->scenes().loadScene("Level1.2");
   ASSERT_TRUE(waitFor("Level1.2"));
-  SceneController* level = SceneController::current();
+  LevelController* level = LevelController::current();
   ASSERT_NE(level, nullptr);
   level->next();
   EXPECT_EQ(adverts("nextlevel"), 1);
@@ -62,14 +62,14 @@ TEST_F(LevelFlowTest, TheFifthReturnToTheGarageBanksTheRunAndLoadsTheGarage) {
   engine->scenes().loadScene("Level1.1");
   ASSERT_TRUE(waitFor("Level1.1"));
   PreferenceStore::instance().setInt("adPerClickCount", 4);
-  carcontroller::Money = 40;
-  auto* menu = findObjectOfType<pausemenu>();
+  CarController::runMoney = 40;
+  auto* menu = findObjectOfType<PauseMenu>();
   ASSERT_NE(menu, nullptr);
   menu->menu();
   EXPECT_EQ(adverts("ReturnToGarage"), 1);
   EXPECT_EQ(PreferenceStore::instance().getInt("adPerClickCount", -1), 0);
   ASSERT_TRUE(waitFor("shopscene"));
-  EXPECT_EQ(shop()->es3File->loadInt("MoneyAmount", 0), 140);
+  EXPECT_EQ(shop()->saveFile->loadInt("MoneyAmount", 0), 140);
 }
 
 TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardStillPays) {
@@ -77,19 +77,19 @@ TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardSt
   open("start");
   engine->scenes().loadScene("shopscene");
   ASSERT_TRUE(waitFor("shopscene"));
-  shop()->popupad->setActive(true);
+  shop()->advertPopup->setActive(true);
   click("showad");
   frames(30);
   EXPECT_EQ(adverts("rewared"), 1);
-  EXPECT_EQ(shop()->es3File->loadInt("MoneyAmount", 0), 100);
-  EXPECT_TRUE(shop()->popupad->activeSelf());
+  EXPECT_EQ(shop()->saveFile->loadInt("MoneyAmount", 0), 100);
+  EXPECT_TRUE(shop()->advertPopup->activeSelf());
 
-  multiadmanager* ads = multiadmanager::live();
+  AdvertDispatcher* ads = AdvertDispatcher::live();
   ASSERT_NE(ads, nullptr);
   ads->dailyRewardValue = 30;
-  ads->adtype = Adtype::DailyReward;
-  ads->playad();
-  EXPECT_EQ(shop()->es3File->loadInt("MoneyAmount", 0), 130);
+  ads->purpose = AdvertPurpose::DailyReward;
+  ads->playAdvert();
+  EXPECT_EQ(shop()->saveFile->loadInt("MoneyAmount", 0), 130);
   frames(30);
   for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), "ad Skipped");
 }

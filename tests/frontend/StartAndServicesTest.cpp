@@ -4,7 +4,7 @@
 
 #include "FrontendFixture.h"
 #include "frontend/SceneLoader.h"
-#include "frontend/stargame.h"
+#include "frontend/StartScreen.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/render/Graphics.h"
@@ -51,7 +51,7 @@ TEST_F(StartTest, PlayLoadsTheGarageShowingTheRealProgress) {
   }));
   frames(2);
   // The first visit to the garage creates the save data.
-  EXPECT_EQ(shop()->es3File->loadInt("car0", 0), 1);
+  EXPECT_EQ(shop()->saveFile->loadInt("car0", 0), 1);
 }
 
 TEST_F(StartTest, TheFrameThatFinishesTheLoadDrawsTheBarFull) {
@@ -66,7 +66,7 @@ TEST_F(StartTest, TheFrameThatFinishesTheLoadDrawsTheBarFull) {
   render.addPostRenderHook([&] {
     if (engine->scenes().activeSceneName() != "start" || !active("loadingscreen")) return;
     drawn.push_back(textOf("progresstext"));
-    bars.push_back(findObjectOfType<stargame>()->slider->value);
+    bars.push_back(findObjectOfType<StartScreen>()->slider->value);
   });
   click("startgame");
   ASSERT_TRUE(waitFor("shopscene"));
@@ -99,20 +99,20 @@ TEST_F(StartTest, OneMusicObjectAcrossTheFrontEndScreens) {
 
 TEST_F(StartTest, ASecondRouterRemovesItselfAndTheFirstKeepsServing) {
   open("start");
-  MultiStoresManager* first = MultiStoresManager::Instance;
+  StoreRouter* first = StoreRouter::instance;
   ASSERT_NE(first, nullptr);
   open("start");
-  std::vector<MultiStoresManager*> routers;
+  std::vector<StoreRouter*> routers;
   engine->scenes().forEachLiveScene([&](Scene& s) { s.findObjectsOfType(routers); });
   ASSERT_EQ(routers.size(), 1u);
   EXPECT_EQ(routers[0], first);
-  EXPECT_EQ(MultiStoresManager::Instance, first);
-  EXPECT_EQ(findObjectOfType<multiadmanager>(), multiadmanager::Instance);
+  EXPECT_EQ(StoreRouter::instance, first);
+  EXPECT_EQ(findObjectOfType<AdvertDispatcher>(), AdvertDispatcher::instance);
 }
 
 TEST_F(StartTest, AToastFadesInHoldsAndFadesOutOnRealTime) {
   open("start");
-  MultiStoresManager* stores = MultiStoresManager::Instance;
+  StoreRouter* stores = StoreRouter::instance;
   Time::setTimeScale(0);
   stores->showToast("Game Saved", 1);
   ASSERT_TRUE(stores->toast->gameObject().activeInHierarchy());
@@ -144,9 +144,9 @@ TEST_F(StartTest, AToastFadesInHoldsAndFadesOutOnRealTime) {
 class RecordingService : public StoreService {
  public:
   std::vector<std::string> calls;
-  void initservice(const std::string& id) override { calls.push_back("init " + id); }
-  void showleaderboardui() override { calls.push_back("leaderboard"); }
-  void reportscore(int score) override { calls.push_back("score " + std::to_string(score)); }
+  void initService(const std::string& id) override { calls.push_back("init " + id); }
+  void showLeaderboardUi() override { calls.push_back("leaderboard"); }
+  void reportScore(int score) override { calls.push_back("score " + std::to_string(score)); }
   void save() override { calls.push_back("save"); }
   void load() override { calls.push_back("load"); }
   void commitGame(const std::string& d, int64_t t, int64_t p) override {
@@ -162,13 +162,13 @@ TEST_F(StartTest, TheRouterForwardsOnlyToTheBuildsStore) {
   const Case cases[] = {
       {Store::None, {}, {}},
       {Store::Google, {"init G", "leaderboard", "score 7", "save", "load"}, {}},
-      {Store::Huwaui, {}, {"init H", "score 7", "commit Dravolt 0 0", "load"}},
+      {Store::Huawei, {}, {"init H", "score 7", "commit Dravolt 0 0", "load"}},
   };
   for (const Case& c : cases) {
     open("start");
     Scene& s = *engine->scenes().activeScene();
     GameObject* root = s.createObject("router");
-    auto* r = root->addComponent<MultiStoresManager>();
+    auto* r = root->addComponent<StoreRouter>();
     GameObject* g = s.createObject("g", root);
     GameObject* h = s.createObject("h", root);
     auto* gs = g->addComponent<RecordingService>();
@@ -176,24 +176,24 @@ TEST_F(StartTest, TheRouterForwardsOnlyToTheBuildsStore) {
     g->setActive(false);
     h->setActive(false);
     r->store = c.store;
-    r->googleplayservices = g;
-    r->huwauiservices = h;
-    r->GoogleLeaderBoardId = "G";
-    r->HewawiLeaderBoardId = "H";
-    MultiStoresManager* old = MultiStoresManager::Instance;
-    MultiStoresManager::Instance = nullptr;  // this router is the first of the process
+    r->googleServices = g;
+    r->huaweiServices = h;
+    r->googleLeaderboardId = "G";
+    r->huaweiLeaderboardId = "H";
+    StoreRouter* old = StoreRouter::instance;
+    StoreRouter::instance = nullptr;  // this router is the first of the process
     frames(1);
-    r->showleaderboard();
-    r->ReportScore(7);
-    r->SaveGame();
-    r->LoadGame();
+    r->showLeaderboard();
+    r->reportScore(7);
+    r->saveGame();
+    r->loadGame();
     EXPECT_EQ(gs->calls, c.google) << storeName(c.store);
     EXPECT_EQ(hs->calls, c.huawei) << storeName(c.store);
     EXPECT_EQ(g->activeSelf(), c.store == Store::Google);
-    EXPECT_EQ(h->activeSelf(), c.store == Store::Huwaui);
+    EXPECT_EQ(h->activeSelf(), c.store == Store::Huawei);
     destroy(root);
     frames(1);
-    MultiStoresManager::Instance = old;
+    StoreRouter::instance = old;
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(StartTest, BuildSettingsNameTheFieldThatIsWrong) {
   std::string errors;
   BuildSettings s = BuildSettings::load(path, &errors);
   EXPECT_EQ(s.store, Store::None);
-  EXPECT_EQ(s.rewardvalue, 100);
+  EXPECT_EQ(s.rewardValue, 100);
   EXPECT_EQ(s.productName, "X");
   for (const char* field : {"\"store\"", "\"rewardvalue\"", "\"leaderboards.google\""})
     EXPECT_NE(errors.find(field), std::string::npos) << field << " in: " << errors;

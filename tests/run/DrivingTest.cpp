@@ -15,7 +15,7 @@ TEST_F(RunTest, InputStepTiltAndDriveTable) {
   startLevel();
   struct Case {
     bool gas, brake, left, right;
-    float rotation, movment;
+    float rotation, movement;
   };
   const float speed = car->speed;
   const Case cases[] = {
@@ -30,44 +30,44 @@ TEST_F(RunTest, InputStepTiltAndDriveTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.gas << c.brake << c.left << c.right);
     ui->gas(c.gas);
-    ui->breack(c.brake);
-    ui->rotateleft(c.left);
-    ui->rotateright(c.right);
+    ui->brake(c.brake);
+    ui->rotateLeft(c.left);
+    ui->rotateRight(c.right);
     frames(1);
     EXPECT_FLOAT_EQ(car->rotation, c.rotation);
-    EXPECT_FLOAT_EQ(car->movment, c.movment);
+    EXPECT_FLOAT_EQ(car->movement, c.movement);
   }
 }
 
 TEST_F(RunTest, GasDrivesTheCarRightAndBurnsFuel) {
   startLevel();
   float x0 = car->transform().position().x;
-  float fuel0 = car->feulleft;
+  float fuel0 = car->fuelLeft;
   ui->gas(true);
   gameSeconds(3);
   EXPECT_GT(car->transform().position().x - x0, 8);
-  EXPECT_NEAR(fuel0 - car->feulleft, 3, 0.05);
-  EXPECT_LT(car->backwheel->motor().motorSpeed, -500);
-  EXPECT_FLOAT_EQ(car->frontwheel->motor().motorSpeed, car->backwheel->motor().motorSpeed * 1.3f);
+  EXPECT_NEAR(fuel0 - car->fuelLeft, 3, 0.05);
+  EXPECT_LT(car->backWheel->motor().motorSpeed, -500);
+  EXPECT_FLOAT_EQ(car->frontWheel->motor().motorSpeed, car->backWheel->motor().motorSpeed * 1.3f);
 }
 
 TEST_F(RunTest, BoostWithoutGasDrivesAtBoostSpeedAndReleasingStopsIt) {
   startLevel();
-  car->turboamount = 5;
-  car->outofboost = false;
-  car->turbovalue = 1;
+  car->boostLeft = 5;
+  car->outOfBoost = false;
+  car->turboLevel = 1;
   ui->turbo(true);
   frames(1);
   gameSeconds(1);
-  EXPECT_FLOAT_EQ(car->movment, -2200);
-  EXPECT_NEAR(car->turboamount, 5 - 1 - 1.0 / 60, 0.02);  // the frame that pressed also burned
-  EXPECT_TRUE(car->muzzileflash->activeSelf());
-  EXPECT_TRUE(car->BoostSound->isPlaying());
+  EXPECT_FLOAT_EQ(car->movement, -2200);
+  EXPECT_NEAR(car->boostLeft, 5 - 1 - 1.0 / 60, 0.02);  // the frame that pressed also burned
+  EXPECT_TRUE(car->muzzleFlash->activeSelf());
+  EXPECT_TRUE(car->boostSound->isPlaying());
   ui->turbo(false);
   frames(1);
-  EXPECT_FALSE(car->muzzileflash->activeSelf());
-  EXPECT_TRUE(car->BoostSound->isPaused());
-  EXPECT_FLOAT_EQ(car->movment, 0);
+  EXPECT_FALSE(car->muzzleFlash->activeSelf());
+  EXPECT_TRUE(car->boostSound->isPaused());
+  EXPECT_FLOAT_EQ(car->movement, 0);
 }
 
 TEST_F(RunTest, SpentBoostToastsOnceAndANeverFittedOneNever) {
@@ -77,24 +77,24 @@ TEST_F(RunTest, SpentBoostToastsOnceAndANeverFittedOneNever) {
   gameSeconds(1);
   EXPECT_EQ(toasts("Out Of Boost"), 0);
   // A fitted boost running out says so once.
-  car->turboamount = 0.1f;
-  car->outofboost = false;
-  car->turbovalue = 2;
+  car->boostLeft = 0.1f;
+  car->outOfBoost = false;
+  car->turboLevel = 2;
   gameSeconds(1);
   EXPECT_EQ(toasts("Out Of Boost"), 1);
-  EXPECT_TRUE(car->outofboost);
+  EXPECT_TRUE(car->outOfBoost);
 }
 
 TEST_F(RunTest, EmptyTankToastsWhileGasIsHeldAndOpensTheFuelMenuAfterTheDryStop) {
   startLevel();
   ui->gas(true);
   gameSeconds(2);  // moving
-  car->feulleft = -0.01f;
+  car->fuelLeft = -0.01f;
   int before = toasts("Out of Fuel");
   frames(10);
   EXPECT_EQ(toasts("Out of Fuel") - before, 10);  // one every frame
-  EXPECT_FLOAT_EQ(car->movment, 0);
-  EXPECT_FALSE(car->backwheel->useMotor());
+  EXPECT_FLOAT_EQ(car->movement, 0);
+  EXPECT_FALSE(car->backWheel->useMotor());
   // The car rolls out, then 2 more seconds pass before the menu.
   double slowSince = -1;
   for (int i = 0; i < 60 * 20 && menus("feul") == 0; ++i) {
@@ -105,35 +105,35 @@ TEST_F(RunTest, EmptyTankToastsWhileGasIsHeldAndOpensTheFuelMenuAfterTheDryStop)
   ASSERT_GE(slowSince, 0);
   EXPECT_NEAR(Time::time() - slowSince, 2, 0.05);
   EXPECT_EQ(Time::timeScale(), 0);
-  EXPECT_TRUE(pausemenu::ispaused);
+  EXPECT_TRUE(PauseMenu::isPaused);
 }
 
 TEST_F(RunTest, BoostLeftKeepsTheFuelMenuShutAndGivesNoDrive) {
   startLevel();
-  car->feulleft = -0.01f;
-  car->turboamount = 2;
-  car->outofboost = false;
-  car->turbovalue = 1;
+  car->fuelLeft = -0.01f;
+  car->boostLeft = 2;
+  car->outOfBoost = false;
+  car->turboLevel = 1;
   ui->turbo(true);
   gameSeconds(1);
-  EXPECT_FLOAT_EQ(car->movment, 0);  // the empty tank wins over the boost
-  EXPECT_NEAR(car->turboamount, 1, 0.05);
+  EXPECT_FLOAT_EQ(car->movement, 0);  // the empty tank wins over the boost
+  EXPECT_NEAR(car->boostLeft, 1, 0.05);
   EXPECT_EQ(menus("feul"), 0);
   gameSeconds(4);  // the boost runs out, the menu follows after the dry stop
-  EXPECT_TRUE(car->outofboost);
+  EXPECT_TRUE(car->outOfBoost);
   EXPECT_EQ(menus("feul"), 1);
 }
 
 TEST_F(RunTest, FuelLampComesOnBelow35) {
   save("car0/Tank", 3);  // 150 fuel
   startLevel();
-  EXPECT_FALSE(ui->feullamp->activeSelf());
-  car->feulleft = 35.0f + 1.0f / 60 + 1e-3f;  // one frame of gas leaves it just above 35
+  EXPECT_FALSE(ui->fuelLamp->activeSelf());
+  car->fuelLeft = 35.0f + 1.0f / 60 + 1e-3f;  // one frame of gas leaves it just above 35
   ui->gas(true);
   frames(1);
-  EXPECT_FALSE(ui->feullamp->activeSelf());
+  EXPECT_FALSE(ui->fuelLamp->activeSelf());
   frames(1);
-  EXPECT_TRUE(ui->feullamp->activeSelf());
+  EXPECT_TRUE(ui->fuelLamp->activeSelf());
 }
 
 TEST_F(RunTest, FlippedCarGetsTwoSecondsThenSixAfterTheMenu) {
@@ -148,8 +148,8 @@ TEST_F(RunTest, FlippedCarGetsTwoSecondsThenSixAfterTheMenu) {
   for (int i = 0; i < 60 * 10 && menus("dead") == 0; ++i) frames(1);
   ASSERT_EQ(menus("dead"), 1);
   EXPECT_NEAR(Time::time() - t0, 2, 0.1);
-  EXPECT_FLOAT_EQ(car->timeleft, 6);
-  findObjectOfType<pausemenu>()->resume();
+  EXPECT_FLOAT_EQ(car->flippedTimeLeft, 6);
+  findObjectOfType<PauseMenu>()->resume();
   t0 = Time::time();
   for (int i = 0; i < 60 * 20 && menus("dead") < 2; ++i) frames(1);
   ASSERT_EQ(menus("dead"), 2);
@@ -159,9 +159,9 @@ TEST_F(RunTest, FlippedCarGetsTwoSecondsThenSixAfterTheMenu) {
 TEST_F(RunTest, TooSlowGraceToastsAndSpawnFlag) {
   startLevel();
   // Standing still with fuel: 7 s of grace, "TOO SLOW" in the last 4, spawning held back.
-  SceneController::canspawn = true;
+  LevelController::canSpawn = true;
   frames(1);
-  EXPECT_FALSE(SceneController::canspawn);
+  EXPECT_FALSE(LevelController::canSpawn);
   gameSeconds(2.9);
   EXPECT_EQ(toasts("TOO SLOW"), 0);
   gameSeconds(0.3);
@@ -173,15 +173,15 @@ TEST_F(RunTest, TooSlowGraceToastsAndSpawnFlag) {
 
   // The boundary: 1.0 counts as crawling, 1.01 resets the grace.
   Time::setTimeScale(1);
-  car->minVelcityT = 5;
-  car->currentspeed = 1.0f;
+  car->slowTimeLeft = 5;
+  car->currentSpeed = 1.0f;
   car->checkStatus();
-  EXPECT_LT(car->minVelcityT, 5.0f);
-  EXPECT_FALSE(SceneController::canspawn);
-  car->currentspeed = 1.01f;
+  EXPECT_LT(car->slowTimeLeft, 5.0f);
+  EXPECT_FALSE(LevelController::canSpawn);
+  car->currentSpeed = 1.01f;
   car->checkStatus();
-  EXPECT_FLOAT_EQ(car->minVelcityT, 7);
-  EXPECT_TRUE(SceneController::canspawn);
+  EXPECT_FLOAT_EQ(car->slowTimeLeft, 7);
+  EXPECT_TRUE(LevelController::canSpawn);
 }
 
 TEST_F(RunTest, DustOnlyWhileTheBackWheelTouchesTheGround) {
@@ -210,9 +210,9 @@ TEST_F(RunTest, AutopilotFinishesALevelThroughTheControls) {
   ASSERT_NE(pilot, nullptr);
   frames(2);
   EXPECT_TRUE(car->gasDown);  // it drives by the same controls a player presses
-  EXPECT_EQ(ui->gasimage->sprite, ui->gasdownn);
-  for (int i = 0; i < 60 * 40 && !car->lvlFinishedUIopened; ++i) frames(1);
-  EXPECT_TRUE(car->lvlFinishedUIopened);
+  EXPECT_EQ(ui->gasImage->sprite, ui->gasDownSprite);
+  for (int i = 0; i < 60 * 40 && !car->levelFinishedUiOpened; ++i) frames(1);
+  EXPECT_TRUE(car->levelFinishedUiOpened);
   EXPECT_EQ(menus("dead") + menus("toslow") + menus("feul"), 0);
 }
 

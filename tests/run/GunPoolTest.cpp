@@ -6,9 +6,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/MoveTrail.h"
-#include "run/weaponcontroller.h"
+#include "run/GunController.h"
 #include "world/ObjectPooler.h"
-#include "world/enemy_controoler.h"
+#include "world/ZombieController.h"
 
 namespace dv::test {
 namespace {
@@ -43,15 +43,15 @@ class PoolTest : public RunTest {
 
 TEST_F(PoolTest, RingHandsOutTheOldestCloneAndTakesOverOneStillInUse) {
   ObjectPooler* p = pooler({{"a", "test/thing", 3, true}});
-  EXPECT_EQ(ObjectPooler::Instance, p);
-  auto& ring = p->pooldictionary.at("a");
+  EXPECT_EQ(ObjectPooler::instance, p);
+  auto& ring = p->rings.at("a");
   ASSERT_EQ(ring.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(ring.at(i)->activeSelf());
   GameObject* first = ring.front();
   std::vector<GameObject*> out;
   std::vector<int> woken;
   for (int i = 0; i < 4; ++i) {
-    auto r = p->spawnfrompool("a", {float(i), 2, 0}, 30);
+    auto r = p->spawnFromPool("a", {float(i), 2, 0}, 30);
     ASSERT_TRUE(r);
     EXPECT_EQ(r.object, ring.back());  // filed at the back again
     EXPECT_EQ(ring.size(), 3u);
@@ -65,8 +65,8 @@ TEST_F(PoolTest, RingHandsOutTheOldestCloneAndTakesOverOneStillInUse) {
   EXPECT_EQ(woken[3], woken[0]);
   // A clone that switched itself off wakes again when it is handed out.
   out[1]->setActive(false);
-  p->spawnfrompool("a", {}, 0);
-  p->spawnfrompool("a", {}, 0);
+  p->spawnFromPool("a", {}, 0);
+  p->spawnFromPool("a", {}, 0);
   EXPECT_TRUE(out[1]->activeSelf());
   EXPECT_EQ(out[1]->getComponent<Woken>()->enabled, woken[1] + 1);
 }
@@ -78,8 +78,8 @@ TEST_F(PoolTest, FailuresChangeNothingAndTheRestStaysUsable) {
                             {"a", "test/thing", 1, true},
                             {"after", "test/thing", 1, true}});
   EXPECT_EQ(p->buildError(), ObjectPooler::BuildError::RepeatedTag);
-  EXPECT_FALSE(p->pooldictionary.contains("after"));  // building stopped at the repeat
-  GameObject* front = p->pooldictionary.at("a").front();
+  EXPECT_FALSE(p->rings.contains("after"));  // building stopped at the repeat
+  GameObject* front = p->rings.at("a").front();
   struct Case {
     const char* tag;
     ObjectPooler::SpawnError error;
@@ -87,12 +87,12 @@ TEST_F(PoolTest, FailuresChangeNothingAndTheRestStaysUsable) {
   for (auto c : {Case{"A", ObjectPooler::SpawnError::MissingKey}, Case{"off", ObjectPooler::SpawnError::MissingKey},
                  Case{"after", ObjectPooler::SpawnError::MissingKey},
                  Case{"none", ObjectPooler::SpawnError::EmptyQueue}}) {
-    auto r = p->spawnfrompool(c.tag, {}, 0);
+    auto r = p->spawnFromPool(c.tag, {}, 0);
     EXPECT_FALSE(r) << c.tag;
     EXPECT_EQ(r.error, c.error) << c.tag;
   }
-  EXPECT_EQ(p->pooldictionary.at("a").front(), front);
-  EXPECT_TRUE(p->spawnfrompool("a", {}, 0));
+  EXPECT_EQ(p->rings.at("a").front(), front);
+  EXPECT_TRUE(p->spawnFromPool("a", {}, 0));
   // 2 from "a", and the repeated entry's own clone left inactive and unused.
   int things = 0;
   for (auto& o : activeScene().objects()) things += o->name == "thing";
@@ -100,13 +100,13 @@ TEST_F(PoolTest, FailuresChangeNothingAndTheRestStaysUsable) {
 }
 
 // A zombie that counts the shots that reach it.
-class TargetZombie : public enemy_controoler {
+class TargetZombie : public ZombieController {
  public:
   int shots = 0;
   void start() override {}
   void update() override {}
   void onEnable() override {}
-  void shooted() override { ++shots; }
+  void onShot() override { ++shots; }
 };
 
 class GunTest : public PoolTest {
@@ -116,10 +116,10 @@ class GunTest : public PoolTest {
     registerBulletTemplate();
     bullets = pooler({{"bullet", "world/bullet", 2, true}});
     GameObject* g = activeScene().createObject("gun");
-    gun = g->addComponent<weaponcontroller>();
+    gun = g->addComponent<GunController>();
     GameObject* f = activeScene().createObject("flash", g);
     gun->flash = f;
-    gun->firepoint = g;
+    gun->firePoint = g;
     frames(1);
   }
   TargetZombie* zombie(float x, float y = 0) {
@@ -132,13 +132,13 @@ class GunTest : public PoolTest {
     return e;
   }
   ObjectPooler* bullets = nullptr;
-  weaponcontroller* gun = nullptr;
+  GunController* gun = nullptr;
 };
 
 TEST_F(GunTest, ZombiesSixteenUnitsAheadAreSpared) {
   for (auto [x, hit] : {std::pair{15.9f, 1}, {16.0f, 0}, {3.0f, 1}}) {
     TargetZombie* z = zombie(x);  // the rule measures from the zombie's position
-    gun->newshoot();
+    gun->fireShot();
     EXPECT_EQ(z->shots, hit) << x;
     destroy(&z->gameObject());
     frames(1);
@@ -151,17 +151,17 @@ TEST_F(GunTest, AWallInFrontStopsTheShotAndTheAimIsTheFirePointsAngle) {
   wall->transform().setPosition({4, 0, 0});
   wall->addComponent<BoxCollider2D>()->setSize({0.5f, 4});
   frames(1);
-  gun->newshoot();
+  gun->fireShot();
   EXPECT_EQ(z->shots, 0);
   destroy(wall);
   frames(1);
   gun->transform().setRotation(90);  // aiming up: misses
-  gun->newshoot();
+  gun->fireShot();
   EXPECT_EQ(z->shots, 0);
   gun->transform().setRotation(0);
-  gun->newshoot();
+  gun->fireShot();
   EXPECT_EQ(z->shots, 1);
-  Vec2 d = weaponcontroller::GetDirectionVector2D(30);
+  Vec2 d = GunController::directionVector(30);
   EXPECT_NEAR(d.x, std::cos(30 * kDeg2Rad), 1e-6);
   EXPECT_NEAR(d.y, 0.5f, 1e-6);
 }
@@ -169,9 +169,9 @@ TEST_F(GunTest, AWallInFrontStopsTheShotAndTheAimIsTheFirePointsAngle) {
 TEST_F(GunTest, FlashShowsForOneFrameAndTheTracerFliesAtDepth22) {
   gun->transform().setPosition({1, 2, 0});
   gun->transform().setRotation(10);
-  gun->newshoot();
+  gun->fireShot();
   EXPECT_TRUE(gun->flash->activeSelf());
-  GameObject* tracer = bullets->pooldictionary.at("bullet").back();
+  GameObject* tracer = bullets->rings.at("bullet").back();
   EXPECT_TRUE(tracer->activeSelf());
   Vec3 start = tracer->transform().position();
   EXPECT_NEAR(start.x, 1, 1e-5);
@@ -190,14 +190,14 @@ TEST_F(GunTest, FlashShowsForOneFrameAndTheTracerFliesAtDepth22) {
 
 TEST_F(RunTest, ShootingEveryFifthOfASecondUntilOutOfAmmo) {
   startLevel();
-  car->ammocount = 2;
+  car->ammoCount = 2;
   ui->shoot(true);
   frames(12);  // 0.2 s of holding: still counting up
-  EXPECT_EQ(car->ammocount, 2);
+  EXPECT_EQ(car->ammoCount, 2);
   frames(2);
-  EXPECT_EQ(car->ammocount, 1);
+  EXPECT_EQ(car->ammoCount, 1);
   frames(14);
-  EXPECT_EQ(car->ammocount, 0);
+  EXPECT_EQ(car->ammoCount, 0);
   int before = toasts("Out Of Ammo");
   frames(5);
   EXPECT_EQ(toasts("Out Of Ammo") - before, 5);
@@ -205,42 +205,42 @@ TEST_F(RunTest, ShootingEveryFifthOfASecondUntilOutOfAmmo) {
   EXPECT_EQ(ui->ammo->text, "0");
   // The timer keeps its value while the control is released.
   ui->shoot(false);
-  float kept = car->nextshoot;
+  float kept = car->nextShot;
   frames(10);
-  EXPECT_FLOAT_EQ(car->nextshoot, kept);
+  EXPECT_FLOAT_EQ(car->nextShot, kept);
 }
 
 TEST_F(RunTest, ControlsSetFlagsAndPressedLooks) {
   startLevel();
   ui->gas(true);
-  ui->rotateleft(true);
+  ui->rotateLeft(true);
   EXPECT_TRUE(car->gasDown);
   EXPECT_TRUE(car->rotateLeftDown);
-  EXPECT_EQ(ui->gasimage->sprite, ui->gasdownn);
-  EXPECT_FLOAT_EQ(ui->Lrotate->alpha, 0.3f);
+  EXPECT_EQ(ui->gasImage->sprite, ui->gasDownSprite);
+  EXPECT_FLOAT_EQ(ui->rotateLeftGroup->alpha, 0.3f);
   ui->shoot(true);
-  EXPECT_FLOAT_EQ(ui->Shootingalfa->alpha, 0.4f);
+  EXPECT_FLOAT_EQ(ui->shootGroup->alpha, 0.4f);
   // A release restores the look even without a press before it.
   ui->gas(false);
-  ui->rotateleft(false);
+  ui->rotateLeft(false);
   ui->shoot(false);
   ui->turbo(false);
-  ui->rotateright(false);
-  ui->breack(false);
-  EXPECT_EQ(ui->gasimage->sprite, ui->gasupp);
-  EXPECT_EQ(ui->breakimage->sprite, ui->breakupp);
-  for (auto* g : {ui->Lrotate, ui->Rrotate, ui->turboalpha, ui->Shootingalfa}) EXPECT_FLOAT_EQ(g->alpha, 1);
+  ui->rotateRight(false);
+  ui->brake(false);
+  EXPECT_EQ(ui->gasImage->sprite, ui->gasUpSprite);
+  EXPECT_EQ(ui->brakeImage->sprite, ui->brakeUpSprite);
+  for (auto* g : {ui->rotateLeftGroup, ui->rotateRightGroup, ui->boostGroup, ui->shootGroup}) EXPECT_FLOAT_EQ(g->alpha, 1);
   EXPECT_FALSE(car->gasDown || car->rotateLeftDown || car->shootDown);
 }
 
 TEST_F(RunTest, SwordFallsOffWhenWornOut) {
   save("car0/soward", 1);
   startLevel();
-  ASSERT_EQ(car->soward->parent(), &car->gameObject());
-  car->sowardhealth = 0;
+  ASSERT_EQ(car->sword->parent(), &car->gameObject());
+  car->swordHealth = 0;
   frames(1);
-  EXPECT_EQ(car->soward->parent(), nullptr);
-  EXPECT_EQ(car->soward->getComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Dynamic);
+  EXPECT_EQ(car->sword->parent(), nullptr);
+  EXPECT_EQ(car->sword->getComponent<Rigidbody2D>()->bodyType(), RigidbodyType2D::Dynamic);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
-#include "run/weaponcontroller.h"
-#include "world/camira_controller.h"
+#include "run/GunController.h"
+#include "world/CameraFollow.h"
 
 namespace dv::test {
 namespace {
@@ -35,28 +35,28 @@ TEST_F(RunTest, LoadoutTableIncludingOutOfRangeLevels) {
     startLevel();
     // The template's values the loadout starts from, read from a fresh car of the same kind.
     GameObject* fresh = resources::instantiate("cars/car0", {500, 50, 0});
-    auto* tmpl = fresh->getComponent<carcontroller>();
-    EXPECT_FLOAT_EQ(car->turboamount, r.boost);
-    EXPECT_EQ(car->outofboost, r.level < 1 || r.level > 3);
+    auto* tmpl = fresh->getComponent<CarController>();
+    EXPECT_FLOAT_EQ(car->boostLeft, r.boost);
+    EXPECT_EQ(car->outOfBoost, r.level < 1 || r.level > 3);
     EXPECT_EQ(car->turbo->activeSelf(), r.turboShown);
-    EXPECT_FLOAT_EQ(car->feulleft, r.fuel);
-    EXPECT_FLOAT_EQ(car->initialfeul, r.fuel);
+    EXPECT_FLOAT_EQ(car->fuelLeft, r.fuel);
+    EXPECT_FLOAT_EQ(car->initialFuel, r.fuel);
     EXPECT_FLOAT_EQ(car->speed, r.speed < 0 ? tmpl->speed : r.speed);
-    EXPECT_EQ(car->soward->activeSelf(), r.swordShown);
-    EXPECT_FLOAT_EQ(car->sowardhealth, r.sword);
-    EXPECT_EQ(car->ammocount, r.ammo);
+    EXPECT_EQ(car->sword->activeSelf(), r.swordShown);
+    EXPECT_FLOAT_EQ(car->swordHealth, r.sword);
+    EXPECT_EQ(car->ammoCount, r.ammo);
     for (int g = 0; g < 4; ++g) EXPECT_EQ(car->weapons[g]->activeSelf(), g == r.gun) << g;
-    EXPECT_EQ(car->Weaponscript, car->weapons[r.gun]->getComponent<weaponcontroller>());
-    auto wheelSprite = r.wheel == 0 ? tmpl->backwheelimage->sprite
+    EXPECT_EQ(car->gunController, car->weapons[r.gun]->getComponent<GunController>());
+    auto wheelSprite = r.wheel == 0 ? tmpl->backWheelImage->sprite
                                     : (r.wheel == 1 ? tmpl->wheel1 : r.wheel == 2 ? tmpl->wheel2 : tmpl->wheel3);
-    EXPECT_EQ(car->backwheelimage->sprite, wheelSprite);
-    EXPECT_EQ(car->frontwheelsimage->sprite, wheelSprite);
+    EXPECT_EQ(car->backWheelImage->sprite, wheelSprite);
+    EXPECT_EQ(car->frontWheelImage->sprite, wheelSprite);
     // Both joints take the back wheel's spring, stiffer; without an upgrade each keeps its own.
-    JointSuspension2D back = tmpl->backwheel->suspension(), front = tmpl->frontwheel->suspension();
-    EXPECT_FLOAT_EQ(car->backwheel->suspension().frequency, back.frequency * r.freqFactor);
-    EXPECT_FLOAT_EQ(car->frontwheel->suspension().frequency,
+    JointSuspension2D back = tmpl->backWheel->suspension(), front = tmpl->frontWheel->suspension();
+    EXPECT_FLOAT_EQ(car->backWheel->suspension().frequency, back.frequency * r.freqFactor);
+    EXPECT_FLOAT_EQ(car->frontWheel->suspension().frequency,
                     r.freqFactor == 1 ? front.frequency : back.frequency * r.freqFactor);
-    EXPECT_FLOAT_EQ(car->frontwheel->suspension().dampingRatio,
+    EXPECT_FLOAT_EQ(car->frontWheel->suspension().dampingRatio,
                     r.freqFactor == 1 ? front.dampingRatio : back.dampingRatio);
   }
 }
@@ -74,36 +74,36 @@ TEST_F(RunTest, UnlockWritesTheNextLevelExceptAfterTheLast) {
                         {"Garage", nullptr, nullptr}};
   startLevel();
   int raised = 0;
-  auto token = carcontroller::OnLevelFinished.add([&](int, int, int) { ++raised; });
+  auto token = CarController::levelFinishedEvent.add([&](int, int, int) { ++raised; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    level->es3File = std::make_unique<SaveFile>(".dted.sf");
+    level->saveFile = std::make_unique<SaveFile>(".dted.sf");
     car->currentLevel = c.level;
-    car->UnlockLevels();
+    car->unlockLevels();
     if (c.key) {
-      EXPECT_EQ(level->es3File->loadInt(c.key, 0), 1);
-      EXPECT_EQ(level->es3File->loadString("nextlevel", ""), c.next);
+      EXPECT_EQ(level->saveFile->loadInt(c.key, 0), 1);
+      EXPECT_EQ(level->saveFile->loadString("nextlevel", ""), c.next);
     } else {
-      EXPECT_TRUE(level->es3File->entries().empty());
+      EXPECT_TRUE(level->saveFile->entries().empty());
     }
   }
   EXPECT_EQ(raised, 5);  // the event is raised in any case
-  carcontroller::OnLevelFinished.remove(token);
+  CarController::levelFinishedEvent.remove(token);
 }
 
 TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
   startLevel("Level1.7", 30);
   std::vector<std::array<int, 3>> finished;
   double at = -1;
-  auto token = carcontroller::OnLevelFinished.add([&](int t, int k, int m) {
+  auto token = CarController::levelFinishedEvent.add([&](int t, int k, int m) {
     finished.push_back({t, k, m});
     at = Time::timeSinceLevelLoad();
   });
   ui->gas(true);
   for (int i = 0; i < 60 * 30 && finished.empty(); ++i) frames(1);
   ASSERT_EQ(finished.size(), 1u);
-  EXPECT_TRUE(car->lvlfinished);
-  EXPECT_TRUE(camira_controller::camerazomeout);
+  EXPECT_TRUE(car->levelFinished);
+  EXPECT_TRUE(CameraFollow::cameraZoomOut);
   EXPECT_LE(car->rb->velocity().x, 3);
   EXPECT_GT(toasts("Mission Done"), 0);
   // Touch the goal again: the finish sequence does not run twice.
@@ -111,8 +111,8 @@ TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
   frames(30);
   EXPECT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0][0], roundHalfEven(at));
-  EXPECT_EQ(finished[0][2], carcontroller::Money);
-  carcontroller::OnLevelFinished.remove(token);
+  EXPECT_EQ(finished[0][2], CarController::runMoney);
+  CarController::levelFinishedEvent.remove(token);
   // Leaving the level writes its view.
   engine->scenes().unloadAll();
   SaveFile f(".dted.sf");
@@ -124,7 +124,7 @@ TEST_F(RunTest, RunningTimeRoundsHalvesToEven) {
   startLevel();
   for (auto [seconds, expected] : {std::pair{59.5, 60}, {58.5, 58}, {58.49, 58}, {0.5, 0}, {1.5, 2}}) {
     Time::state().time = Time::state().levelLoadTime + seconds;
-    EXPECT_EQ(carcontroller::runningTime(), expected) << seconds;
+    EXPECT_EQ(CarController::runningTime(), expected) << seconds;
   }
 }
 
@@ -136,28 +136,28 @@ TEST_F(RunTest, CoinsPayTheCarsRewardAndBankingAddsTheRun) {
   trigger->setTrigger(true);
   car->onTriggerEnter2D(*trigger);
   car->onTriggerEnter2D(*trigger);
-  EXPECT_EQ(carcontroller::Money, 2 * car->coinreward);
-  carcontroller::moneycounter(7);
-  carcontroller::killedenemes = 2;
+  EXPECT_EQ(CarController::runMoney, 2 * car->coinReward);
+  CarController::addMoney(7);
+  CarController::runKills = 2;
   Time::state().time = Time::state().levelLoadTime + 4.2;
   car->saveProgress();
-  EXPECT_EQ(level->es3File->loadInt("MoneyAmount", 0), 2 * car->coinreward + 7);
-  EXPECT_EQ(level->es3File->loadInt("TotalMoneyAmount", 0), 2 * car->coinreward + 7);
-  EXPECT_EQ(level->es3File->loadInt("KilledZombies", 0), 2);
-  EXPECT_EQ(level->es3File->loadInt("PlayTime", 0), 4);
+  EXPECT_EQ(level->saveFile->loadInt("MoneyAmount", 0), 2 * car->coinReward + 7);
+  EXPECT_EQ(level->saveFile->loadInt("TotalMoneyAmount", 0), 2 * car->coinReward + 7);
+  EXPECT_EQ(level->saveFile->loadInt("KilledZombies", 0), 2);
+  EXPECT_EQ(level->saveFile->loadInt("PlayTime", 0), 4);
   long long score = -1;
-  SceneController::reportScore = [&](long long s) { score = s; };
-  level->Scorecounter(7, 2, 4);
-  SceneController::reportScore = nullptr;
+  LevelController::reportScore = [&](long long s) { score = s; };
+  level->bankScore(7, 2, 4);
+  LevelController::reportScore = nullptr;
   EXPECT_EQ(score, 4);  // (7 + 2 + 4) / 3
 }
 
 TEST_F(RunTest, CameraFollowsAtItsOffsetAndZoomsOutOnlyAfterTheFinish) {
-  camira_controller::camerazomeout = true;  // left over from a previous level
+  CameraFollow::cameraZoomOut = true;  // left over from a previous level
   startLevel();
-  auto* follow = findObjectOfType<camira_controller>();
+  auto* follow = findObjectOfType<CameraFollow>();
   ASSERT_NE(follow, nullptr);
-  EXPECT_FALSE(camira_controller::camerazomeout);
+  EXPECT_FALSE(CameraFollow::cameraZoomOut);
   ui->gas(true);
   gameSeconds(1);
   Vec3 c = follow->transform().position(), p = car->transform().position();
@@ -165,7 +165,7 @@ TEST_F(RunTest, CameraFollowsAtItsOffsetAndZoomsOutOnlyAfterTheFinish) {
   EXPECT_NEAR(c.y - p.y, 3.5f, 0.3f);
   EXPECT_FLOAT_EQ(c.z - p.z, -10);
   float size = follow->cam->orthographicSize;
-  camira_controller::camerazomeout = true;
+  CameraFollow::cameraZoomOut = true;
   gameSeconds(0.5);
   float grown = follow->cam->orthographicSize;
   EXPECT_GT(grown, size);

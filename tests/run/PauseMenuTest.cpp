@@ -14,7 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/PauseMenuUi.h"
-#include "services/multiadmanager.h"
+#include "services/AdvertDispatcher.h"
 
 namespace dv::test {
 namespace {
@@ -33,14 +33,14 @@ class PauseMenuTest : public RunTest {
   }
   void openLevel() {
     startLevel();
-    menu = findObjectOfType<pausemenu>();
+    menu = findObjectOfType<PauseMenu>();
     ASSERT_NE(menu, nullptr);
-    ASSERT_NE(menu->txt, nullptr);
+    ASSERT_NE(menu->titleText, nullptr);
   }
   /// An advert dispatcher that outlives the level, in a build without an advert network.
-  multiadmanager* dispatcher() {
+  AdvertDispatcher* dispatcher() {
     GameObject* o = engine->scenes().persistentScene().createObject("ads");
-    return o->addComponent<multiadmanager>();
+    return o->addComponent<AdvertDispatcher>();
   }
   static bool shown(GameObject* o) { return o && o->activeInHierarchy(); }
   static int events(const std::string& type, const std::string& key = "", const std::string& value = "") {
@@ -54,59 +54,59 @@ class PauseMenuTest : public RunTest {
     for (int i = 0; i < 600 && engine->scenes().activeSceneName() != "shopscene"; ++i) frames(1);
   }
 
-  pausemenu* menu = nullptr;
+  PauseMenu* menu = nullptr;
   int garageLoads = 0;
 };
 
 TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
   struct Role {
     const char* name;
-    std::function<void(pausemenu&)> open;
+    std::function<void(PauseMenu&)> open;
     const char* title;
     bool failure;
-    Adtype advert;
+    AdvertPurpose advert;
   };
   const std::vector<Role> roles = {
-      {"pause", [](pausemenu& m) { m.pause(); }, "Paused", false, Adtype::nextlevel},
-      {"dead", [](pausemenu& m) { m.deadmenu(); }, "Flipped", true, Adtype::dead},
-      {"toslow", [](pausemenu& m) { m.toslowmenu(); }, "Too Slow", true, Adtype::dead},
-      {"feul", [](pausemenu& m) { m.feulmenu(); }, "Out Of Feul", true, Adtype::feul},
+      {"pause", [](PauseMenu& m) { m.pause(); }, "Paused", false, AdvertPurpose::NextLevel},
+      {"dead", [](PauseMenu& m) { m.flippedMenu(); }, "Flipped", true, AdvertPurpose::Flipped},
+      {"toslow", [](PauseMenu& m) { m.tooSlowMenu(); }, "Too Slow", true, AdvertPurpose::Flipped},
+      {"feul", [](PauseMenu& m) { m.fuelMenu(); }, "Out Of Feul", true, AdvertPurpose::Fuel},
   };
-  multiadmanager* ads = dispatcher();
+  AdvertDispatcher* ads = dispatcher();
   for (const Role& r : roles) {
     SCOPED_TRACE(r.name);
     report::clear();
     openLevel();
-    ads->adtype = Adtype::nextlevel;  // the pause role leaves the purpose alone
+    ads->purpose = AdvertPurpose::NextLevel;  // the pause role leaves the purpose alone
     gameSeconds(0.5);
     ASSERT_TRUE(car->engine->isPlaying());
     // The player holds brake, boost and shoot while the menu opens.
-    car->breckDown = car->turboDown = car->shootDown = true;
+    car->brakeDown = car->turboDown = car->shootDown = true;
     for (int i = 0; i < 3; ++i) {
       r.open(*menu);  // the car may ask again while the menu is open
       frames(2);
     }
     EXPECT_EQ(events("menu", "role", r.name), 1);
     EXPECT_EQ(report::events().back().value("title", ""), r.title);
-    EXPECT_EQ(menu->txt->text, r.title);
-    EXPECT_EQ(ads->adtype, r.advert);
-    EXPECT_TRUE(pausemenu::ispaused);
+    EXPECT_EQ(menu->titleText->text, r.title);
+    EXPECT_EQ(ads->purpose, r.advert);
+    EXPECT_TRUE(PauseMenu::isPaused);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
     EXPECT_TRUE(car->engine->isPaused());
-    EXPECT_TRUE(car->backgroundsource->isPaused());
-    EXPECT_TRUE(shown(menu->pausemenuui));
-    EXPECT_EQ(shown(menu->adbutton), r.failure);
-    EXPECT_EQ(shown(menu->resumebutton), !r.failure);
-    for (GameObject* hidden : {menu->pausebutton, menu->gas, menu->rotateright, menu->rotatleft})
+    EXPECT_TRUE(car->backgroundSource->isPaused());
+    EXPECT_TRUE(shown(menu->menuPanel));
+    EXPECT_EQ(shown(menu->advertButton), r.failure);
+    EXPECT_EQ(shown(menu->resumeButton), !r.failure);
+    for (GameObject* hidden : {menu->pauseButton, menu->gas, menu->rotateRight, menu->rotateLeft})
       EXPECT_FALSE(shown(hidden)) << hidden->name;
     for (const char* name : {"restart", "menu", "exit"}) EXPECT_NE(findActiveButton(name), nullptr) << name;
     EXPECT_NE(findActiveButton(r.failure ? "adbutton" : "resumebutton"), nullptr);
     EXPECT_EQ(findActiveButton(r.failure ? "resumebutton" : "adbutton"), nullptr);
-    EXPECT_TRUE(car->breckDown && car->turboDown && car->shootDown);
-    EXPECT_TRUE(car->istrurbo && car->ShootNow);
+    EXPECT_TRUE(car->brakeDown && car->turboDown && car->shootDown);
+    EXPECT_TRUE(car->isBoosting && car->shootNow);
     if (std::string(r.name) == "dead") {
-      EXPECT_FLOAT_EQ(car->timeleft, 6);
+      EXPECT_FLOAT_EQ(car->flippedTimeLeft, 6);
     }
   }
 }
@@ -114,25 +114,25 @@ TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
 TEST_F(PauseMenuTest, PauseButtonThenResumeButtonBringsTheRunBack) {
   openLevel();
   gameSeconds(0.5);
-  car->minVelcityT = 3;
+  car->slowTimeLeft = 3;
   ASSERT_NE(findActiveButton("pausebutton"), nullptr);
   findActiveButton("pausebutton")->click();
   frames(1);
-  ASSERT_TRUE(pausemenu::ispaused);
+  ASSERT_TRUE(PauseMenu::isPaused);
   double stopped = Time::time();
   frames(30);
   EXPECT_DOUBLE_EQ(Time::time(), stopped);
   ASSERT_NE(findActiveButton("resumebutton"), nullptr);
   findActiveButton("resumebutton")->click();
-  EXPECT_FALSE(pausemenu::ispaused);
+  EXPECT_FALSE(PauseMenu::isPaused);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
-  EXPECT_FLOAT_EQ(car->minVelcityT, 10);
-  EXPECT_FALSE(shown(menu->pausemenuui));
-  for (GameObject* back : {menu->pausebutton, menu->gas, menu->rotateright, menu->rotatleft})
+  EXPECT_FLOAT_EQ(car->slowTimeLeft, 10);
+  EXPECT_FALSE(shown(menu->menuPanel));
+  for (GameObject* back : {menu->pauseButton, menu->gas, menu->rotateRight, menu->rotateLeft})
     EXPECT_TRUE(shown(back)) << back->name;
   EXPECT_TRUE(car->engine->isPlaying());
-  EXPECT_TRUE(car->backgroundsource->isPlaying());
+  EXPECT_TRUE(car->backgroundSource->isPlaying());
   EXPECT_EQ(events("menu", "role", "pause"), 1);
   EXPECT_EQ(events("resume"), 1);
   // Pausing again is a new opening.
@@ -154,10 +154,10 @@ TEST_F(PauseMenuTest, EveryFifthReturnToTheGarageGoesThroughTheAdvert) {
     else {
       engine->scenes().loadSceneNow("Level1.7");
       frames(1);
-      car = findObjectOfType<carcontroller>();
-      menu = findObjectOfType<pausemenu>();
+      car = findObjectOfType<CarController>();
+      menu = findObjectOfType<PauseMenu>();
     }
-    carcontroller::Money = 7;
+    CarController::runMoney = 7;
     banked += 7;
     menu->pause();
     menu->menu();
@@ -171,14 +171,14 @@ TEST_F(PauseMenuTest, EveryFifthReturnToTheGarageGoesThroughTheAdvert) {
 }
 
 TEST_F(PauseMenuTest, LoadingShowsItsProgressWhileTheGameIsStopped) {
-  EXPECT_EQ(pausemenu::loadingText(0.45f), "Loading 50 %");
-  EXPECT_EQ(pausemenu::loadingText(0.9f), "Loading 100 %");
-  EXPECT_EQ(pausemenu::loadingText(1.0f), "Loading 100 %");
-  EXPECT_EQ(pausemenu::loadingText(0), "Loading 0 %");
-  EXPECT_FLOAT_EQ(pausemenu::loadingValue(0.45f), 0.5f);
+  EXPECT_EQ(PauseMenu::loadingText(0.45f), "Loading 50 %");
+  EXPECT_EQ(PauseMenu::loadingText(0.9f), "Loading 100 %");
+  EXPECT_EQ(PauseMenu::loadingText(1.0f), "Loading 100 %");
+  EXPECT_EQ(PauseMenu::loadingText(0), "Loading 0 %");
+  EXPECT_FLOAT_EQ(PauseMenu::loadingValue(0.45f), 0.5f);
 
   openLevel();
-  menu->feulmenu();
+  menu->fuelMenu();
   frames(1);
   ASSERT_NE(findActiveButton("restart"), nullptr);
   int loads = 0;
@@ -187,7 +187,7 @@ TEST_F(PauseMenuTest, LoadingShowsItsProgressWhileTheGameIsStopped) {
   menu->restart();  // a second press while it loads starts nothing more
   std::vector<float> values;
   std::vector<std::string> texts;
-  GameObject* overlay = menu->loadingscreen;
+  GameObject* overlay = menu->loadingScreen;
   Scene* old = engine->scenes().activeScene();
   // What each frame draws, the last one before the new level replaces this one included.
   auto graphics = Graphics::createHeadless(320, 180);
@@ -196,7 +196,7 @@ TEST_F(PauseMenuTest, LoadingShowsItsProgressWhileTheGameIsStopped) {
   render.addPostRenderHook([&] {
     if (engine->scenes().activeScene() == old && shown(overlay)) {
       values.push_back(menu->slider->value);
-      texts.push_back(menu->progresstext->text);
+      texts.push_back(menu->progressText->text);
     }
   });
   for (int i = 0; i < 200 && engine->scenes().activeScene() == old; ++i) frames(1);
@@ -204,7 +204,7 @@ TEST_F(PauseMenuTest, LoadingShowsItsProgressWhileTheGameIsStopped) {
   EXPECT_EQ(engine->scenes().activeSceneName(), "Level1.7");
   ASSERT_GE(values.size(), 2u);
   for (size_t i = 0; i < values.size(); ++i) {
-    EXPECT_EQ(texts[i], pausemenu::loadingText(values[i] * 0.9f));
+    EXPECT_EQ(texts[i], PauseMenu::loadingText(values[i] * 0.9f));
     if (i) {
       EXPECT_GE(values[i], values[i - 1]);
     }
@@ -232,7 +232,7 @@ TEST_F(PauseMenuTest, GarageButtonWithoutAGarageSceneLogsAndStays) {
   registerLevelScene(*engine, d);
   engine->scenes().loadSceneNow("Level1.9");
   frames(1);
-  auto* m = findObjectOfType<pausemenu>();
+  auto* m = findObjectOfType<PauseMenu>();
   ASSERT_NE(m, nullptr);
   m->pause();
   m->menu();
@@ -240,7 +240,7 @@ TEST_F(PauseMenuTest, GarageButtonWithoutAGarageSceneLogsAndStays) {
   frames(10);
   log::setListener(nullptr);
   EXPECT_EQ(engine->scenes().activeSceneName(), "Level1.9");
-  EXPECT_TRUE(pausemenu::ispaused);
+  EXPECT_TRUE(PauseMenu::isPaused);
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.front().find("shopscene"), std::string::npos);
 }

@@ -19,10 +19,10 @@
 #include "platform/storage/DataDir.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
-#include "run/SceneController.h"
+#include "run/LevelController.h"
 #include "run/UiController.h"
-#include "run/carcontroller.h"
-#include "run/pausemenu.h"
+#include "run/CarController.h"
+#include "run/PauseMenu.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelData.h"
@@ -71,9 +71,9 @@ class RunTest : public ::testing::Test {
     registerLevelScene(*engine, d);
     engine->scenes().loadSceneNow(name);
     frames(1);
-    car = findObjectOfType<carcontroller>();
+    car = findObjectOfType<CarController>();
     ui = findObjectOfType<UiController>();
-    level = findObjectOfType<SceneController>();
+    level = findObjectOfType<LevelController>();
     ASSERT_NE(car, nullptr);
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(level, nullptr);
@@ -104,9 +104,9 @@ class RunTest : public ::testing::Test {
   std::filesystem::path dataDir;
   PhysicsSystem physics;
   std::unique_ptr<Engine> engine;
-  carcontroller* car = nullptr;
+  CarController* car = nullptr;
   UiController* ui = nullptr;
-  SceneController* level = nullptr;
+  LevelController* level = nullptr;
 };
 
 }  // namespace dv::test

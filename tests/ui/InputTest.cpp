@@ -164,7 +164,7 @@ TEST_F(InputTest, KeysPressShownButtonsAndDriveMenus) {
   input.handleEvent(key(SDL_KEYUP, SDLK_RIGHT));
   EXPECT_EQ(gas.down, 1);
 
-  input.handleEvent(key(SDL_KEYDOWN, SDLK_DOWN));  // rotateright is not shown: Down moves the focus
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_DOWN));  // rotateRight is not shown: Down moves the focus
   ASSERT_NE(ui->focused(), nullptr);
   EXPECT_EQ(ui->focused()->gameObject().name, "resumebutton");
   input.handleEvent(key(SDL_KEYDOWN, SDLK_TAB));

@@ -3,9 +3,9 @@
 
 #include "ObstacleFixture.h"
 #include "platform/physics/Collider2D.h"
-#include "world/barrelcontroller.h"
-#include "world/bombparticlesys.h"
-#include "world/boxcontroller.h"
+#include "world/Barrel.h"
+#include "world/BombParticles.h"
+#include "world/Box.h"
 
 namespace dv::test {
 namespace {
@@ -13,12 +13,12 @@ namespace {
 template <typename T>
 struct Kind;
 template <>
-struct Kind<barrelcontroller> {
+struct Kind<Barrel> {
   static constexpr const char* path = obstacles::kBarrel;
   static constexpr const char* debris = "barrel_parts";
 };
 template <>
-struct Kind<boxcontroller> {
+struct Kind<Box> {
   static constexpr const char* path = obstacles::kBox;
   static constexpr const char* debris = "box_parts";
 };
@@ -41,7 +41,7 @@ class BreakableTest : public ObstacleTest {
   int debrisCount() { return countNamed(Kind<T>::debris); }
 };
 
-using Breakables = ::testing::Types<barrelcontroller, boxcontroller>;
+using Breakables = ::testing::Types<Barrel, Box>;
 TYPED_TEST_SUITE(BreakableTest, Breakables);
 
 TYPED_TEST(BreakableTest, ShatterRule) {
@@ -51,7 +51,7 @@ TYPED_TEST(BreakableTest, ShatterRule) {
     bool armed;
     bool shatters;
   };
-  // (3, 4) is exactly 5 = explodevelocity: not above it.
+  // (3, 4) is exactly 5 = explodeVelocity: not above it.
   const std::vector<Case> cases = {
       {"player", {3, 4}, false, false},   {"player", {3, 4.01f}, false, true}, {"soward", {0, -5.01f}, false, true},
       {"Untagged", {-40, 0}, false, false}, {"Enemy", {-40, 0}, false, false}, {"Untagged", {3, 4}, true, false},
@@ -82,7 +82,7 @@ TYPED_TEST(BreakableTest, ArmsAfterFiveSecondsOfGameTime) {
   // A stopped game does not count.
   Time::setTimeScale(0);
   this->frames(120);
-  EXPECT_FLOAT_EQ(ctl->startdelayValue(), 0);
+  EXPECT_FLOAT_EQ(ctl->startDelayValue(), 0);
   Time::setTimeScale(1);
   this->gameSeconds(3.5);
   EXPECT_FALSE(ctl->armed());
@@ -137,10 +137,10 @@ TEST_F(ObstacleTest, BarrelExplodesBoxFallsApart) {
   ASSERT_NE(blast, nullptr);
   ASSERT_NE(blast->getComponent<Collider2D>(), nullptr);
   EXPECT_TRUE(blast->getComponent<Collider2D>()->isTrigger());
-  std::vector<bombparticlesys*> effects;
+  std::vector<BombParticles*> effects;
   scene().findObjectsOfType(effects);
   EXPECT_EQ(effects.size(), 1u);
-  EXPECT_NEAR(Time::timeScale(), bombparticlesys::kSlowMotionScale, 1e-6);  // right in front of the camera
+  EXPECT_NEAR(Time::timeScale(), BombParticles::kSlowMotionScale, 1e-6);  // right in front of the camera
   // The blast is short; the shards are gone after 2 s and the slow motion ends; then the
   // emptied debris roots go too.
   gameSeconds(0.5);

@@ -2,15 +2,15 @@
 #include "ObstacleFixture.h"
 #include "platform/render/ParticleSystem.h"
 #include "world/Explosion.h"
-#include "world/bombparticlesys.h"
-#include "world/coinconroller.h"
+#include "world/BombParticles.h"
+#include "world/Coin.h"
 
 namespace dv::test {
 namespace {
 
 class ExplosionEffectTest : public ObstacleTest {
  protected:
-  bombparticlesys* effect(Vec2 at) {
+  BombParticles* effect(Vec2 at) {
     GameObject* o = scene().createObject("explosion");
     o->transform().setPosition({at.x, at.y});
     auto* ps = o->addComponent<ParticleSystem>();
@@ -18,7 +18,7 @@ class ExplosionEffectTest : public ObstacleTest {
     ps->startLifetime = 0.5f;
     ps->startSpeed = 0.5f;
     ps->playOnAwake = false;
-    auto* b = o->addComponent<bombparticlesys>();
+    auto* b = o->addComponent<BombParticles>();
     b->ps = ps;
     return b;
   }
@@ -32,9 +32,9 @@ TEST_F(ObstacleTest, FlungPieceTakesItsKickAndSpinAndGoesAfterTwoSeconds) {
   rb->setMass(0.5f);
   o->addComponent<BoxCollider2D>();
   auto* e = o->addComponent<Explosion>();
-  e->strenghtx = {2, 2};
-  e->strenghty = {-1, -1};
-  e->strenghttorque = {3, 5};
+  e->strengthX = {2, 2};
+  e->strengthY = {-1, -1};
+  e->strengthTorque = {3, 5};
   frames(1);
   EXPECT_FLOAT_EQ(e->drawnX(), 2);
   EXPECT_FLOAT_EQ(e->drawnY(), -1);
@@ -51,7 +51,7 @@ TEST_F(ObstacleTest, FlungPieceTakesItsKickAndSpinAndGoesAfterTwoSeconds) {
 }
 
 TEST_F(ExplosionEffectTest, OnScreenSlowsTheGameForTwoGameSeconds) {
-  bombparticlesys* b = effect({0, 0});
+  BombParticles* b = effect({0, 0});
   Ref<GameObject> obj(&b->gameObject());
   frames(1);
   EXPECT_TRUE(b->ps->isPlaying());
@@ -66,7 +66,7 @@ TEST_F(ExplosionEffectTest, OnScreenSlowsTheGameForTwoGameSeconds) {
 }
 
 TEST_F(ExplosionEffectTest, OffScreenEndsAfterTwoGameSecondsWithoutSlowingTheGame) {
-  bombparticlesys* b = effect({200, 0});
+  BombParticles* b = effect({200, 0});
   Ref<GameObject> obj(&b->gameObject());
   gameSeconds(1.95);
   EXPECT_FALSE(obj->destroying());
@@ -77,26 +77,26 @@ TEST_F(ExplosionEffectTest, OffScreenEndsAfterTwoGameSecondsWithoutSlowingTheGam
 }
 
 TEST_F(ExplosionEffectTest, PausedMenuFreezesItAndResumeSlowsAgain) {
-  bombparticlesys* b = effect({0, 0});
+  BombParticles* b = effect({0, 0});
   frames(10);
-  float left = b->slowmotiontime;
+  float left = b->slowMotionTime;
   // A menu opens: time scale 0 and paused.
-  pausemenu::ispaused = true;
+  PauseMenu::isPaused = true;
   Time::setTimeScale(0);
   frames(120);
-  EXPECT_FLOAT_EQ(b->slowmotiontime, left);
+  EXPECT_FLOAT_EQ(b->slowMotionTime, left);
   EXPECT_FLOAT_EQ(Time::timeScale(), 0);
   // Its countdown runs out while a menu is open: it waits, leaving the time scale alone.
-  b->slowmotiontime = 0;
+  b->slowMotionTime = 0;
   frames(5);
   EXPECT_FALSE(b->gameObject().destroying());
   EXPECT_FLOAT_EQ(Time::timeScale(), 0);
-  b->slowmotiontime = left;
-  pausemenu::ispaused = false;
+  b->slowMotionTime = left;
+  PauseMenu::isPaused = false;
   Time::setTimeScale(1);
   frames(1);
   EXPECT_NEAR(Time::timeScale(), 0.4, 1e-6);
-  EXPECT_LT(b->slowmotiontime, left);
+  EXPECT_LT(b->slowMotionTime, left);
 }
 
 TEST_F(ObstacleTest, CollectedCoinFliesOffAndGoesAfterATenthOfASecond) {
@@ -106,7 +106,7 @@ TEST_F(ObstacleTest, CollectedCoinFliesOffAndGoesAfterATenthOfASecond) {
   EXPECT_EQ(coin->tag, "coin");
   frames(30);
   EXPECT_EQ(coin->transform().position(), (Vec3{0, 2, 0}));
-  coin->getComponent<coinconroller>()->iscollected = true;
+  coin->getComponent<Coin>()->isCollected = true;
   gameSeconds(0.085);
   EXPECT_FALSE(coin->destroying());
   EXPECT_GT(coin->transform().position().y, 2.3f);

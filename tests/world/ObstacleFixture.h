@@ -15,7 +15,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
-#include "run/pausemenu.h"
+#include "run/PauseMenu.h"
 #include "scenes/ObstacleTemplates.h"
 
 namespace dv::test {
@@ -30,7 +30,7 @@ class ObstacleTest : public ::testing::Test {
     engine->scenes().loadSceneNow("Level1.4");
     engine->addSystem(&physics);
     obstacles::registerTemplates();
-    pausemenu::ispaused = false;
+    PauseMenu::isPaused = false;
     GameObject* cam = scene().createObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().setPosition({0, 0, -10});
@@ -39,7 +39,7 @@ class ObstacleTest : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     resources::clearTemplates();
-    pausemenu::ispaused = false;
+    PauseMenu::isPaused = false;
     report::clear();
   }
 

@@ -6,16 +6,16 @@
 namespace dv::test {
 namespace {
 
-/// A lone body without gravity carrying a ragdollcontroller, so every impulse shows as a
+/// A lone body without gravity carrying a RagdollController, so every impulse shows as a
 /// change of speed.
-ragdollcontroller* bareRagdoll(Scene& s, float mass) {
+RagdollController* bareRagdoll(Scene& s, float mass) {
   GameObject* o = s.createObject("ragdoll");
   o->transform().setPosition({0, 100});
   auto* rb = o->addComponent<Rigidbody2D>();
   rb->setGravityScale(0);
   rb->setMass(mass);
   o->addComponent<BoxCollider2D>();
-  auto* r = o->addComponent<ragdollcontroller>();
+  auto* r = o->addComponent<RagdollController>();
   r->rb = rb;
   return r;
 }
@@ -23,21 +23,21 @@ ragdollcontroller* bareRagdoll(Scene& s, float mass) {
 TEST_F(ZombieTest, PushDecaysBySixTenthsEachStepAndEndsWhenTheRagdollComesApart) {
   struct Case {
     const char* name;
-    void (ragdollcontroller::*give)();
+    void (RagdollController::*give)();
     Vec2 push;
   };
-  for (const Case& c : {Case{"shot", &ragdollcontroller::shooted, {60, 20}}, Case{"car", &ragdollcontroller::hitted, {60, 0}},
-                        Case{"sword", &ragdollcontroller::hittedbysoward, {60, 0}}}) {
+  for (const Case& c : {Case{"shot", &RagdollController::onShot, {60, 20}}, Case{"car", &RagdollController::onHit, {60, 0}},
+                        Case{"sword", &RagdollController::onSwordHit, {60, 0}}}) {
     SCOPED_TRACE(c.name);
     constexpr float mass = 2;
-    ragdollcontroller* r = bareRagdoll(scene(), mass);
+    RagdollController* r = bareRagdoll(scene(), mass);
     (r->*c.give)();
     double started = Time::time() + 0.02;  // it starts in the next frame
     std::vector<Vec2> impulses;
     Vec2 v = r->rb->velocity();
-    while (!r->isdead) {
+    while (!r->isDead) {
       engine->frame(0.02);
-      if (r->isdead) break;
+      if (r->isDead) break;
       Vec2 now = r->rb->velocity();
       impulses.push_back((now - v) * mass);
       v = now;
@@ -55,7 +55,7 @@ TEST_F(ZombieTest, PushDecaysBySixTenthsEachStepAndEndsWhenTheRagdollComesApart)
     for (Vec2 i : impulses) total += i;
     EXPECT_NEAR(total.x, c.push.x * 1.5f, 1e-2f);
     EXPECT_NEAR(total.y, c.push.y * 1.5f, 1e-2f);
-    EXPECT_EQ(r->gameObject().layer, ragdollcontroller::kLooseLimbLayer);
+    EXPECT_EQ(r->gameObject().layer, RagdollController::kLooseLimbLayer);
     // Apart and asleep: no more pushes.
     Vec2 after = r->rb->velocity();
     frames(10, 0.02);
@@ -69,7 +69,7 @@ TEST_F(ZombieTest, RagdollComesApartAfterThreeQuartersOfASecondAndGoesAfterTenOf
   ground();
   GameObject* o = resources::instantiate(zombies::ragdollPath(zombies::kinds()[1]), {0, 1.5f, 0}, 0, &scene());
   ASSERT_NE(o, nullptr);
-  auto* r = o->getComponent<ragdollcontroller>();
+  auto* r = o->getComponent<RagdollController>();
   ASSERT_NE(r, nullptr);
   ASSERT_EQ(r->joints.size(), 9u);  // head, two arms and two legs of two pieces each
   Ref<GameObject> ragdoll(o);
@@ -78,18 +78,18 @@ TEST_F(ZombieTest, RagdollComesApartAfterThreeQuartersOfASecondAndGoesAfterTenOf
   frames(30);  // 0.5 s
   Time::setTimeScale(0);
   frames(600);
-  EXPECT_FALSE(r->isdead);
+  EXPECT_FALSE(r->isDead);
   for (HingeJoint2D* j : r->joints) EXPECT_TRUE(j->enabled());
   Time::setTimeScale(1);
   frames(14);  // 0.733 s of game time: not yet
-  EXPECT_FALSE(r->isdead);
+  EXPECT_FALSE(r->isDead);
   frames(3);
-  EXPECT_TRUE(r->isdead);
-  EXPECT_EQ(o->layer, ragdollcontroller::kLooseLimbLayer);
+  EXPECT_TRUE(r->isDead);
+  EXPECT_EQ(o->layer, RagdollController::kLooseLimbLayer);
   for (HingeJoint2D* j : r->joints) {
     EXPECT_FALSE(j->enabled());
     EXPECT_EQ(j->joint(), nullptr);
-    EXPECT_EQ(j->gameObject().layer, ragdollcontroller::kLooseLimbLayer);
+    EXPECT_EQ(j->gameObject().layer, RagdollController::kLooseLimbLayer);
   }
 
   frames(594 - 47);  // 9.9 s of game time
@@ -111,14 +111,14 @@ TEST_F(ZombieTest, BlastPartsAreApartAtOnceAndLooseLimbsLieOnTheGroundNotOnTheCa
   block->addComponent<BoxCollider2D>()->setSize({8, 0.8f});
 
   GameObject* o = resources::instantiate(zombies::partsPath(zombies::kinds()[0]), {0, 3, 0}, 0, &scene());
-  auto* r = o->getComponent<ragdollcontroller>();
+  auto* r = o->getComponent<RagdollController>();
   r->dispatch();
   std::vector<Collider2D*> pieces;
   o->getComponentsInChildren(pieces);
   ASSERT_EQ(pieces.size(), 10u);
-  for (Collider2D* p : pieces) EXPECT_EQ(p->gameObject().layer, ragdollcontroller::kLooseLimbLayer);
+  for (Collider2D* p : pieces) EXPECT_EQ(p->gameObject().layer, RagdollController::kLooseLimbLayer);
   frames(240);
-  EXPECT_FALSE(r->isshoot);
+  EXPECT_FALSE(r->isShot);
   for (Collider2D* p : pieces) {
     SCOPED_TRACE(p->gameObject().name);
     Rect b = p->bounds();

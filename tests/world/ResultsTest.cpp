@@ -13,7 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "run/carcontroller.h"
+#include "run/CarController.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/ResultsUi.h"
 #include "world/ButtonSlideAnimation.h"
@@ -28,7 +28,7 @@ class ResultsTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     engine->scenes().registerScene("Level1.4", [](SceneBuild&) {});
     engine->scenes().loadSceneNow("Level1.4");
-    handlersBefore = carcontroller::OnLevelFinished.size();
+    handlersBefore = CarController::levelFinishedEvent.size();
     Scene& s = scene();
     LevelBuild b(s);
     b.canvas = s.createObject("Canvas");
@@ -47,7 +47,7 @@ class ResultsTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine->frame(1.0 / 60);
   }
-  GameObject* part(const char* name) { return score->levelcompleted->findDescendant(name); }
+  GameObject* part(const char* name) { return score->levelCompleted->findDescendant(name); }
   ButtonSlideAnimation* slideOf(const char* name) { return part(name)->getComponent<ButtonSlideAnimation>(); }
   CountAnimation* counterOf(Text* t) { return t->gameObject().getComponent<CountAnimation>(); }
   Vec2 at(const char* name) { return part(name)->getComponent<RectTransform>()->anchoredPosition; }
@@ -59,13 +59,13 @@ class ResultsTest : public ::testing::Test {
 };
 
 TEST_F(ResultsTest, FinishShowsThePanelAndCountsUpEvenWhenTheGameIsStopped) {
-  ASSERT_EQ(carcontroller::OnLevelFinished.size(), handlersBefore + 1);
-  EXPECT_FALSE(score->levelcompleted->activeSelf());
+  ASSERT_EQ(CarController::levelFinishedEvent.size(), handlersBefore + 1);
+  EXPECT_FALSE(score->levelCompleted->activeSelf());
   Time::setTimeScale(0);  // paused game: the panel runs on real time
   double gameTime = Time::time();
-  carcontroller::OnLevelFinished.raise(95, 12, 480);
+  CarController::levelFinishedEvent.raise(95, 12, 480);
   EXPECT_FALSE(pause->activeSelf());
-  EXPECT_TRUE(score->levelcompleted->activeSelf());
+  EXPECT_TRUE(score->levelCompleted->activeSelf());
   // Shown: every element waits at its starting place; the title is already under way.
   EXPECT_EQ(at("Timerow").x, -1000);
   EXPECT_EQ(at("Killsrow").x, 1000);
@@ -74,13 +74,13 @@ TEST_F(ResultsTest, FinishShowsThePanelAndCountsUpEvenWhenTheGameIsStopped) {
   EXPECT_TRUE(slideOf("title")->actNow);
 
   frames(1);  // labels filled and read back one frame later
-  CountAnimation* time = counterOf(score->TotalTime);
-  CountAnimation* kills = counterOf(score->TotalKills);
-  CountAnimation* money = counterOf(score->TotalMoney);
+  CountAnimation* time = counterOf(score->totalTime);
+  CountAnimation* kills = counterOf(score->totalKills);
+  CountAnimation* money = counterOf(score->totalMoney);
   EXPECT_FLOAT_EQ(time->originalValue, 95);
   EXPECT_FLOAT_EQ(kills->originalValue, 12);  // written as "12.00"
   EXPECT_FLOAT_EQ(money->originalValue, 480);
-  for (Text* t : {score->TotalTime, score->TotalKills, score->TotalMoney}) EXPECT_EQ(t->text, "0");
+  for (Text* t : {score->totalTime, score->totalKills, score->totalMoney}) EXPECT_EQ(t->text, "0");
   EXPECT_TRUE(slideOf("Moneyrow")->actNow);
 
   // Each row waits for the one before, counter included.
@@ -93,7 +93,7 @@ TEST_F(ResultsTest, FinishShowsThePanelAndCountsUpEvenWhenTheGameIsStopped) {
     EXPECT_EQ(at("Killsrow").x, 1000);
     frames(1);
   }
-  EXPECT_EQ(score->TotalTime->text, "95");
+  EXPECT_EQ(score->totalTime->text, "95");
   EXPECT_TRUE(slideOf("Timerow")->endedAnimation);
 
   while (!money->actNow && guard++ < 600) frames(1);
@@ -106,8 +106,8 @@ TEST_F(ResultsTest, FinishShowsThePanelAndCountsUpEvenWhenTheGameIsStopped) {
   }
   // 480 at 350 a second of real time: about 1.4 s.
   EXPECT_NEAR(countFrames / 60.0, 480.0 / 350.0, 2.0 / 60);
-  EXPECT_EQ(score->TotalMoney->text, "480");
-  EXPECT_EQ(score->TotalKills->text, "12");
+  EXPECT_EQ(score->totalMoney->text, "480");
+  EXPECT_EQ(score->totalKills->text, "12");
   EXPECT_FALSE(money->enabled());
 
   frames(60);  // the buttons follow one after another
@@ -122,15 +122,15 @@ TEST_F(ResultsTest, FinishShowsThePanelAndCountsUpEvenWhenTheGameIsStopped) {
 
 TEST_F(ResultsTest, DisablingRemovesTheHandler) {
   score->setEnabled(false);
-  EXPECT_EQ(carcontroller::OnLevelFinished.size(), handlersBefore);
-  carcontroller::OnLevelFinished.raise(1, 1, 1);
-  EXPECT_FALSE(score->levelcompleted->activeSelf());
+  EXPECT_EQ(CarController::levelFinishedEvent.size(), handlersBefore);
+  CarController::levelFinishedEvent.raise(1, 1, 1);
+  EXPECT_FALSE(score->levelCompleted->activeSelf());
 }
 
 TEST_F(ResultsTest, LeavingTheSceneRemovesTheHandler) {
   engine->scenes().registerScene("next", [](SceneBuild&) {});
   engine->scenes().loadSceneNow("next");
-  EXPECT_EQ(carcontroller::OnLevelFinished.size(), handlersBefore);
+  EXPECT_EQ(CarController::levelFinishedEvent.size(), handlersBefore);
 }
 
 class CounterTest : public ResultsTest {
@@ -150,10 +150,10 @@ TEST_F(CounterTest, EndsAtOnceWhenAlreadyThereOrPast) {
   struct Case { const char* shows; float startAt; const char* ends; };
   for (Case c : {Case{"0.04", 0, "0"}, Case{"10", 1000, "10"}, Case{"7", 7, "7"}}) {
     CountAnimation* a = counter(c.shows);
-    a->GetNumber();
+    a->getNumber();
     EXPECT_EQ(label->text, "0");
     a->targetValue = c.startAt;
-    a->Count();
+    a->count();
     frames(1);
     EXPECT_TRUE(a->endedAnimation) << c.shows;
     EXPECT_FALSE(a->enabled()) << c.shows;
@@ -174,8 +174,8 @@ TEST_F(CounterTest, CountsOnRealTimeAndEndsItsSlide) {
   holder->setActive(true);
   frames(1);
   EXPECT_EQ(holder->getComponent<RectTransform>()->anchoredPosition, (Vec2{1000, 100}));
-  c->GetNumber();
-  s->Animate();
+  c->getNumber();
+  s->animate();
   Time::setTimeScale(0);
   frames(15);  // 1000 at 4000 a second: there after a quarter of a second
   EXPECT_TRUE(c->actNow);
@@ -191,7 +191,7 @@ TEST_F(CounterTest, TextThatIsNotANumberCountsToZero) {
     if (l >= log::Level::Warning) lines.emplace_back(t);
   });
   CountAnimation* a = counter("lots");
-  a->GetNumber();
+  a->getNumber();
   log::setListener(nullptr);
   EXPECT_EQ(a->originalValue, 0);
   EXPECT_EQ(lines.size(), 1u);

@@ -3,18 +3,18 @@
 #include "platform/core/Time.h"
 #include "world/Parallax.h"
 #include "world/Tiling.h"
-#include "world/backrgoundContoller.h"
+#include "world/SceneryController.h"
 
 namespace dv::test {
 
 class BackgroundTest : public SceneryTest {
  protected:
-  backrgoundContoller* makeScenery(std::vector<Backgrounds> layers, int distance = -10, float offset = 1.5f) {
+  SceneryController* makeScenery(std::vector<Backgrounds> layers, int distance = -10, float offset = 1.5f) {
     root = scene().createObject("Backgrounds");
-    auto* b = root->addComponent<backrgoundContoller>();
+    auto* b = root->addComponent<SceneryController>();
     b->layers = std::move(layers);
-    b->distanceBetweenlayers = distance;
-    b->followverticaloffset = offset;
+    b->distanceBetweenLayers = distance;
+    b->followVerticalOffset = offset;
     b->resizingGuide = picture(20, 10, "guide");
     return b;
   }
@@ -29,7 +29,7 @@ class BackgroundTest : public SceneryTest {
 
 TEST_F(BackgroundTest, ExpansionCoversTheViewAndFollowsTheZoom) {
   auto* b = makeScenery({});
-  b->expansionratio(*picture(20, 10));
+  b->expansionRatio(*picture(20, 10));
   EXPECT_NEAR(b->expansion().x, 1.564444f, 1e-5);
   EXPECT_NEAR(b->expansion().y, 1.68f, 1e-5);
 
@@ -90,7 +90,7 @@ TEST_F(BackgroundTest, FollowClosesPartOfTheGapOnShortSteps) {
   Time::state().fixedDeltaTime = 0.01f;  // t = 0.6 of the way each step
   camera->transform().setPosition({0, 10, -10});
   Vec3 before = root->transform().position();
-  b->followvertical();
+  b->followVertical();
   EXPECT_NEAR(root->transform().position().y, before.y + (10 - before.y) * 0.6f, 1e-4);
   Time::state().fixedDeltaTime = 0.02f;
 }

@@ -5,7 +5,7 @@
 #include "SceneryFixture.h"
 #include "scenes/BackgroundBuild.h"
 #include "world/Parallax.h"
-#include "world/backrgoundContoller.h"
+#include "world/SceneryController.h"
 
 namespace dv::test {
 
@@ -45,7 +45,7 @@ TEST_P(EveryTheme, SkyFillsTheViewFromStartToFinish) {
   {
     goal->transform().setPosition({200, 1, 0});
     camera->transform().setPosition({3.2f, 5.5f, -11});
-    backrgoundContoller* c = buildScenery(scene(), theme.name);
+    SceneryController* c = buildScenery(scene(), theme.name);
     ASSERT_EQ(c->layers.size(), 4u);
     for (const auto& l : c->layers) ASSERT_TRUE(l.sprite && l.sprite->valid()) << theme.name;
     GameObject* root = &c->gameObject();

@@ -68,7 +68,7 @@ TEST_F(TilingTest, FirstTileMovesItsParentToMinusThirty) {
   goal->transform().setPosition({0, 0, 0});
   Tiling* t = makeTile(10, -50);
   parent->transform().setPosition({-40, 3, 0});  // the tile, 50 left of its parent, goes along
-  t->firsttile = true;
+  t->firstTile = true;
   frames(2);
   Vec3 p = parent->transform().position();
   EXPECT_NEAR(p.x, -30, 1e-4);

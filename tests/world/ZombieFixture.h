@@ -18,10 +18,10 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "run/carcontroller.h"
+#include "run/CarController.h"
 #include "scenes/ZombieTemplates.h"
-#include "world/enemy_controoler.h"
-#include "world/ragdollcontroller.h"
+#include "world/ZombieController.h"
+#include "world/RagdollController.h"
 
 namespace dv::test {
 
@@ -37,8 +37,8 @@ class ZombieTest : public ::testing::Test {
     engine->addSystem(&physics);
     zombies::registerZombieTemplates();
     zombies::applyLayerCollisions(kGroundLayer);
-    carcontroller::Money = 0;
-    carcontroller::killedenemes = 0;
+    CarController::runMoney = 0;
+    CarController::runKills = 0;
   }
   void TearDown() override {
     engine.reset();
@@ -62,16 +62,16 @@ class ZombieTest : public ::testing::Test {
   }
 
   /// A zombie of kind 0..2 standing with its feet on y = 0 at x (or wherever it is put).
-  enemy_controoler* zombie(int kind = 0, Vec2 at = {0, 1.4f}) {
+  ZombieController* zombie(int kind = 0, Vec2 at = {0, 1.4f}) {
     GameObject* o = resources::instantiate(zombies::zombiePath(zombies::kinds()[kind]), {at.x, at.y, 0}, 0, &scene());
-    return o ? o->getComponent<enemy_controoler>() : nullptr;
+    return o ? o->getComponent<ZombieController>() : nullptr;
   }
 
-  /// The car as the zombie sees it: tagged "player", carrying a carcontroller that never runs
+  /// The car as the zombie sees it: tagged "player", carrying a CarController that never runs
   /// (it stays disabled), with a ram sword tagged "soward" below it.
   struct Car {
     GameObject* body;
-    carcontroller* controller;
+    CarController* controller;
     GameObject* sword;
   };
   Car car(float swordHealth) {
@@ -79,9 +79,9 @@ class ZombieTest : public ::testing::Test {
     Car c;
     c.body = scene().createObject("car");
     c.body->tag = "player";
-    c.controller = c.body->addComponent<carcontroller>();
+    c.controller = c.body->addComponent<CarController>();
     c.controller->setEnabled(false);
-    c.controller->sowardhealth = swordHealth;
+    c.controller->swordHealth = swordHealth;
     c.sword = scene().createObject("soward", c.body);
     c.sword->tag = "soward";
     return c;
@@ -96,8 +96,8 @@ class ZombieTest : public ::testing::Test {
     return c;
   }
 
-  std::vector<ragdollcontroller*> ragdolls() {
-    std::vector<ragdollcontroller*> out;
+  std::vector<RagdollController*> ragdolls() {
+    std::vector<RagdollController*> out;
     scene().findObjectsOfType(out);
     return out;
   }

@@ -23,29 +23,29 @@ TEST_F(ZombieTest, EveryKindDropsOntoTheGroundAndStandsUprightGroaning) {
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     const auto& kind = zombies::kinds()[k];
-    enemy_controoler* z = zombie(k, {k * 10.0f, 40});
+    ZombieController* z = zombie(k, {k * 10.0f, 40});
     ASSERT_NE(z, nullptr);
     // The gun finds zombies by the tag on the object that has the controller and the collider.
     EXPECT_EQ(z->gameObject().tag, "Enemy");
     EXPECT_NE(z->gameObject().getComponent<Collider2D>(), nullptr);
     EXPECT_EQ(z->gameObject().layer, zombies::kZombieLayer);
-    EXPECT_EQ(z->MoveSpeed, kind.MoveSpeed);
-    EXPECT_EQ(z->killreward, kind.killreward);
-    EXPECT_NE(z->MoveSpeed, lastSpeed);
-    lastSpeed = z->MoveSpeed;
+    EXPECT_EQ(z->moveSpeed, kind.moveSpeed);
+    EXPECT_EQ(z->killReward, kind.killReward);
+    EXPECT_NE(z->moveSpeed, lastSpeed);
+    lastSpeed = z->moveSpeed;
   }
   frames(300);
-  std::vector<enemy_controoler*> standing;
+  std::vector<ZombieController*> standing;
   scene().findObjectsOfType(standing);
   ASSERT_EQ(standing.size(), 3u);
-  for (enemy_controoler* z : standing) {
+  for (ZombieController* z : standing) {
     Rect box = z->gameObject().getComponent<Collider2D>()->bounds();
     EXPECT_NEAR(box.y, 0, 0.08f) << z->gameObject().name;  // feet on the ground
     EXPECT_NEAR(z->transform().rotation(), 0, 1e-3f);
-    EXPECT_TRUE(z->audiosource->isPlaying());
-    EXPECT_TRUE(z->audiosource->loop);
-    EXPECT_FLOAT_EQ(z->audiosource->volume, 0.5f);
-    EXPECT_EQ(z->audiosource->clip, z->clip);
+    EXPECT_TRUE(z->audioSource->isPlaying());
+    EXPECT_TRUE(z->audioSource->loop);
+    EXPECT_FLOAT_EQ(z->audioSource->volume, 0.5f);
+    EXPECT_EQ(z->audioSource->clip, z->clip);
   }
 }
 
@@ -57,20 +57,20 @@ TEST_F(ZombieTest, PoolHandsTheFirstZombieOutAgainAndOnlyAnInactiveOneStraighten
     auto* pooler = holder->addComponent<ObjectPooler>();
     pooler->pools = {{"enemy1", zombies::zombiePath(zombies::kinds()[0]), 2, true}};
     frames(1);
-    ASSERT_EQ(pooler->pooldictionary.count("enemy1"), 1u);
-    GameObject* first = pooler->spawnfrompool("enemy1", {5, 3, 0}, 0).object;
+    ASSERT_EQ(pooler->rings.count("enemy1"), 1u);
+    GameObject* first = pooler->spawnFromPool("enemy1", {5, 3, 0}, 0).object;
     ASSERT_NE(first, nullptr);
     auto* probe = first->addComponent<EnableProbe>();
     probe->enabledAt.clear();  // switched on as it was added
-    pooler->spawnfrompool("enemy1", {15, 3, 0}, 0);
+    pooler->spawnFromPool("enemy1", {15, 3, 0}, 0);
     frames(60);
-    auto* z = first->getComponent<enemy_controoler>();
-    ASSERT_TRUE(z->audiosource->isPlaying());
+    auto* z = first->getComponent<ZombieController>();
+    ASSERT_TRUE(z->audioSource->isPlaying());
     z->rb->setFreezeRotation(false);  // a constraint the enable step would put back
     Vec3 stoodAt = first->transform().position();
-    if (killedFirst) z->shooted();
+    if (killedFirst) z->onShot();
 
-    GameObject* third = pooler->spawnfrompool("enemy1", {30, 40, 0}, 0).object;
+    GameObject* third = pooler->spawnFromPool("enemy1", {30, 40, 0}, 0).object;
     EXPECT_EQ(third, first);
     EXPECT_TRUE(first->activeSelf());
     EXPECT_EQ(first->transform().position(), Vec3(30, 40, 0));
@@ -80,13 +80,13 @@ TEST_F(ZombieTest, PoolHandsTheFirstZombieOutAgainAndOnlyAnInactiveOneStraighten
       ASSERT_EQ(probe->enabledAt.size(), 1u);
       EXPECT_EQ(probe->enabledAt[0], stoodAt);
       EXPECT_TRUE(z->rb->freezeRotation());
-      EXPECT_FALSE(z->audiosource->isPlaying());
+      EXPECT_FALSE(z->audioSource->isPlaying());
     } else {
       // Taken over where it stood: no enable step, the groan goes on, nobody is paid.
       EXPECT_TRUE(probe->enabledAt.empty());
       EXPECT_FALSE(z->rb->freezeRotation());
-      EXPECT_TRUE(z->audiosource->isPlaying());
-      EXPECT_EQ(carcontroller::Money, 0);
+      EXPECT_TRUE(z->audioSource->isPlaying());
+      EXPECT_EQ(CarController::runMoney, 0);
     }
     destroy(holder);
     frames(1);
@@ -124,34 +124,34 @@ TEST_F(ZombieTest, EachDeathPaysCountsSwitchesOffAndLeavesItsRagdoll) {
     auto* blastShape = blast->addComponent<CircleCollider2D>();
     blastShape->setTrigger(true);
     blast->transform().setPosition({0, -50});
-    enemy_controoler* z = zombie(c.kind, {3, 20});
+    ZombieController* z = zombie(c.kind, {3, 20});
     frames(2);
-    ASSERT_TRUE(z->audiosource->isPlaying());
-    int money = carcontroller::Money, kills = carcontroller::killedenemes;
+    ASSERT_TRUE(z->audioSource->isPlaying());
+    int money = CarController::runMoney, kills = CarController::runKills;
     Vec3 pose = z->transform().position();
 
     std::string cause = c.name;
-    if (cause == "gunshot") z->shooted();
+    if (cause == "gunshot") z->onShot();
     if (cause.rfind("car", 0) == 0) z->onCollisionEnter2D(contact(theCar.body, c.speed));
     if (cause.find("sword") != std::string::npos) z->onCollisionEnter2D(contact(theCar.sword, c.speed));
     if (cause == "blast") z->onTriggerEnter2D(*blastShape);
     if (cause == "destroy") z->destroy();
 
-    EXPECT_EQ(carcontroller::Money - money, c.paysHitReward ? z->Hitreward : z->killreward);
-    EXPECT_EQ(carcontroller::killedenemes - kills, 1);
+    EXPECT_EQ(CarController::runMoney - money, c.paysHitReward ? z->hitReward : z->killReward);
+    EXPECT_EQ(CarController::runKills - kills, 1);
     EXPECT_FALSE(z->gameObject().activeSelf());
     EXPECT_FALSE(z->gameObject().destroying());  // it stays in its pool
-    EXPECT_FLOAT_EQ(theCar.controller->sowardhealth, 20 - c.swordCost);
+    EXPECT_FLOAT_EQ(theCar.controller->swordHealth, 20 - c.swordCost);
     auto left = ragdolls();
     ASSERT_EQ(left.size(), c.ragdoll ? 1u : 0u);
     if (c.ragdoll) {
-      ragdollcontroller* r = left[0];
+      RagdollController* r = left[0];
       EXPECT_EQ(r->transform().position(), pose);
-      EXPECT_EQ(r->isshoot, c.pushed);
+      EXPECT_EQ(r->isShot, c.pushed);
       EXPECT_EQ(r->force, c.push);
-      EXPECT_EQ(r->hitsource->isPlaying(), c.sound);
-      EXPECT_EQ(r->gameObject().layer == ragdollcontroller::kLooseLimbLayer, c.apartAtOnce);
-      EXPECT_FALSE(r->isdead);
+      EXPECT_EQ(r->hitSource->isPlaying(), c.sound);
+      EXPECT_EQ(r->gameObject().layer == RagdollController::kLooseLimbLayer, c.apartAtOnce);
+      EXPECT_FALSE(r->isDead);
       destroy(&r->gameObject());
     }
     destroy(theCar.body);
@@ -168,7 +168,7 @@ TEST_F(ZombieTest, FallenSwordAndOtherObjectsLeaveTheZombieStanding) {
   GameObject* rock = scene().createObject("rock");
   rock->tag = "collidable";
   GameObject* plain = scene().createObject("plain");
-  enemy_controoler* z = zombie(0, {3, 20});
+  ZombieController* z = zombie(0, {3, 20});
   frames(1);
   for (GameObject* other : {fallen, rock, plain}) {
     SCOPED_TRACE(other->name);
@@ -176,15 +176,15 @@ TEST_F(ZombieTest, FallenSwordAndOtherObjectsLeaveTheZombieStanding) {
     z->onTriggerEnter2D(*other->addComponent<CircleCollider2D>());
     EXPECT_TRUE(z->gameObject().activeSelf());
   }
-  EXPECT_EQ(carcontroller::Money, 0);
-  EXPECT_EQ(carcontroller::killedenemes, 0);
-  EXPECT_FLOAT_EQ(theCar.controller->sowardhealth, 5);
+  EXPECT_EQ(CarController::runMoney, 0);
+  EXPECT_EQ(CarController::runKills, 0);
+  EXPECT_FLOAT_EQ(theCar.controller->swordHealth, 5);
   EXPECT_TRUE(ragdolls().empty());
 }
 
 TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
   ground();
-  enemy_controoler* z = zombie(0, {4, 1.1f});
+  ZombieController* z = zombie(0, {4, 1.1f});
   GameObject* carBody = scene().createObject("car");
   carBody->tag = "player";
   carBody->layer = layers::kCar;
@@ -199,13 +199,13 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
   for (int i = 0; i < 60 && z->gameObject().activeSelf(); ++i) frames(1);
   ASSERT_FALSE(z->gameObject().activeSelf());
   // The walker's own kill reward, whatever the economy sets it to.
-  ASSERT_GT(z->killreward, 0);
-  EXPECT_EQ(carcontroller::Money, z->killreward);
-  EXPECT_EQ(carcontroller::killedenemes, 1);
+  ASSERT_GT(z->killReward, 0);
+  EXPECT_EQ(CarController::runMoney, z->killReward);
+  EXPECT_EQ(CarController::runKills, 1);
   auto left = ragdolls();
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_TRUE(left[0]->isshoot);
-  EXPECT_TRUE(left[0]->hitsource->isPlaying());
+  EXPECT_TRUE(left[0]->isShot);
+  EXPECT_TRUE(left[0]->hitSource->isPlaying());
   frames(20);
   EXPECT_GT(left[0]->rb->velocity().x, 5);  // pushed forward, ahead of the car
 }
@@ -222,13 +222,13 @@ TEST_F(ZombieTest, TheCarDrivesThroughAFreshRagdollInsteadOfShovingIt) {
   carBody->addComponent<BoxCollider2D>()->setSize({3, 1.2f});
   GameObject* body = resources::instantiate(zombies::ragdollPath(zombies::kinds()[1]), {0, 1.2f, 0}, 0, &scene());
   ASSERT_NE(body, nullptr);
-  auto* ragdoll = body->getComponent<ragdollcontroller>();
+  auto* ragdoll = body->getComponent<RagdollController>();
   ASSERT_NE(ragdoll, nullptr);
   for (int i = 0; i < 40; ++i) {  // two thirds of a second, before the body falls apart
     rb->setVelocity({10, rb->velocity().y});
     frames(1);
   }
-  ASSERT_NE(body->layer, ragdollcontroller::kLooseLimbLayer);
+  ASSERT_NE(body->layer, RagdollController::kLooseLimbLayer);
   EXPECT_GT(rb->position().x, ragdoll->rb->position().x + 2);
   EXPECT_LT(std::fabs(ragdoll->rb->velocity().x), 2) << "the car shoved the body along";
 }
@@ -239,10 +239,10 @@ TEST_F(ZombieTest, HorizontalVelocityStaysBetweenZeroAndMoveSpeedAfterEveryFrame
   slope->transform().setRotation(-25);  // downhill to the right
   slope->addComponent<BoxCollider2D>()->setSize({400, 1});
   for (int k = 0; k < 3; ++k) {
-    enemy_controoler* z = zombie(k, {k * 6.0f - 6, 6});
+    ZombieController* z = zombie(k, {k * 6.0f - 6, 6});
     z->rb->setVelocity({k == 1 ? -20.0f : 20.0f, 0});
   }
-  std::vector<enemy_controoler*> all;
+  std::vector<ZombieController*> all;
   scene().findObjectsOfType(all);
   ASSERT_EQ(all.size(), 3u);
   for (int f = 0; f < 240; ++f) {
@@ -253,7 +253,7 @@ TEST_F(ZombieTest, HorizontalVelocityStaysBetweenZeroAndMoveSpeedAfterEveryFrame
     for (auto* z : all) {
       float vx = z->rb->velocity().x;
       ASSERT_GE(vx, 0) << "frame " << f << " " << z->gameObject().name;
-      ASSERT_LE(vx, z->MoveSpeed) << "frame " << f << " " << z->gameObject().name;
+      ASSERT_LE(vx, z->moveSpeed) << "frame " << f << " " << z->gameObject().name;
     }
   }
 }
@@ -262,7 +262,7 @@ TEST_F(ZombieTest, APauseDoesNotStoreUpTheZombiesPush) {
   // Paused in mid-drop: frames go on without physics steps, and the per-frame push must not
   // pile up into one shove that slams the zombie through the ground when play resumes.
   ground();
-  enemy_controoler* z = zombie(2, {0, 20});
+  ZombieController* z = zombie(2, {0, 20});
   frames(30);
   Time::setTimeScale(0);
   frames(600);

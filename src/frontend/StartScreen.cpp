@@ -1,0 +1,33 @@
+#include "frontend/StartScreen.h"
+
+#include "frontend/SceneLoader.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "services/StoreRouter.h"
+
+namespace dv {
+
+void StartScreen::start() {
+  AudioListener::setVolume(1);
+  checkAudioObject();
+}
+
+void StartScreen::startGame() {
+  startRoutine(loadAsync("shopscene", loadingScreen, slider, progressText));
+  Time::setTimeScale(1);
+}
+
+void StartScreen::saveGame() {
+  if (auto* stores = findObjectOfType<StoreRouter>()) stores->saveGame();
+}
+
+void StartScreen::loadGame() {
+  if (auto* stores = findObjectOfType<StoreRouter>()) stores->loadGame();
+}
+
+void StartScreen::loadLevel(const std::string& sceneName) {
+  startRoutine(loadAsync(sceneName, loadingScreen, slider, progressText));
+}
+
+}  // namespace dv

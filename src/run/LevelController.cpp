@@ -1,0 +1,138 @@
+#include "run/LevelController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Report.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/storage/SaveFile.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "run/UiController.h"
+#include "run/CarController.h"
+#include "run/PauseMenu.h"
+#include "world/ObjectPooler.h"
+
+namespace dv {
+
+bool LevelController::canSpawn = false;
+std::function<void()> LevelController::playNextLevelAdvert;
+std::function<void(long long)> LevelController::reportScore;
+
+namespace {
+LevelController* g_current = nullptr;
+}
+
+LevelController::LevelController() = default;
+LevelController::~LevelController() {
+  if (g_current == this) g_current = nullptr;
+}
+
+LevelController* LevelController::current() { return g_current; }
+
+void LevelController::start() {
+  g_current = this;
+  saveFile = std::make_unique<SaveFile>(".dted.sf");
+  pooler = ObjectPooler::instance;
+  if (GameObject* music = findWithTag("audio")) destroy(music);
+  spawnCar();
+  goal = gameObject().scene().findWithTag("Goal");
+  if (goal) {
+    levelLength = goal->transform().position().x;
+  } else {
+    log::error("{}: the level has no object tagged \"Goal\"", gameObject().scene().name());
+  }
+}
+
+void LevelController::spawnCar() {
+  carName = saveFile->loadString("carname", "car0");
+  player = resources::instantiate("cars/" + carName, {0, carSpawnHeight, -1}, 0, &gameObject().scene());
+  if (!player) {
+    log::error("no car template \"cars/{}\": the level runs without a car", carName);
+  } else {
+    auto* car = player->getComponent<CarController>();
+    if (uiController) uiController->car = car;
+    if (pauseMenu) pauseMenu->car = car;
+  }
+  report::analytics(gameObject().scene().name());
+}
+
+void LevelController::update() {
+  if (player && slider && levelLength != 0) slider->value = player->transform().position().x / levelLength;
+  spawnZombies();
+}
+
+void LevelController::spawnZombies() {
+  if (!(Time::time() > nextSpawn && canSpawn)) return;
+  static const char* const kTags[3] = {"enemy1", "enemy2", "enemy3"};
+  int r = random::range(1, 3);
+  nextSpawn = static_cast<float>(Time::time()) + spawnRate;
+  if (!pooler || !player) return;
+  Vec3 p = player->transform().position();
+  pooler->spawnFromPool(kTags[r - 1], {p.x + spawnDistance, p.y + 40, 0}, 0);
+}
+
+void LevelController::bankScore(int money, int killedZombies, int playTime) {
+  const std::pair<const char*, int> adds[] = {
+      {"MoneyAmount", money}, {"TotalMoneyAmount", money}, {"KilledZombies", killedZombies}, {"PlayTime", playTime}};
+  for (const auto& [key, value] : adds) saveFile->saveInt(key, saveFile->loadInt(key, 0) + value);
+  long long score = (static_cast<long long>(money) + killedZombies + playTime) / 3;
+  if (reportScore)
+    reportScore(score);
+  else
+    log::info("leaderboard score {} (no store service)", score);
+}
+
+void LevelController::next() {
+  if (playNextLevelAdvert) {
+    playNextLevelAdvert();
+    return;
+  }
+  std::string level = saveFile->loadString("nextlevel", "Level1.2");
+  if (pauseMenu)
+    pauseMenu->loadLevel(level);
+  else
+    sceneManager().loadScene(level);
+}
+
+void LevelController::onDestroy() {
+  if (saveFile) saveFile->sync();
+  if (g_current == this) g_current = nullptr;
+}
+
+void LevelController::showToast(const std::string& text, float duration) {
+  report::toast(text, duration);
+  if (!toast) return;
+  startRoutine(toastRoutine(text, duration));
+}
+
+Routine LevelController::toastRoutine(std::string text, float duration) {
+  Text* t = toast;
+  Color start = t->color;
+  t->setText(text);
+  t->setEnabled(true);
+  co_await fadeInAndOut(t, true, 0.5f, start);
+  float counter = 0;
+  while (counter < duration) {
+    co_await nextFrame();
+    counter += Time::deltaTime();
+  }
+  co_await fadeInAndOut(t, false, 0.5f, start);
+  t->setEnabled(false);
+  t->color = start;
+}
+
+Routine LevelController::fadeInAndOut(Text* target, bool fadeIn, float duration, Color color) {
+  float a = fadeIn ? 0.0f : 1.0f;
+  float b = fadeIn ? 1.0f : 0.0f;
+  float counter = 0;
+  while (counter < duration) {
+    counter += Time::deltaTime();
+    target->color = color.withAlpha(a + (b - a) * std::min(1.0f, counter / duration));
+    co_await nextFrame();
+  }
+}
+
+}  // namespace dv

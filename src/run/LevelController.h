@@ -1,0 +1,70 @@
+#pragma once
+// The level's hub: opens the save file, spawns the chosen car, finds the goal, moves the
+// progress bar, drops zombies ahead of the car, banks a run's totals, starts the next level
+// and shows the level's toasts.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+
+namespace dv {
+
+class GameObject;
+class Text;
+class Slider;
+class SaveFile;
+class ObjectPooler;
+class PauseMenu;
+class UiController;
+
+class LevelController : public Component {
+ public:
+  LevelController();
+  ~LevelController() override;
+
+  PauseMenu* pauseMenu = nullptr;
+  UiController* uiController = nullptr;
+  ObjectPooler* pooler = nullptr;
+  GameObject* player = nullptr;
+  GameObject* goal = nullptr;
+  Text* toast = nullptr;
+  std::string carName;
+  float spawnDistance = 50;
+  float carSpawnHeight = 2;
+  float spawnRate = 1;
+  float nextSpawn = 0;
+  Slider* slider = nullptr;
+  float levelLength = 1;
+  std::unique_ptr<SaveFile> saveFile;
+
+  static bool canSpawn;
+
+  /// Set by the advert code: plays a rewarded advert for the next level. Without it, next()
+  /// loads the level stored under "nextlevel" at once (what the advert flow does when no
+  /// advert can be shown).
+  static std::function<void()> playNextLevelAdvert;
+  /// Set by the store router: reports a leaderboard score. Without it the score is logged.
+  static std::function<void(long long)> reportScore;
+
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+  void spawnCar();
+  void spawnZombies();
+  void bankScore(int money, int killedZombies, int playTime);
+  void next();
+  void showToast(const std::string& text, float duration);
+
+  /// The live controller of the active level, or null.
+  static LevelController* current();
+
+ private:
+  Routine toastRoutine(std::string text, float duration);
+  Routine fadeInAndOut(Text* target, bool fadeIn, float duration, Color color);
+};
+
+}  // namespace dv

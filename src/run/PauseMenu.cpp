@@ -1,0 +1,166 @@
+#include "run/PauseMenu.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "frontend/SceneLoader.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Report.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "run/CarController.h"
+#include "services/AdvertPurpose.h"
+#include "services/AdvertDispatcher.h"
+
+namespace dv {
+
+bool PauseMenu::isPaused = false;
+
+namespace {
+void show(GameObject* o, bool on) {
+  if (o && o->activeSelf() != on) o->setActive(on);
+}
+}  // namespace
+
+void PauseMenu::start() {
+  AudioListener::setVolume(1);
+  isPaused = false;
+  show(menuPanel, false);
+  show(loadingScreen, false);
+}
+
+void PauseMenu::open(const char* role, const char* title, bool failure) {
+  // The car opens a failure menu again in every frame while it stays open (the too-slow
+  // condition holds while the game stands still): the panel is already as it should be.
+  if (isPaused && openRole_ && std::string_view(openRole_) == role) return;
+  AudioListener::setVolume(0);
+  if (title && titleText) titleText->setText(title);
+  show(menuPanel, true);
+  show(advertButton, failure);
+  show(resumeButton, !failure);
+  show(pauseButton, false);
+  show(gas, false);
+  show(rotateRight, false);
+  show(rotateLeft, false);
+  Time::setTimeScale(0);
+  if (car) {
+    if (car->engine) car->engine->pause();
+    if (car->backgroundSource) car->backgroundSource->pause();
+  }
+  isPaused = true;
+  openRole_ = role;
+  report::event("menu", {{"role", role}, {"title", titleText ? titleText->text : std::string(title ? title : "")}});
+}
+
+void PauseMenu::pause() { open("pause", nullptr, false); }
+
+void PauseMenu::flippedMenu() {
+  bool already = isPaused && openRole_ && std::string_view(openRole_) == "dead";
+  setAdvertPurpose(AdvertPurpose::Flipped);
+  open("dead", "Flipped", true);
+  // A car flipped again after a second chance gets 6 s upside down before the next menu.
+  if (!already && car) car->flippedTimeLeft = 6;
+}
+
+void PauseMenu::tooSlowMenu() {
+  setAdvertPurpose(AdvertPurpose::Flipped);
+  open("toslow", "Too Slow", true);
+}
+
+void PauseMenu::fuelMenu() {
+  setAdvertPurpose(AdvertPurpose::Fuel);
+  open("feul", "Out Of Feul", true);
+}
+
+void PauseMenu::resume() {
+  AudioListener::setVolume(1);
+  // Ten seconds of grace before the too-slow menu can open again.
+  if (car) car->slowTimeLeft = 10;
+  Time::setTimeScale(1);
+  show(menuPanel, false);
+  show(pauseButton, true);
+  show(gas, true);
+  show(rotateRight, true);
+  show(rotateLeft, true);
+  if (car) {
+    if (car->engine) car->engine->play();
+    if (car->backgroundSource) car->backgroundSource->play();
+  }
+  isPaused = false;
+  report::event("resume", {{"role", openRole_ ? openRole_ : "none"}});
+  openRole_ = nullptr;
+}
+
+void PauseMenu::setAdvertPurpose(AdvertPurpose type) {
+  if (auto* ads = AdvertDispatcher::live()) ads->purpose = type;
+}
+
+void PauseMenu::playAdvert() {
+  if (auto* ads = AdvertDispatcher::live()) {
+    ads->playAdvert();
+    return;
+  }
+  // No dispatcher (a level started on its own, without the start scene): the purposes that
+  // pay a second chance pay nothing and the panel stays open; the way back to the garage
+  // goes on as after an advert that could not be shown.
+  log::info("no advert dispatcher: the advert is not shown");
+}
+
+void PauseMenu::showAdvert() { playAdvert(); }
+
+void PauseMenu::menu() {
+  auto& prefs = PreferenceStore::instance();
+  int count = prefs.getInt("adPerClickCount", 0);
+  if (count <= adPerClickCount) {
+    prefs.setInt("adPerClickCount", count + 1);
+    if (car) car->saveProgress();
+    load("shopscene");
+    return;
+  }
+  prefs.setInt("adPerClickCount", 0);
+  if (auto* ads = AdvertDispatcher::live()) {
+    // The dispatcher banks the run and loads the garage when the advert closes or fails.
+    ads->purpose = AdvertPurpose::ReturnToGarage;
+    ads->playAdvert();
+    return;
+  }
+  playAdvert();
+  if (car) car->saveProgress();
+  load("shopscene");
+}
+
+void PauseMenu::restart() { load(activeScene().name()); }
+
+void PauseMenu::exit() { load("shopscene"); }
+
+void PauseMenu::loadLevel(const std::string& sceneName) { load(sceneName); }
+
+void PauseMenu::load(const std::string& scene) {
+  // One way out at a time: a second press while the next scene builds changes nothing.
+  if (loading_.running()) return;
+  if (!sceneManager().hasScene(scene)) {
+    log::error("pause menu: there is no scene \"{}\" to load", scene);
+    return;
+  }
+  loading_ = startRoutine(loadAsync(scene));
+}
+
+float PauseMenu::loadingValue(float progress) { return std::clamp(progress / 0.9f, 0.0f, 1.0f); }
+
+std::string PauseMenu::loadingText(float progress) { return dv::loadingText(loadingValue(progress)); }
+
+Routine PauseMenu::loadAsync(std::string scene) {
+  // The pause menu's loader waits for the end of the frame; the rest is the shared loader.
+  co_await endOfFrame();
+  co_await dv::loadAsync(std::move(scene), loadingScreen, slider, progressText);
+}
+
+}  // namespace dv

@@ -1,0 +1,79 @@
+#pragma once
+// The level's menu panel in four roles: pause, and the three failure menus the car opens
+// (flipped, too slow, out of fuel). Each role stops the game, swaps the visible buttons and
+// sets the title; a failure menu also tells the advert dispatcher which reward a continue
+// advert pays. resume() brings the run back; the other buttons leave the level through an
+// asynchronous load with a progress bar.
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace dv {
+
+class GameObject;
+class Slider;
+class Text;
+class CarController;
+enum class AdvertPurpose : int;
+
+class PauseMenu : public Component {
+ public:
+  GameObject* menuPanel = nullptr;
+  GameObject* pauseButton = nullptr;
+  GameObject* advertButton = nullptr;
+  GameObject* resumeButton = nullptr;
+  GameObject* gas = nullptr;
+  GameObject* rotateRight = nullptr;
+  GameObject* rotateLeft = nullptr;
+  GameObject* loadingScreen = nullptr;
+  CarController* car = nullptr;
+  Slider* slider = nullptr;
+  Text* progressText = nullptr;
+  Text* titleText = nullptr;
+  /// A menu has stopped the game (the explosion's slow motion leaves the time scale alone).
+  static bool isPaused;
+  /// Direct returns to the garage allowed between two return-to-garage adverts.
+  int adPerClickCount = 3;
+
+  void start() override;
+
+  // The panel's and the driving screen's buttons.
+  void pause();
+  void resume();
+  void menu();
+  void restart();
+  void exit();
+  void showAdvert();
+  void loadLevel(const std::string& sceneName);
+  // Opened by the car; calling one again while it is open changes nothing.
+  void flippedMenu();
+  void tooSlowMenu();
+  void fuelMenu();
+
+  /// Loads a scene asynchronously with the loading overlay, progress bar and text. It runs
+  /// on frames, not game time, so it works from a stopped game.
+  Routine loadAsync(std::string scene);
+  /// The loading text for a load progress: "Loading " + percent + " %".
+  static std::string loadingText(float progress);
+  /// The bar's value for a load progress: progress / 0.9 clamped to 0..1.
+  static float loadingValue(float progress);
+
+  /// The role open now ("pause", "dead", "toslow", "feul"), or null while driving.
+  const char* openRole() const { return openRole_; }
+  /// A scene load started by this menu is under way.
+  bool loading() const { return loading_.running(); }
+
+ private:
+  void open(const char* role, const char* title, bool failure);
+  /// Sets the dispatcher's purpose for the next advert (no dispatcher: nothing to set).
+  void setAdvertPurpose(AdvertPurpose type);
+  void playAdvert();
+  void load(const std::string& scene);
+
+  const char* openRole_ = nullptr;
+  RoutineHandle loading_;
+};
+
+}  // namespace dv

@@ -1,0 +1,176 @@
+#include "services/AdvertDispatcher.h"
+
+#include "frontend/UpgradeShop.h"
+#include "frontend/GarageController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Report.h"
+#include "platform/core/World.h"
+#include "platform/storage/SaveFile.h"
+#include "run/LevelController.h"
+#include "run/CarController.h"
+#include "run/PauseMenu.h"
+#include "services/StoreRouter.h"
+
+namespace dv {
+
+AdvertDispatcher* AdvertDispatcher::instance = nullptr;
+
+AdvertDispatcher* AdvertDispatcher::live() {
+  if (instance) return instance;
+  return findObjectOfType<AdvertDispatcher>();
+}
+
+void AdvertDispatcher::start() {
+  if (!instance) instance = this;
+  if (!multiStoresManager) multiStoresManager = gameObject().getComponent<StoreRouter>();
+  Store store = multiStoresManager ? multiStoresManager->store : Store::None;
+  switch (store) {
+    case Store::Huawei:
+      if (huaweiAdverts) huaweiAdverts->initAdverts(huaweiAdId);
+      break;
+    case Store::Google:
+      if (googleAdverts) googleAdverts->initAdverts(googleAdId);
+      break;
+    case Store::None:
+      break;
+  }
+  if (instance == this) {
+    // The level's "next" goes through the next-level advert.
+    LevelController::playNextLevelAdvert = [] {
+      if (auto* ads = AdvertDispatcher::live()) {
+        ads->purpose = AdvertPurpose::NextLevel;
+        ads->playAdvert();
+      }
+    };
+  }
+}
+
+void AdvertDispatcher::onDestroy() {
+  if (instance == this) {
+    instance = nullptr;
+    LevelController::playNextLevelAdvert = nullptr;
+  }
+}
+
+void AdvertDispatcher::playAdvert() {
+  isRewarded = false;
+  Store store = multiStoresManager ? multiStoresManager->store : Store::None;
+  AdNetwork* network = store == Store::Huawei ? huaweiAdverts : store == Store::Google ? googleAdverts : nullptr;
+  if (network) {
+    network->showRewardedAd();
+    return;
+  }
+  // No advert network in this build (store None, or a store without its client). The request
+  // completes at once as a video that could not be shown, but without the "Poor Internet"
+  // toast, since nothing is wrong with the player's connection: the purposes that move the
+  // game on (next level, back to the garage, the daily reward) still move it on, and the
+  // ones that pay (second chance, fuel, garage money) pay nothing.
+  report::event("advert", {{"purpose", advertPurposeName(purpose)}, {"outcome", "unavailable"}});
+  failureAction();
+}
+
+void AdvertDispatcher::onReward() {
+  isRewarded = true;
+  switch (purpose) {
+    case AdvertPurpose::Rewarded: {
+      auto* shop = findObjectOfType<GarageController>();
+      if (!shop || !shop->saveFile) return;
+      int money = shop->saveFile->loadInt("MoneyAmount", 0);
+      shop->saveFile->saveInt("MoneyAmount", money + rewardValue);
+      if (auto* items = findObjectOfType<UpgradeShop>()) items->playPurchaseSound();
+      if (shop->advertPopup && shop->advertPopup->activeSelf()) shop->advertPopup->setActive(false);
+      break;
+    }
+    case AdvertPurpose::Fuel: {
+      player = findWithTag("player");
+      auto* car = player ? player->getComponent<CarController>() : nullptr;
+      if (car) car->fuelLeft = car->initialFuel;
+      if (auto* menu = findObjectOfType<PauseMenu>()) menu->resume();
+      break;
+    }
+    case AdvertPurpose::Flipped: {
+      player = findWithTag("player");
+      if (player) {
+        Vec3 p = player->transform().position();
+        player->transform().setPosition({p.x, p.y + 2, p.z});
+        player->transform().setRotation(0);
+        if (auto* car = player->getComponent<CarController>()) car->slowTimeLeft = 7;
+      }
+      if (auto* menu = findObjectOfType<PauseMenu>()) menu->resume();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void AdvertDispatcher::loadFromLevel(const std::string& scene) {
+  if (auto* menu = findObjectOfType<PauseMenu>()) {
+    menu->loadLevel(scene);
+  } else if (sceneManager().hasScene(scene)) {
+    sceneManager().loadScene(scene);
+  } else {
+    log::warn("advert: no scene \"{}\" to load", scene);
+  }
+}
+
+void AdvertDispatcher::onClosed() {
+  switch (purpose) {
+    case AdvertPurpose::DailyReward:
+      payDailyReward();
+      break;
+    case AdvertPurpose::ReturnToGarage: {
+      auto* menu = findObjectOfType<PauseMenu>();
+      if (menu && menu->car) menu->car->saveProgress();
+      loadFromLevel("shopscene");
+      break;
+    }
+    case AdvertPurpose::NextLevel:
+      loadNextLevel();
+      break;
+    default:
+      break;
+  }
+  startRoutine(waitForReward());
+}
+
+void AdvertDispatcher::payDailyReward() {
+  if (auto* shop = findObjectOfType<GarageController>(); shop && shop->saveFile)
+    shop->saveFile->saveInt("MoneyAmount", dailyRewardValue + shop->moneyAmount);
+}
+
+void AdvertDispatcher::loadNextLevel() {
+  auto* level = LevelController::current();
+  std::string next = level && level->saveFile ? level->saveFile->loadString("nextlevel", "Level1.2") : "Level1.2";
+  loadFromLevel(next);
+}
+
+void AdvertDispatcher::adFailed() {
+  if (multiStoresManager) multiStoresManager->showToast("Poor Internet", 4);
+  failureAction();
+}
+
+void AdvertDispatcher::failureAction() {
+  switch (purpose) {
+    case AdvertPurpose::DailyReward:
+      payDailyReward();
+      break;
+    case AdvertPurpose::ReturnToGarage:
+      if (auto* car = findObjectOfType<CarController>()) car->saveProgress();
+      loadFromLevel("shopscene");
+      break;
+    case AdvertPurpose::NextLevel:
+      loadNextLevel();
+      break;
+    default:
+      break;
+  }
+}
+
+Routine AdvertDispatcher::waitForReward() {
+  co_await waitRealtime(0.3);
+  if (!isRewarded && multiStoresManager) multiStoresManager->showToast("ad Skipped", 4);
+}
+
+}  // namespace dv

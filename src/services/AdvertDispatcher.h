@@ -1,0 +1,62 @@
+#pragma once
+// The rewarded-advert dispatcher: a requester sets `purpose` and calls playAdvert(); the advert
+// network of the build's store shows the video and reports back through onReward(),
+// onClosed() and adFailed(), which carry out what the purpose grants. It lives on the
+// store router's persistent object.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "services/AdvertPurpose.h"
+
+namespace dv {
+
+class GameObject;
+class StoreRouter;
+
+/// A store's rewarded-advert client: loads videos for an ad unit and shows the loaded one,
+/// reporting the reward, the close and failures to the dispatcher on the main thread.
+class AdNetwork : public Component {
+ public:
+  virtual void initAdverts(const std::string& adUnitId) = 0;
+  virtual void showRewardedAd() = 0;
+};
+
+class AdvertDispatcher : public Component {
+ public:
+  static AdvertDispatcher* instance;
+
+  StoreRouter* multiStoresManager = nullptr;
+  AdNetwork* googleAdverts = nullptr;
+  AdNetwork* huaweiAdverts = nullptr;
+  std::string googleAdId;
+  std::string huaweiAdId;
+  AdvertPurpose purpose = AdvertPurpose::Flipped;
+  bool isRewarded = false;
+  int rewardValue = 100;
+  GameObject* player = nullptr;
+  int dailyRewardValue = 0;
+
+  void start() override;
+  void onDestroy() override;
+
+  void playAdvert();
+  void onReward();
+  void onClosed();
+  void adFailed();
+
+  /// The live dispatcher (the persistent one), or null.
+  static AdvertDispatcher* live();
+
+ private:
+  /// What a purpose does when its advert did not play: the game moves on where the purpose
+  /// moves it on, and nothing is paid.
+  void failureAction();
+  // Shared by the close and failure actions.
+  void payDailyReward();
+  void loadNextLevel();
+  void loadFromLevel(const std::string& scene);
+  Routine waitForReward();
+};
+
+}  // namespace dv

@@ -1,0 +1,30 @@
+#pragma once
+// The fire ball of an exploding barrel. It starts already under way, loops, and while its
+// countdown runs it slows the game to 0.4 whenever it is on screen; an open menu freezes it.
+// When the countdown is over it puts the time scale back to 1 and removes itself.
+#include "platform/core/Component.h"
+
+namespace dv {
+
+class ParticleSystem;
+class Renderer;
+
+class BombParticles : public Component {
+ public:
+  DV_CLONEABLE(BombParticles)
+
+  ParticleSystem* ps = nullptr;
+  /// Game seconds of slow motion left.
+  float slowMotionTime = 2;
+
+  static constexpr float kSlowMotionScale = 0.4f;
+
+  void start() override;
+  void update() override;
+  void remapAfterClone(const CloneMap& map) override;
+
+ private:
+  Renderer* r = nullptr;
+};
+
+}  // namespace dv

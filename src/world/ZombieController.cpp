@@ -1,0 +1,120 @@
+#include "world/ZombieController.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "run/CarController.h"
+#include "world/RagdollController.h"
+
+namespace dv {
+
+void ZombieController::onEnable() {
+  // Every spawn that finds the zombie switched off straightens it up before the pool moves
+  // it; it may turn no more, but falls and slides freely.
+  transform().setRotation(0);
+  if (rb) {
+    rb->setFreezeRotation(true);
+    rb->setFreezePositionX(false);
+    rb->setFreezePositionY(false);
+    rb->setRotation(0);
+  }
+}
+
+void ZombieController::start() {
+  // Once per clone: no death restarts the groan.
+  if (!audioSource) return;
+  audioSource->clip = clip;
+  audioSource->loop = true;
+  audioSource->volume = 0.5f;
+  audioSource->play();
+}
+
+void ZombieController::update() {
+  if (!rb) return;
+  // While the game is paused no physics step consumes the force, and Box2D would keep
+  // adding up one push per frame into a single shove when play resumes.
+  if (Time::deltaTime() > 0) {
+    PhysicsWorld* world = gameObject().scene().findExtension<PhysicsWorld>();
+    float gy = world ? world->gravity().y : Physics2D::gravity().y;
+    rb->addForce({-moveSpeed, gy});
+  }
+  // The zombie never keeps a leftward speed from one frame to the next and is never
+  // faster than moveSpeed to the right.
+  Vec2 v = rb->velocity();
+  v.x = std::clamp(v.x, 0.0f, moveSpeed);
+  rb->setVelocity(v);
+}
+
+RagdollController* ZombieController::spawnRagdoll(const std::string& path) {
+  GameObject* clone = resources::instantiate(path, transform().position(), transform().rotation(), &gameObject().scene());
+  return clone ? clone->getComponent<RagdollController>() : nullptr;
+}
+
+void ZombieController::onShot() {
+  CarController::runMoney += killReward;
+  CarController::runKills += 1;
+  if (audioSource) audioSource->stop();
+  if (RagdollController* ragdoll = spawnRagdoll(ragdollTemplate)) ragdoll->onShot();
+  gameObject().setActive(false);
+}
+
+void ZombieController::die() {
+  CarController::runMoney += killReward;
+  CarController::runKills += 1;
+  if (audioSource) audioSource->stop();
+  gameObject().setActive(false);
+}
+
+void ZombieController::destroy() {
+  gameObject().setActive(false);
+  CarController::runMoney += hitReward;
+  CarController::runKills += 1;
+}
+
+void ZombieController::onCollisionEnter2D(const Collision2D& collision) {
+  if (!collision.gameObject) return;
+  GameObject& other = *collision.gameObject;
+  float speed = collision.relativeVelocity.length();
+  // The sword first: a sword is never taken for the car it hangs on.
+  if (other.tag == "soward") {
+    // A sword that fell off the car has no car above it and cuts nobody.
+    CarController* car = other.getComponentInParent<CarController>();
+    if (!car) return;
+    car->swordHealth -= 1;
+    RagdollController* ragdoll = spawnRagdoll(ragdollTemplate);
+    die();
+    if (ragdoll) {
+      ragdoll->onSwordHit();
+      if (speed > kHitSoundSpeed) ragdoll->playSound();
+    }
+  } else if (other.tag == "player") {
+    RagdollController* ragdoll = spawnRagdoll(ragdollTemplate);
+    die();
+    // A gentle touch kills too, but the body just drops.
+    if (ragdoll && speed > kHitSoundSpeed) {
+      ragdoll->onHit();
+      ragdoll->playSound();
+    }
+  }
+}
+
+void ZombieController::onTriggerEnter2D(Collider2D& other) {
+  if (other.gameObject().tag != "explostion") return;
+  if (RagdollController* parts = spawnRagdoll(bodyPartsTemplate)) parts->dispatch();
+  die();
+}
+
+void ZombieController::remapAfterClone(const CloneMap& map) {
+  rb = map.map(rb);
+  audioSource = map.map(audioSource);
+}
+
+}  // namespace dv
