@@ -15,7 +15,7 @@
 namespace dv {
 
 void CarCarousel::start() {
-  currentCar = shopControlScript && shopControlScript->saveFile ? shopControlScript->saveFile->loadInt("lastcar", 0) : 0;
+  currentCar = garageController && garageController->saveFile ? garageController->saveFile->loadInt("lastcar", 0) : 0;
   GarageController::carName = "car" + std::to_string(currentCar);
   // The upgrade shop works on the car on show. The garage opens on another tab than the
   // cars, so tell it the starting car now rather than only once the cars page is opened;
@@ -23,9 +23,9 @@ void CarCarousel::start() {
   UpgradeShop::shownCarKey = GarageController::carName;
   UpgradeShop::shownCarIndex = currentCar;
   // Cars owned already show no padlock and no price, whichever page the garage opens on.
-  if (shopControlScript && shopControlScript->saveFile)
+  if (garageController && garageController->saveFile)
     for (size_t i = 0; i < cars.size(); ++i)
-      if (cars[i] && shopControlScript->saveFile->loadInt("car" + std::to_string(i), 0) != 0)
+      if (cars[i] && garageController->saveFile->loadInt("car" + std::to_string(i), 0) != 0)
         if (GameObject* button = cars[i]->findChild("Button")) button->setActive(false);
 }
 
@@ -52,11 +52,11 @@ void CarCarousel::scrollStrip() {
 
   GameObject* entry = findObject(carName);
   GameObject* button = entry ? entry->findChild("Button") : nullptr;
-  isCarSold = shopControlScript && shopControlScript->saveFile ? shopControlScript->saveFile->loadInt(carName, 0) : 0;
+  isCarSold = garageController && garageController->saveFile ? garageController->saveFile->loadInt(carName, 0) : 0;
   if (isCarSold != 0) {
     if (button) button->setActive(false);
-    shopControlScript->saveFile->saveString("carname", carName);
-    shopControlScript->saveFile->saveInt("lastcar", currentCar);
+    garageController->saveFile->saveString("carname", carName);
+    garageController->saveFile->saveInt("lastcar", currentCar);
   }
 }
 

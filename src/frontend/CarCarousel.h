@@ -22,7 +22,7 @@ class CarCarousel : public Component {
   float scrollDistance = 1920;
   int isCarSold = 0;
   std::string carName;
-  GarageController* shopControlScript = nullptr;
+  GarageController* garageController = nullptr;
 
   void start() override;
   void update() override { scrollStrip(); }

@@ -39,7 +39,7 @@ void UpgradeShop::openTank() { setPanel("Tank", "Increases Gas Tank Capacity"); 
 void UpgradeShop::openEngine() { setPanel("Engine", "Increases Engine Performance"); }
 
 void UpgradeShop::setPanel(const std::string& panelTitle, const std::string& panelDescription) {
-  SaveFile* save = saveOf(shopControlScript);
+  SaveFile* save = saveOf(garageController);
   if (!save || save->loadInt(shownCarKey, 0) != 1) return;
   show(purchasePanel, true);
   if (title) title->text = panelTitle;
@@ -72,9 +72,9 @@ void UpgradeShop::setItemBar(int status) {
 }
 
 void UpgradeShop::buyItem() {
-  SaveFile* save = saveOf(shopControlScript);
+  SaveFile* save = saveOf(garageController);
   if (!save) return;
-  int money = shopControlScript->moneyAmount;
+  int money = garageController->moneyAmount;
   std::string key = shownCarKey + "/" + currentItem;
   int level = save->loadInt(key, 0);
   if (level <= 2 && money >= currentPrice) {
@@ -95,7 +95,7 @@ void UpgradeShop::playPurchaseSound() {
 }
 
 void UpgradeShop::showFittedItems() {
-  SaveFile* save = saveOf(shopControlScript);
+  SaveFile* save = saveOf(garageController);
   if (!save || shownCarIndex < 0 || shownCarIndex >= static_cast<int>(items.size())) return;
   CarItems& car = items[shownCarIndex];
   int weapons = save->loadInt(shownCarKey + "/Weapons", 0);

@@ -34,7 +34,7 @@ class UpgradeShop : public Component {
     std::shared_ptr<Sprite> wheel1, wheel2, wheel3;
   };
 
-  GarageController* shopControlScript = nullptr;
+  GarageController* garageController = nullptr;
   GameObject* purchasePanel = nullptr;
   std::array<GameObject*, 3> amount{};
   GameObject* advertPopup = nullptr;

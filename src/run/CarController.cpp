@@ -59,7 +59,7 @@ void CarController::start() {
   currentLevel = gameObject().scene().name();
   rb = gameObject().getComponent<Rigidbody2D>();
   Scene& s = gameObject().scene();
-  sceneController = findInScene<LevelController>(s);
+  levelController = findInScene<LevelController>(s);
   pauseMenu = findInScene<PauseMenu>(s);
   uiController = findInScene<UiController>(s);
   setFuelLamp(false);
@@ -126,7 +126,7 @@ void CarController::update() {
     if (uiController) setNeedle(uiController->fuelMeter, fuelLeft / 300 * (-180));
     if (fuelLeft < 35) setFuelLamp(true);
   } else if (fuelLeft < 0) {
-    if (gasClicked && sceneController) sceneController->showToast("Out of Fuel", 4);
+    if (gasClicked && levelController) levelController->showToast("Out of Fuel", 4);
     movement = 0;
   }
 
@@ -176,7 +176,7 @@ void CarController::checkStatus() {
   // Too slow: crawling with fuel left.
   if (currentSpeed <= 1 && fuelLeft > 0) {
     slowTimeLeft -= dt;
-    if (slowTimeLeft <= 4 && sceneController) sceneController->showToast("TOO SLOW", 1);
+    if (slowTimeLeft <= 4 && levelController) levelController->showToast("TOO SLOW", 1);
     if (slowTimeLeft <= 0 && pauseMenu) pauseMenu->tooSlowMenu();
     LevelController::canSpawn = false;
   } else {
@@ -194,7 +194,7 @@ void CarController::updateBoost() {
   } else {
     setActive(muzzleFlash, false);
     if (!outOfBoost && turboLevel > 0 && boostLeft <= 0) {
-      if (sceneController) sceneController->showToast("Out Of Boost", 1);
+      if (levelController) levelController->showToast("Out Of Boost", 1);
       outOfBoost = true;
     }
     if (boostSound && boostSound->isPlaying()) boostSound->pause();
@@ -263,7 +263,7 @@ void CarController::drive(float step) {
 }
 
 void CarController::finishedStep(float step) {
-  if (sceneController) sceneController->showToast("Mission Done", 4);
+  if (levelController) levelController->showToast("Mission Done", 4);
   if (frontWheel) frontWheel->setUseMotor(false);
   if (backWheel) backWheel->setUseMotor(false);
   float vx = 0;
@@ -294,16 +294,16 @@ void CarController::onTriggerEnter2D(Collider2D& other) {
 void CarController::addMoney(int money) { runMoney += money; }
 
 void CarController::saveProgress() {
-  if (sceneController) sceneController->bankScore(runMoney, runKills, runningTime());
+  if (levelController) levelController->bankScore(runMoney, runKills, runningTime());
 }
 
 void CarController::unlockLevels() {
   for (int a = 1; a < kLevels; ++a) {
     if (currentLevel == "Level1." + std::to_string(a)) {
       levelIndex = a + 1;
-      if (sceneController && sceneController->saveFile) {
-        sceneController->saveFile->saveInt("level1:" + std::to_string(levelIndex), 1);
-        sceneController->saveFile->saveString("nextlevel", "Level1." + std::to_string(levelIndex));
+      if (levelController && levelController->saveFile) {
+        levelController->saveFile->saveInt("level1:" + std::to_string(levelIndex), 1);
+        levelController->saveFile->saveString("nextlevel", "Level1." + std::to_string(levelIndex));
       }
     }
   }
@@ -317,8 +317,8 @@ void CarController::unlockLevels() {
 void CarController::applyLoadout() {
   auto level = [this](const char* item) {
     int v = 0;
-    if (sceneController && sceneController->saveFile)
-      v = sceneController->saveFile->loadInt(sceneController->carName + "/" + item, 0);
+    if (levelController && levelController->saveFile)
+      v = levelController->saveFile->loadInt(levelController->carName + "/" + item, 0);
     return (v >= 1 && v <= 3) ? v : 0;
   };
   // Turbo.
@@ -378,7 +378,7 @@ void CarController::applyLoadout() {
 void CarController::shoot() {
   if (!shootNow) return;
   if (ammoCount <= 0) {
-    if (sceneController) sceneController->showToast("Out Of Ammo", 2);
+    if (levelController) levelController->showToast("Out Of Ammo", 2);
     return;
   }
   if (nextShot > shootingRate) {

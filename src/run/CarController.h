@@ -91,7 +91,7 @@ class CarController : public Component {
   ParticleSystem* dust = nullptr;
   std::array<class Collider2D*, 1> collideResults{};
   ContactFilter2D contactFilter;
-  LevelController* sceneController = nullptr;
+  LevelController* levelController = nullptr;
   PauseMenu* pauseMenu = nullptr;
   UiController* uiController = nullptr;
   GunController* gunController = nullptr;

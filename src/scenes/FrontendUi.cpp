@@ -179,7 +179,7 @@ GameObject* buildStoreServices(Scene& scene) {
   pill->gameObject().setActive(false);
 
   auto* ads = root->addComponent<AdvertDispatcher>();
-  ads->multiStoresManager = stores;
+  ads->storeRouter = stores;
   ads->googleAdId = settings.googleAdId;
   ads->huaweiAdId = settings.huaweiAdId;
   ads->rewardValue = settings.rewardValue;

@@ -184,10 +184,10 @@ void buildGarageScene(SceneBuild& build) {
     shop->purchaseClip = AudioClip::sound("purchase");
     GameObject* carouselObj = scene.createObject("carcarousel");
     auto* carousel = carouselObj->addComponent<CarCarousel>();
-    carousel->shopControlScript = shop;
+    carousel->garageController = shop;
     GameObject* shopObj = scene.createObject("upgradeshop");
     auto* items = shopObj->addComponent<UpgradeShop>();
-    items->shopControlScript = shop;
+    items->garageController = shop;
     items->purchaseSource = shopObj->addComponent<AudioSource>();
     items->purchaseClip = AudioClip::sound("purchase");
     GameObject* tabsObj = scene.createObject("tabs");

@@ -23,8 +23,8 @@ AdvertDispatcher* AdvertDispatcher::live() {
 
 void AdvertDispatcher::start() {
   if (!instance) instance = this;
-  if (!multiStoresManager) multiStoresManager = gameObject().getComponent<StoreRouter>();
-  Store store = multiStoresManager ? multiStoresManager->store : Store::None;
+  if (!storeRouter) storeRouter = gameObject().getComponent<StoreRouter>();
+  Store store = storeRouter ? storeRouter->store : Store::None;
   switch (store) {
     case Store::Huawei:
       if (huaweiAdverts) huaweiAdverts->initAdverts(huaweiAdId);
@@ -55,7 +55,7 @@ void AdvertDispatcher::onDestroy() {
 
 void AdvertDispatcher::playAdvert() {
   isRewarded = false;
-  Store store = multiStoresManager ? multiStoresManager->store : Store::None;
+  Store store = storeRouter ? storeRouter->store : Store::None;
   AdNetwork* network = store == Store::Huawei ? huaweiAdverts : store == Store::Google ? googleAdverts : nullptr;
   if (network) {
     network->showRewardedAd();
@@ -147,7 +147,7 @@ void AdvertDispatcher::loadNextLevel() {
 }
 
 void AdvertDispatcher::adFailed() {
-  if (multiStoresManager) multiStoresManager->showToast("Poor Internet", 4);
+  if (storeRouter) storeRouter->showToast("Poor Internet", 4);
   failureAction();
 }
 
@@ -170,7 +170,7 @@ void AdvertDispatcher::failureAction() {
 
 Routine AdvertDispatcher::waitForReward() {
   co_await waitRealtime(0.3);
-  if (!isRewarded && multiStoresManager) multiStoresManager->showToast("ad Skipped", 4);
+  if (!isRewarded && storeRouter) storeRouter->showToast("ad Skipped", 4);
 }
 
 }  // namespace dv

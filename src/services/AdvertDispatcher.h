@@ -26,7 +26,7 @@ class AdvertDispatcher : public Component {
  public:
   static AdvertDispatcher* instance;
 
-  StoreRouter* multiStoresManager = nullptr;
+  StoreRouter* storeRouter = nullptr;
   AdNetwork* googleAdverts = nullptr;
   AdNetwork* huaweiAdverts = nullptr;
   std::string googleAdId;
