@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "frontend/Carousel.h"
+#include "frontend/FrontendKeys.h"
 #include "frontend/SceneLoader.h"
-#include "frontend/MapCarousel.h"
 #include "platform/core/GameObject.h"
 
 namespace dv {
@@ -18,14 +19,14 @@ void MapController::unlock(int finished) {
     if (dash[i]) dash[i]->setActive(i < shown);
 }
 
-void MapController::unlockMaps(int finishedLevels) {
+void MapController::unlockMaps(int day) {
   std::array<bool, 3> locked;
   int page;
-  if (finishedLevels >= 30) {
+  if (day >= 30) {
     locked = {false, false, false};
     isUnlocked = {true, true, true};
     page = 2;
-  } else if (finishedLevels >= 15) {
+  } else if (day >= 15) {
     locked = {false, false, true};
     isUnlocked = {true, true, false};
     page = 1;
@@ -36,10 +37,12 @@ void MapController::unlockMaps(int finishedLevels) {
   }
   for (int i = 0; i < 3; ++i)
     if (pageLocks[i]) pageLocks[i]->setActive(locked[i]);
-  if (mapCarousel) mapCarousel->currentMap = page;
+  if (mapCarousel) mapCarousel->select(page);
 }
 
-void MapController::startGame() { startRoutine(loadAsync("shopscene", loadingScreen, slider, progressText)); }
+void MapController::startGame() {
+  startRoutine(loadAsync(keys::scenes::garage, loadingScreen, slider, progressText));
+}
 
 void MapController::loadLevel(const std::string& sceneName) {
   startRoutine(loadAsync(sceneName, loadingScreen, slider, progressText));

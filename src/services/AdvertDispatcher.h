@@ -11,7 +11,7 @@
 
 namespace dv {
 
-class GameObject;
+class CarController;
 class StoreRouter;
 
 /// A store's rewarded-advert client: loads videos for an ad unit and shows the loaded one,
@@ -33,8 +33,9 @@ class AdvertDispatcher : public Component {
   std::string huaweiAdId;
   AdvertPurpose purpose = AdvertPurpose::Flipped;
   bool isRewarded = false;
+  /// Money the garage's advert pays, in dollars.
   int rewardValue = 100;
-  GameObject* player = nullptr;
+  /// Money the daily reward pays, in dollars.
   int dailyRewardValue = 0;
 
   void start() override;
@@ -49,10 +50,12 @@ class AdvertDispatcher : public Component {
   static AdvertDispatcher* live();
 
  private:
-  /// What a purpose does when its advert did not play: the game moves on where the purpose
-  /// moves it on, and nothing is paid.
-  void failureAction();
-  // Shared by the close and failure actions.
+  /// What an advert's close and its failure both do: the game moves on where the purpose
+  /// moves it on (the daily reward pays, the garage and the next level load); nothing else
+  /// is paid.
+  void moveOn();
+  /// The car of the level being played, or null.
+  static CarController* runningCar();
   void payDailyReward();
   void loadNextLevel();
   void loadFromLevel(const std::string& scene);
