@@ -36,7 +36,14 @@ void GarageController::start() {
                     {"moneyAmountText", moneyAmountText},
                     {"dayText", dayText},
                     {"advertPopup", advertPopup},
-                    {"purchaseSource", purchaseSource}}))
+                    {"purchaseSource", purchaseSource},
+                    {"weaponBar", weaponBar[0]},
+                    {"suspensionBar", suspensionBar[0]},
+                    {"swordBar", swordBar[0]},
+                    {"wheelsBar", wheelsBar[0]},
+                    {"turboBar", turboBar[0]},
+                    {"tankBar", tankBar[0]},
+                    {"engineBar", engineBar[0]}}))
     return;
   AudioListener::setVolume(1);
   saveFile = std::make_unique<SaveFile>(keys::save::file);
@@ -92,24 +99,23 @@ void GarageController::showWeapon(int index) {
 
 void GarageController::update() {
   carOwned = saveFile->loadInt(carSelection.key(), 0) != 0;
-  checkStatus();
+  showUpgradeBars();
   moneyAmount = saveFile->loadInt(keys::save::moneyAmount, 0);
   moneyAmountText->text = std::to_string(moneyAmount) + texts::money;
 }
 
-void GarageController::checkStatus() {
+void GarageController::showUpgradeBars() {
   const std::pair<const char*, const Bar*> bars[] = {
       {keys::items::weapons, &weaponBar}, {keys::items::suspension, &suspensionBar}, {keys::items::sword, &swordBar},
       {keys::items::wheels, &wheelsBar},  {keys::items::turbo, &turboBar},           {keys::items::tank, &tankBar},
       {keys::items::engine, &engineBar}};
   const std::string car = carSelection.key();
-  for (const auto& [item, bar] : bars) setItemBar(saveFile->loadInt(itemKey(car, item), 0), *bar);
+  for (const auto& [item, bar] : bars) showLevel(*bar, saveFile->loadInt(itemKey(car, item), 0));
 }
 
-void GarageController::setItemBar(int status, const Bar& amount) {
-  bool valid = status >= 1 && status <= 3;
-  for (int i = 0; i < 3; ++i)
-    if (amount[i]) amount[i]->setActive(valid && status >= i + 1);
+void GarageController::showLevel(const Bar& bar, int level) {
+  bool valid = level >= 1 && level <= 3;
+  for (int i = 0; i < 3; ++i) bar[i]->setActive(valid && level >= i + 1);
 }
 
 void GarageController::buyCar(int carPrice) {

@@ -55,11 +55,14 @@ class GarageController : public Component {
   void update() override;
   void onDestroy() override;
 
-  void checkStatus();
-  static void setItemBar(int status, const Bar& amount);
+  /// Lights the upgrade bars of the car on show.
+  void showUpgradeBars();
+  /// Lights the segments of a three-segment level bar up to `level` (none outside 1..3).
+  static void showLevel(const Bar& bar, int level);
 
   void buyCar(int carPrice);
   void showAdvert();
+  /// Closes the money pop-up.
   void close();
   void startGame();
   void back();

@@ -15,13 +15,15 @@ LevelSelect::LevelSelect() = default;
 LevelSelect::~LevelSelect() = default;
 
 void LevelSelect::awake() {
-  if (!checkWiring(*this, "LevelSelect", {{"map", map}, {"levelCards", levelCards}, {"currentDay", currentDay}}))
+  if (!checkWiring(*this, "LevelSelect", {{"map", map}, {"levelCards", levelCards}, {"dayText", dayText}}))
     return;
   saveFile = std::make_unique<SaveFile>(keys::save::file);
   progress = checkLockedLevels(*saveFile);
-  map->unlock(progress.finished);
-  map->unlockMaps(progress.day);
-  currentDay->text = dayText(progress.day);
+  if (map->enabled()) {  // switched off when its own wiring is missing
+    map->unlock(progress.finished);
+    map->unlockMaps(progress.day);
+  }
+  dayText->text = dv::dayText(progress.day);
 
   levelCards->select(PreferenceStore::instance().getInt(keys::prefs::lastLevel, 0));
   levelCards->onShow = [](int index) {

@@ -23,7 +23,7 @@ class LevelSelect : public Component {
   MapController* map = nullptr;
   /// The strip of level cards along the bottom of the map.
   Carousel* levelCards = nullptr;
-  Text* currentDay = nullptr;
+  Text* dayText = nullptr;
   /// The levels finished and the day's level, counted when the map is made.
   LevelProgress progress;
   std::unique_ptr<SaveFile> saveFile;

@@ -17,7 +17,7 @@ class Text;
 class MapController : public Component {
  public:
   /// The path's dashes in path order, `dashCount` from each level to the next.
-  std::vector<GameObject*> dash;
+  std::vector<GameObject*> dashes;
   /// Levels on the map.
   int levelCount = 45;
   /// Dashes from one level to the next.
@@ -30,6 +30,8 @@ class MapController : public Component {
   std::array<GameObject*, 3> pageLocks{};
   std::array<bool, 3> isUnlocked{};
 
+  /// Checks the wiring before the level count uses it.
+  void awake() override;
   /// Scene start-up: the music check.
   void start() override;
 

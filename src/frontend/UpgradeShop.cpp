@@ -13,6 +13,7 @@ namespace dv {
 
 namespace {
 
+// A car's picture may leave out a piece its layout does not draw.
 void show(GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
@@ -29,6 +30,7 @@ void UpgradeShop::start() {
                     {"title", title},
                     {"description", description},
                     {"price", price},
+                    {"panelBar", panelBar[0]},
                     {"purchaseSource", purchaseSource}}))
     return;
   purchaseSource->clip = purchaseClip;
@@ -52,13 +54,12 @@ void UpgradeShop::setPanel(const std::string& item, const std::string& panelDesc
   description->text = panelDescription;
   currentItem = item;
   itemLevel = save->loadInt(itemKey(car, item), 0);
-  setItemBar(itemLevel);
+  showItemLevel(itemLevel);
 }
 
-void UpgradeShop::setItemBar(int status) {
-  bool valid = status >= 1 && status <= 3;
-  for (int i = 0; i < 3; ++i) show(amount[i], valid && status >= i + 1);
-  switch (status) {
+void UpgradeShop::showItemLevel(int level) {
+  GarageController::showLevel(panelBar, level);
+  switch (level) {
     case 1:
       price->text = std::to_string(secondPrice) + texts::money;
       currentPrice = secondPrice;
@@ -87,7 +88,7 @@ void UpgradeShop::buyItem() {
     purchaseSource->play();
     save->saveInt(key, level + 1);
     save->saveInt(keys::save::moneyAmount, money - currentPrice);
-    setItemBar(level + 1);
+    showItemLevel(level + 1);
   } else if (money < currentPrice) {
     advertPopup->setActive(true);
   }

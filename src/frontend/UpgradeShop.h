@@ -37,7 +37,8 @@ class UpgradeShop : public Component {
   /// The garage: its save file, its money and the car on show.
   GarageController* garageController = nullptr;
   GameObject* purchasePanel = nullptr;
-  std::array<GameObject*, 3> amount{};
+  /// The level bar of the upgrade panel.
+  std::array<GameObject*, 3> panelBar{};
   GameObject* advertPopup = nullptr;
   Text* title = nullptr;
   Text* description = nullptr;
@@ -71,7 +72,8 @@ class UpgradeShop : public Component {
   /// Opens the panel of `item` (its save key part, shown as the title) for the car on show,
   /// if that car is owned.
   void setPanel(const std::string& item, const std::string& panelDescription);
-  void setItemBar(int status);
+  /// Shows the open panel's item at `level`: its bar and the price of the next level.
+  void showItemLevel(int level);
   void showFittedItems();
   void playPurchaseSound();
 };

@@ -9,7 +9,8 @@ namespace dv {
 
 class Component;
 
-/// A reference a component needs: its member name and its value.
+/// A reference a component needs: its member name and its value (for an array of
+/// references, its first element).
 using Wire = std::pair<const char*, const void*>;
 
 /// True when every reference is set. Otherwise logs one error naming `owner` and each

@@ -335,7 +335,7 @@ void buildGarageScene(SceneBuild& build) {
     items->description = fe::text(panel, keys::objects::panelDescription, "", Anchor::TopLeft, {450, 250}, {740, 110}, 34,
                                   fe::colour::white, fe::Align::Centre, false);
     GarageController::Bar bar = levelBar(panel, keys::objects::panelBar, Anchor::TopLeft, {450, 345}, {110, 40});
-    items->amount = bar;
+    items->panelBar = bar;
     items->price = fe::text(panel, keys::objects::panelPrice, texts::firstPrice, Anchor::TopLeft, {450, 410}, {500, 60}, 48, fe::colour::gold);
     fe::labelButton(panel, keys::buttons::buyItem, "ui/button_green.svg", texts::buy, Anchor::TopLeft, {450, 500}, {340, 105}, 48,
                     [items] { items->buyItem(); });

@@ -103,11 +103,11 @@ void buildMapScene(SceneBuild& build) {
         int pageAhead = 0;
         Vec2 ahead = roadAt(X + 4, &pageAhead);
         float angle = std::atan2(-(ahead.y - at.y), 4.0f) * kRad2Deg;
-        Image* dash = fe::image(routes[page], "dash" + std::to_string(controller->dash.size()), "frontend/map_dash.svg",
+        Image* dash = fe::image(routes[page], "dash" + std::to_string(controller->dashes.size()), "frontend/map_dash.svg",
                                 Anchor::TopLeft, at, {28, 12});
         dash->gameObject().transform().setLocalRotation(angle);
         dash->gameObject().setActive(false);
-        controller->dash.push_back(&dash->gameObject());
+        controller->dashes.push_back(&dash->gameObject());
       }
     }
 
@@ -160,7 +160,7 @@ void buildMapScene(SceneBuild& build) {
     fe::button(canvas, keys::buttons::pageRight, "ui/arrow_right.svg", Anchor::Right, {-90, -280}, {110, 150},
                [scroll] { scroll->step(1); });
     fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
-    select->currentDay = fe::text(canvas, keys::objects::day, texts::firstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
+    select->dayText = fe::text(canvas, keys::objects::day, texts::firstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
     select->map = controller;
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);

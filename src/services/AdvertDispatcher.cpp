@@ -81,7 +81,7 @@ void AdvertDispatcher::onReward() {
       if (!shop || !shop->saveFile) return;
       int money = shop->saveFile->loadInt(keys::save::moneyAmount, 0);
       shop->saveFile->saveInt(keys::save::moneyAmount, money + rewardValue);
-      if (auto* items = findObjectOfType<UpgradeShop>()) items->playPurchaseSound();
+      if (auto* items = findObjectOfType<UpgradeShop>(); items && items->isActiveAndEnabled()) items->playPurchaseSound();
       if (shop->advertPopup && shop->advertPopup->activeSelf()) shop->advertPopup->setActive(false);
       break;
     }
@@ -134,7 +134,7 @@ void AdvertDispatcher::loadNextLevel() {
   loadFromLevel(next);
 }
 
-void AdvertDispatcher::adFailed() {
+void AdvertDispatcher::onFailed() {
   if (storeRouter) storeRouter->showToast(texts::poorInternet, 4);
   moveOn();
 }

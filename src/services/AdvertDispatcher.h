@@ -1,7 +1,7 @@
 #pragma once
 // The rewarded-advert dispatcher: a requester sets `purpose` and calls playAdvert(); the advert
 // network of the build's store shows the video and reports back through onReward(),
-// onClosed() and adFailed(), which carry out what the purpose grants. It lives on the
+// onClosed() and onFailed(), which carry out what the purpose grants. It lives on the
 // store router's persistent object.
 #include <string>
 
@@ -44,7 +44,7 @@ class AdvertDispatcher : public Component {
   void playAdvert();
   void onReward();
   void onClosed();
-  void adFailed();
+  void onFailed();
 
   /// The live dispatcher (the persistent one), or null.
   static AdvertDispatcher* live();

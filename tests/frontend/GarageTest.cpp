@@ -2,6 +2,7 @@
 #include "FrontendFixture.h"
 #include "frontend/Carousel.h"
 #include "frontend/GarageTabs.h"
+#include "frontend/UpgradeShop.h"
 #include "platform/ui/CanvasGroup.h"
 #include "scenes/GarageScene.h"
 
@@ -200,6 +201,24 @@ TEST_F(GarageTest, AnOwnedGunOnShowBecomesTheGunOfTheNextRun) {
   EXPECT_EQ(prefs.getString(keys::prefs::weapon, ""), gun);
   EXPECT_EQ(prefs.getInt(keys::prefs::lastWeapon, -1), 3);
   EXPECT_FALSE(findObject(gun)->findChild(keys::objects::buyGroup)->activeSelf());
+}
+
+TEST_F(GarageTest, AShopMissingItsWiringNamesTheMissingReferencesAndStaysOff) {
+  open(keys::scenes::start);
+  std::vector<std::string> errors;
+  log::setListener([&](log::Level level, std::string_view text) {
+    if (level == log::Level::Error) errors.emplace_back(text);
+  });
+  GameObject* obj = engine->scenes().activeScene()->createObject("upgradeshop");
+  auto* items = obj->addComponent<UpgradeShop>();
+  items->title = obj->addComponent<Text>();
+  frames(2);
+  log::setListener(nullptr);
+  EXPECT_FALSE(items->enabled());
+  ASSERT_EQ(errors.size(), 1u);
+  for (const char* name : {"UpgradeShop", "garageController", "purchasePanel", "purchaseSource"})
+    EXPECT_NE(errors[0].find(name), std::string::npos) << name << " in: " << errors[0];
+  EXPECT_EQ(errors[0].find("title"), std::string::npos) << errors[0];
 }
 
 TEST_F(GarageTest, TabsShowOnePageAndMarkTheirButton) {

@@ -17,7 +17,7 @@ class MapTest : public FrontendTest {
   Carousel& cards() { return *findObjectOfType<LevelSelect>()->levelCards; }
   int dashesShown() {
     int shown = 0;
-    for (GameObject* d : map()->dash) shown += d->activeSelf() ? 1 : 0;
+    for (GameObject* d : map()->dashes) shown += d->activeSelf() ? 1 : 0;
     return shown;
   }
 };
@@ -50,7 +50,7 @@ TEST_F(MapTest, TheDayPicksThePageAndTheLocks) {
 TEST_F(MapTest, UnlockNeverShowsMoreDashesThanThereAre) {
   open(keys::scenes::map);
   map()->unlock(1000);
-  EXPECT_EQ(dashesShown(), static_cast<int>(map()->dash.size()));
+  EXPECT_EQ(dashesShown(), static_cast<int>(map()->dashes.size()));
   map()->unlock(0);
   EXPECT_EQ(dashesShown(), 0);
 }
