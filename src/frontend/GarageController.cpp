@@ -1,78 +1,132 @@
 #include "frontend/GarageController.h"
 
-#include "frontend/LockLevel.h"
+#include "frontend/Carousel.h"
+#include "frontend/FrontendKeys.h"
 #include "frontend/SceneLoader.h"
+#include "frontend/Wiring.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "services/StoreRouter.h"
 #include "services/AdvertDispatcher.h"
+#include "services/StoreRouter.h"
 
 namespace dv {
 
-std::string GarageController::carName = "car0";
+namespace {
+
+std::string itemKey(const std::string& car, const char* item) { return car + keys::items::separator + item; }
+
+GameObject* buyGroupOf(GameObject* entry) { return entry ? entry->findChild(keys::objects::buyGroup) : nullptr; }
+
+}  // namespace
 
 GarageController::GarageController() = default;
 GarageController::~GarageController() = default;
 
 void GarageController::start() {
+  if (!checkWiring(*this, "GarageController",
+                   {{"carCarousel", carCarousel},
+                    {"weaponCarousel", weaponCarousel},
+                    {"moneyAmountText", moneyAmountText},
+                    {"dayText", dayText},
+                    {"advertPopup", advertPopup},
+                    {"purchaseSource", purchaseSource},
+                    {"weaponBar", weaponBar[0]},
+                    {"suspensionBar", suspensionBar[0]},
+                    {"swordBar", swordBar[0]},
+                    {"wheelsBar", wheelsBar[0]},
+                    {"turboBar", turboBar[0]},
+                    {"tankBar", tankBar[0]},
+                    {"engineBar", engineBar[0]}}))
+    return;
   AudioListener::setVolume(1);
-  saveFile = std::make_unique<SaveFile>(".dted.sf");
+  saveFile = std::make_unique<SaveFile>(keys::save::file);
   checkAudioObject();
   Time::setTimeScale(1);
-  saveFile->saveString("carname", "car0");
-  saveFile->saveInt("car0", 1);
-  if (purchaseSource) {
-    purchaseSource->clip = purchaseClip;
-    purchaseSource->loop = false;
-  }
-  checkLockedLevels();
+  saveFile->saveString(keys::save::carName, CarSelection::keyOf(0));
+  saveFile->saveInt(CarSelection::keyOf(0), 1);
+  purchaseSource->clip = purchaseClip;
+  purchaseSource->loop = false;
+  progress = checkLockedLevels(*saveFile);
+  dayText->text = dv::dayText(progress.day);
+
+  // The garage opens on the last car that was the car of a run. The upgrade shop works on
+  // the car on show, and the garage opens on another tab than the cars, so the selection is
+  // set now rather than once the cars page is opened.
+  carCarousel->select(saveFile->loadInt(keys::save::lastCar, 0));
+  carSelection = CarSelection(carCarousel->current());
+  carCarousel->onShow = [this](int index) { showCar(index); };
+  // Cars owned already show no padlock and no price, whichever page the garage opens on.
+  for (int i = 0; i < carCarousel->count(); ++i)
+    if (saveFile->loadInt(CarSelection::keyOf(i), 0) != 0)
+      if (GameObject* group = buyGroupOf(carCarousel->entries[i])) group->setActive(false);
+
+  weaponCarousel->select(PreferenceStore::instance().getInt(keys::prefs::lastWeapon, 0));
+  weaponCarousel->onShow = [this](int index) { showWeapon(index); };
 }
 
-void GarageController::checkLockedLevels() {
-  for (levelIndex = 2; levelIndex <= LockLevel::levels; ++levelIndex)
-    if (saveFile->loadInt("level1:" + std::to_string(levelIndex), 0) == 1) ++finishedLevels;
-  int day = finishedLevels + 1;
-  saveFile->saveString("levelnumber", "Level1." + std::to_string(day));
-  saveFile->saveString("daynumber", std::to_string(day));
-  if (dayText) dayText->text = "Day " + std::to_string(day);
+void GarageController::showCar(int index) {
+  carSelection.select(index);
+  // Only the buy button of the car on show takes presses (and keyboard focus); the others
+  // wait off screen.
+  for (int i = 0; i < carCarousel->count(); ++i)
+    if (GameObject* group = buyGroupOf(carCarousel->entries[i]))
+      for (GameObject* child : group->children())
+        if (auto* b = child->getComponent<Button>()) b->interactable = (i == index);
+  const std::string car = carSelection.key();
+  if (saveFile->loadInt(car, 0) != 0) {
+    if (GameObject* group = buyGroupOf(carCarousel->entries[index])) group->setActive(false);
+    saveFile->saveString(keys::save::carName, car);
+    saveFile->saveInt(keys::save::lastCar, index);
+  }
+}
+
+void GarageController::showWeapon(int index) {
+  const std::string gun = keys::prefs::weaponPrefix + std::to_string(index);
+  auto& prefs = PreferenceStore::instance();
+  if (prefs.getInt(gun, 0) != 0) {
+    if (GameObject* group = buyGroupOf(weaponCarousel->entries[index])) group->setActive(false);
+    prefs.setString(keys::prefs::weapon, gun);
+    prefs.setInt(keys::prefs::lastWeapon, index);
+  }
 }
 
 void GarageController::update() {
-  if (!saveFile) return;
-  isCarSold = saveFile->loadInt(carName, 0);
-  checkStatus();
-  moneyAmount = saveFile->loadInt("MoneyAmount", 0);
-  if (moneyAmountText) moneyAmountText->text = std::to_string(moneyAmount) + "$";
+  carOwned = saveFile->loadInt(carSelection.key(), 0) != 0;
+  showUpgradeBars();
+  moneyAmount = saveFile->loadInt(keys::save::moneyAmount, 0);
+  moneyAmountText->text = std::to_string(moneyAmount) + texts::money;
 }
 
-void GarageController::checkStatus() {
+void GarageController::showUpgradeBars() {
   const std::pair<const char*, const Bar*> bars[] = {
-      {"/Weapons", &weaponBar}, {"/Suspension", &suspensionBar}, {"/soward", &swordBar},
-      {"/Wheels", &wheelsBar},   {"/Turbo", &boostLeft},           {"/Tank", &tankBar},
-      {"/Engine", &engineBar}};
-  for (const auto& [suffix, bar] : bars) setItemBar(saveFile->loadInt(carName + suffix, 0), *bar);
+      {keys::items::weapons, &weaponBar}, {keys::items::suspension, &suspensionBar}, {keys::items::sword, &swordBar},
+      {keys::items::wheels, &wheelsBar},  {keys::items::turbo, &turboBar},           {keys::items::tank, &tankBar},
+      {keys::items::engine, &engineBar}};
+  const std::string car = carSelection.key();
+  for (const auto& [item, bar] : bars) showLevel(*bar, saveFile->loadInt(itemKey(car, item), 0));
 }
 
-void GarageController::setItemBar(int status, const Bar& amount) {
-  bool valid = status >= 1 && status <= 3;
-  for (int i = 0; i < 3; ++i)
-    if (amount[i]) amount[i]->setActive(valid && status >= i + 1);
+void GarageController::showLevel(const Bar& bar, int level) {
+  bool valid = level >= 1 && level <= 3;
+  for (int i = 0; i < 3; ++i) bar[i]->setActive(valid && level >= i + 1);
 }
 
 void GarageController::buyCar(int carPrice) {
-  if (moneyAmount < carPrice || isCarSold != 0) {
-    if (advertPopup) advertPopup->setActive(true);
+  if (moneyAmount < carPrice || carOwned) {
+    advertPopup->setActive(true);
     return;
   }
   moneyAmount -= carPrice;
-  saveFile->saveInt(carName, 1);
-  saveFile->saveInt("MoneyAmount", moneyAmount);
-  if (purchaseSource) purchaseSource->play();
+  saveFile->saveInt(carSelection.key(), 1);
+  saveFile->saveInt(keys::save::moneyAmount, moneyAmount);
+  purchaseSource->play();
 }
 
 void GarageController::showAdvert() {
@@ -82,17 +136,15 @@ void GarageController::showAdvert() {
   }
 }
 
-void GarageController::close() {
-  if (advertPopup) advertPopup->setActive(false);
-}
+void GarageController::close() { advertPopup->setActive(false); }
 
 void GarageController::startGame() {
-  std::string scene = saveFile ? saveFile->loadString("levelnumber", "Level1.1") : "Level1.1";
+  std::string scene = saveFile ? saveFile->loadString(keys::save::levelNumber, "Level1.1") : "Level1.1";
   startRoutine(loadAsync(scene, loadingScreen, slider, progressText));
   Time::setTimeScale(1);
 }
 
-void GarageController::back() { startRoutine(loadAsync("Map", loadingScreen, slider, progressText)); }
+void GarageController::back() { startRoutine(loadAsync(keys::scenes::map, loadingScreen, slider, progressText)); }
 
 void GarageController::openLeaderboards() {
   if (auto* stores = findObjectOfType<StoreRouter>()) stores->showLeaderboard();

@@ -1,6 +1,6 @@
 #pragma once
-// The garage's three tabs: Cars, Weapons and Levels. The chosen tab's button grows to 1.2
-// and fades to 0.3; the garage's own background loop plays from here.
+// The garage's three tabs: Cars, Weapons and Levels. The chosen tab's button grows and fades;
+// the garage's own background loop plays from here.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -23,6 +23,10 @@ class GarageTabs : public Component {
   CanvasGroup* weaponsGroup = nullptr;
   CanvasGroup* levelsGroup = nullptr;
   CanvasGroup* carsGroup = nullptr;
+  /// Scale of the chosen tab's button (the others are at 1).
+  float selectedScale = 1.2f;
+  /// Opacity of the chosen tab's button, 0 to 1 (the others are opaque).
+  float selectedAlpha = 0.3f;
   AudioSource* clickSource = nullptr;
   std::shared_ptr<AudioClip> click;
   AudioSource* backgroundSource = nullptr;

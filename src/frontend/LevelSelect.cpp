@@ -1,9 +1,11 @@
 #include "frontend/LevelSelect.h"
 
-#include "frontend/LockLevel.h"
+#include "frontend/Carousel.h"
+#include "frontend/FrontendKeys.h"
 #include "frontend/MapController.h"
-#include "platform/core/Log.h"
+#include "frontend/Wiring.h"
 #include "platform/core/World.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
 #include "platform/ui/Text.h"
 
@@ -13,27 +15,27 @@ LevelSelect::LevelSelect() = default;
 LevelSelect::~LevelSelect() = default;
 
 void LevelSelect::awake() {
-  saveFile = std::make_unique<SaveFile>(".dted.sf");
-  checkLockedLevels();
-}
-
-void LevelSelect::checkLockedLevels() {
-  for (levelIndex = 2; levelIndex <= LockLevel::levels; ++levelIndex)
-    if (saveFile->loadInt("level1:" + std::to_string(levelIndex), 0) == 1) ++finishedLevels;
-  if (map) {
-    map->unlock(finishedLevels);
-    map->unlockMaps(finishedLevels + 1);
+  if (!checkWiring(*this, "LevelSelect", {{"map", map}, {"levelCards", levelCards}, {"dayText", dayText}}))
+    return;
+  saveFile = std::make_unique<SaveFile>(keys::save::file);
+  progress = checkLockedLevels(*saveFile);
+  if (map->enabled()) {  // switched off when its own wiring is missing
+    map->unlock(progress.finished);
+    map->unlockMaps(progress.day);
   }
-  int day = finishedLevels + 1;
-  saveFile->saveString("levelnumber", "Level1." + std::to_string(day));
-  saveFile->saveString("daynumber", std::to_string(day));
-  if (currentDay) currentDay->text = "Day " + std::to_string(day);
+  dayText->text = dv::dayText(progress.day);
+
+  levelCards->select(PreferenceStore::instance().getInt(keys::prefs::lastLevel, 0));
+  levelCards->onShow = [](int index) {
+    auto& prefs = PreferenceStore::instance();
+    prefs.setString(keys::prefs::levelNumber, "Level1." + std::to_string(index + 1));
+    prefs.setInt(keys::prefs::lastLevel, index);
+  };
 }
 
 void LevelSelect::selectLevel(const std::string& worldLevel) {
-  log::info("loaded");
-  if (saveFile) saveFile->saveString("levelnumber", "Level" + worldLevel);
-  sceneManager().loadScene("shopscene");
+  if (saveFile) saveFile->saveString(keys::save::levelNumber, keys::scenes::levelPrefix + worldLevel);
+  sceneManager().loadScene(keys::scenes::garage);
 }
 
 void LevelSelect::onDestroy() {

@@ -2,30 +2,37 @@
 
 #include <algorithm>
 
+#include "frontend/Carousel.h"
+#include "frontend/FrontendKeys.h"
 #include "frontend/SceneLoader.h"
-#include "frontend/MapCarousel.h"
+#include "frontend/Wiring.h"
 #include "platform/core/GameObject.h"
 
 namespace dv {
+
+void MapController::awake() {
+  checkWiring(*this, "MapController",
+              {{"mapCarousel", mapCarousel}, {"pageLocks[0]", pageLocks[0]}, {"pageLocks[1]", pageLocks[1]},
+               {"pageLocks[2]", pageLocks[2]}});
+}
 
 void MapController::start() { checkAudioObject(); }
 
 void MapController::unlock(int finished) {
   size_t shown = 0;
   if (levelCount >= 1 && finished >= 1)
-    shown = std::min(dash.size(), static_cast<size_t>(finished) * static_cast<size_t>(std::max(dashCount, 0)));
-  for (size_t i = 0; i < dash.size(); ++i)
-    if (dash[i]) dash[i]->setActive(i < shown);
+    shown = std::min(dashes.size(), static_cast<size_t>(finished) * static_cast<size_t>(std::max(dashCount, 0)));
+  for (size_t i = 0; i < dashes.size(); ++i) dashes[i]->setActive(i < shown);
 }
 
-void MapController::unlockMaps(int finishedLevels) {
+void MapController::unlockMaps(int day) {
   std::array<bool, 3> locked;
   int page;
-  if (finishedLevels >= 30) {
+  if (day >= 30) {
     locked = {false, false, false};
     isUnlocked = {true, true, true};
     page = 2;
-  } else if (finishedLevels >= 15) {
+  } else if (day >= 15) {
     locked = {false, false, true};
     isUnlocked = {true, true, false};
     page = 1;
@@ -34,12 +41,13 @@ void MapController::unlockMaps(int finishedLevels) {
     isUnlocked = {true, false, false};
     page = 0;
   }
-  for (int i = 0; i < 3; ++i)
-    if (pageLocks[i]) pageLocks[i]->setActive(locked[i]);
-  if (mapCarousel) mapCarousel->currentMap = page;
+  for (int i = 0; i < 3; ++i) pageLocks[i]->setActive(locked[i]);
+  mapCarousel->select(page);
 }
 
-void MapController::startGame() { startRoutine(loadAsync("shopscene", loadingScreen, slider, progressText)); }
+void MapController::startGame() {
+  startRoutine(loadAsync(keys::scenes::garage, loadingScreen, slider, progressText));
+}
 
 void MapController::loadLevel(const std::string& sceneName) {
   startRoutine(loadAsync(sceneName, loadingScreen, slider, progressText));

@@ -1,5 +1,6 @@
 #include "frontend/MenuMusic.h"
 
+#include "frontend/Wiring.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -8,7 +9,7 @@ namespace dv {
 
 void MenuMusic::start() {
   dontDestroyOnLoad(&gameObject());
-  if (!musicSource) return;
+  if (!checkWiring(*this, "MenuMusic", {{"musicSource", musicSource}})) return;
   musicSource->clip = music;
   musicSource->play();
 }

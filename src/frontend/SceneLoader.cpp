@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/FrontendKeys.h"
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,7 +18,7 @@ namespace dv {
 
 int loadingPercent(double p) { return static_cast<int>(roundHalfEven(p * 100.0)); }
 
-std::string loadingText(double p) { return "Loading " + std::to_string(loadingPercent(p)) + " %"; }
+std::string loadingText(double p) { return texts::loadingPrefix + std::to_string(loadingPercent(p)) + texts::loadingSuffix; }
 
 BeforeDraw::BeforeDraw(std::function<void()> refresh) {
   if (RenderSystem* r = RenderSystem::current()) {
@@ -52,8 +53,8 @@ Routine loadAsync(std::string scene, GameObject* loadingScreen, Slider* slider, 
 }
 
 void checkAudioObject() {
-  if (findWithTag("audio")) return;
-  instantiate("audio", {0, 0, 0});
+  if (findWithTag(keys::musicTag)) return;
+  instantiate(keys::musicTemplate, {0, 0, 0});
 }
 
 }  // namespace dv

@@ -1,5 +1,6 @@
 #include "frontend/StartScreen.h"
 
+#include "frontend/FrontendKeys.h"
 #include "frontend/SceneLoader.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
@@ -14,7 +15,7 @@ void StartScreen::start() {
 }
 
 void StartScreen::startGame() {
-  startRoutine(loadAsync("shopscene", loadingScreen, slider, progressText));
+  startRoutine(loadAsync(keys::scenes::garage, loadingScreen, slider, progressText));
   Time::setTimeScale(1);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The garage's upgrade shop: a panel per item (title, description, three-segment level bar,
-// the next level's price and a buy button) for the car on show, and the car picture kept in
-// step with that car's bought upgrades (gun model, turbo, sword, wheel art).
+// the next level's price and a buy button) for the garage's car on show, and the car picture
+// kept in step with that car's bought upgrades (gun model, turbo, sword, wheel art).
 #include <array>
 #include <memory>
 #include <string>
@@ -34,21 +34,24 @@ class UpgradeShop : public Component {
     std::shared_ptr<Sprite> wheel1, wheel2, wheel3;
   };
 
+  /// The garage: its save file, its money and the car on show.
   GarageController* garageController = nullptr;
   GameObject* purchasePanel = nullptr;
-  std::array<GameObject*, 3> amount{};
+  /// The level bar of the upgrade panel.
+  std::array<GameObject*, 3> panelBar{};
   GameObject* advertPopup = nullptr;
   Text* title = nullptr;
   Text* description = nullptr;
   Text* price = nullptr;
-  /// Save key of the car on show, published by the car carousel.
-  static std::string shownCarKey;
-  static int shownCarIndex;
+  /// The item of the open panel, as its save keys name it.
   std::string currentItem;
+  /// The level bought of the open panel's item, 0 to 3.
   int itemLevel = 0;
+  /// Prices of an item's first, second and third level, in dollars.
   int firstPrice = 150;
   int secondPrice = 300;
   int thirdPrice = 450;
+  /// Price of the open panel's next level, in dollars.
   int currentPrice = 0;
   AudioSource* purchaseSource = nullptr;
   std::shared_ptr<AudioClip> purchaseClip;
@@ -58,7 +61,7 @@ class UpgradeShop : public Component {
   void update() override { showFittedItems(); }
 
   void openWeapons();
-  void openCoils();
+  void openSuspension();
   void openSword();
   void openWheels();
   void openTurbo();
@@ -66,8 +69,11 @@ class UpgradeShop : public Component {
   void openEngine();
   void closePanel();
   void buyItem();
-  void setPanel(const std::string& panelTitle, const std::string& panelDescription);
-  void setItemBar(int status);
+  /// Opens the panel of `item` (its save key part, shown as the title) for the car on show,
+  /// if that car is owned.
+  void setPanel(const std::string& item, const std::string& panelDescription);
+  /// Shows the open panel's item at `level`: its bar and the price of the next level.
+  void showItemLevel(int level);
   void showFittedItems();
   void playPurchaseSound();
 };

@@ -1,11 +1,14 @@
 #include "frontend/WeaponsMenuToggle.h"
 
+#include "frontend/Wiring.h"
 #include "platform/core/GameObject.h"
 
 namespace dv {
 
+void WeaponsMenuToggle::start() { checkWiring(*this, "WeaponsMenuToggle", {{"weaponsMenu", weaponsMenu}}); }
+
 void WeaponsMenuToggle::openMenu() {
-  if (weaponsMenu) weaponsMenu->setActive(!opened);
+  weaponsMenu->setActive(!opened);
   opened = !opened;
 }
 

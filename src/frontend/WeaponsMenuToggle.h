@@ -11,6 +11,8 @@ class WeaponsMenuToggle : public Component {
   GameObject* weaponsMenu = nullptr;
   bool opened = false;
 
+  void start() override;
+  /// Opens the gun viewer, or closes it when open.
   void openMenu();
 };
 

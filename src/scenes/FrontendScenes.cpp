@@ -1,5 +1,6 @@
 #include "scenes/FrontendScenes.h"
 
+#include "frontend/FrontendKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/GarageScene.h"
@@ -10,9 +11,9 @@ namespace dv::game {
 
 void registerFrontendScenes(Engine& engine) {
   registerMusicTemplate();
-  engine.scenes().registerScene("start", buildStartScene);
-  engine.scenes().registerScene("shopscene", buildGarageScene);
-  engine.scenes().registerScene("Map", buildMapScene);
+  engine.scenes().registerScene(keys::scenes::start, buildStartScene);
+  engine.scenes().registerScene(keys::scenes::garage, buildGarageScene);
+  engine.scenes().registerScene(keys::scenes::map, buildMapScene);
 }
 
 }  // namespace dv::game

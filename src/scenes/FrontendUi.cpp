@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/CoverParent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Sprite.h"
@@ -36,24 +37,6 @@ Vec2 anchorPoint(Anchor a) {
 }
 
 std::shared_ptr<Sprite> art(const std::string& path) { return Sprite::load("sprites/" + path); }
-
-// Scales a picture drawn for the 1920x1080 reference screen so that it covers its parent
-// whole, keeping its shape: on a screen wider or taller than 16:9 the edges of the art are
-// cut off rather than showing black bars.
-class CoverParent : public Component {
- public:
-  void start() override { fit(); }
-  void lateUpdate() override { fit(); }
-
- private:
-  void fit() {
-    auto* rt = gameObject().getComponent<RectTransform>();
-    if (!rt || rt->sizeDelta.x <= 0 || rt->sizeDelta.y <= 0) return;
-    Rect parent = rt->parentRect();
-    float s = std::max({1.0f, parent.w / rt->sizeDelta.x, parent.h / rt->sizeDelta.y});
-    transform().setLocalScale({s, s, 1});
-  }
-};
 
 }  // namespace
 
@@ -163,7 +146,7 @@ GameObject* buildStoreServices(Scene& scene) {
   c->sortingOrder = 1000;  // toasts over everything, loading screens included
   auto* stores = root->addComponent<StoreRouter>();
   stores->store = settings.store;
-  stores->googleLeaderboardId = settings.googleLeaderBoardId;
+  stores->googleLeaderboardId = settings.googleLeaderboardId;
   stores->huaweiLeaderboardId = settings.huaweiLeaderboardId;
   stores->productName = settings.productName;
   stores->appIcon = art("ui/icon_play.svg");

@@ -5,13 +5,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "frontend/UpgradeShop.h"
-#include "frontend/LockLevel.h"
+#include "frontend/Carousel.h"
+#include "frontend/FrontendKeys.h"
 #include "frontend/GarageController.h"
-#include "frontend/CarCarousel.h"
-#include "frontend/WeaponCarousel.h"
-#include "frontend/WeaponsMenuToggle.h"
 #include "frontend/GarageTabs.h"
+#include "frontend/LevelSummary.h"
+#include "frontend/LockLevel.h"
+#include "frontend/UpgradeShop.h"
+#include "frontend/WeaponsMenuToggle.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -126,25 +127,6 @@ GarageController::Bar levelBar(GameObject* parent, const std::string& name, Anch
   return bar;
 }
 
-// The Levels page's summary: the day's level and how far the player has come. Filled once
-// the garage controller has counted the levels.
-class LevelSummary : public Component {
- public:
-  GarageController* shop = nullptr;
-  Text* heading = nullptr;
-  Text* finished = nullptr;
-  Slider* progress = nullptr;
-
-  void start() override {
-    if (!shop) return;
-    int done = shop->finishedLevels;
-    int day = std::min(done + 1, LockLevel::levels);
-    if (heading) heading->text = "Level " + std::to_string(day);
-    if (finished) finished->text = std::to_string(done) + " of " + std::to_string(LockLevel::levels) + " finished";
-    if (progress) progress->value = static_cast<float>(done) / static_cast<float>(LockLevel::levels);
-  }
-};
-
 }  // namespace
 
 std::vector<CarOffer> carOffers() {
@@ -164,10 +146,10 @@ void buildGarageScene(SceneBuild& build) {
   struct Parts {
     GameObject* canvas;
     GarageController* shop;
-    CarCarousel* carousel;
+    Carousel* carousel;
     UpgradeShop* items;
     GarageTabs* tabs;
-    WeaponCarousel* weaponStrip;
+    Carousel* weaponStrip;
     WeaponsMenuToggle* gunMenu;
   };
   auto parts = std::make_shared<Parts>();
@@ -183,8 +165,8 @@ void buildGarageScene(SceneBuild& build) {
     shop->purchaseSource = controllers->addComponent<AudioSource>();
     shop->purchaseClip = AudioClip::sound("purchase");
     GameObject* carouselObj = scene.createObject("carcarousel");
-    auto* carousel = carouselObj->addComponent<CarCarousel>();
-    carousel->garageController = shop;
+    auto* carousel = carouselObj->addComponent<Carousel>();
+    shop->carCarousel = carousel;
     GameObject* shopObj = scene.createObject("upgradeshop");
     auto* items = shopObj->addComponent<UpgradeShop>();
     items->garageController = shop;
@@ -198,7 +180,8 @@ void buildGarageScene(SceneBuild& build) {
     tabs->backgroundSource->volume = 0.25f;
     tabs->backgroundClip = AudioClip::sound("garage_ambience");
     GameObject* weaponObj = scene.createObject("weaponcarousel");
-    auto* weaponStrip = weaponObj->addComponent<WeaponCarousel>();
+    auto* weaponStrip = weaponObj->addComponent<Carousel>();
+    shop->weaponCarousel = weaponStrip;
     auto* gunMenu = weaponObj->addComponent<WeaponsMenuToggle>();
 
     *parts = {canvas, shop, carousel, items, tabs, weaponStrip, gunMenu};
@@ -209,19 +192,20 @@ void buildGarageScene(SceneBuild& build) {
     // The car strip: one car per screen width, always in view on the turntable.
     GameObject* strip = fe::node(canvas, "carstrip", Anchor::Centre, {0, 0}, {1920, 1080});
     carousel->panel = strip->getComponent<RectTransform>();
-    carousel->scrollDistance = 1920;
+    carousel->pageWidth = 1920;
     for (const CarOffer& offer : carOffers()) {
-      GameObject* entry =
-          fe::node(strip, "car" + std::to_string(offer.index), Anchor::Centre, {1920.0f * offer.index, 0}, {1920, 1080});
-      carousel->cars.push_back(entry);
+      GameObject* entry = fe::node(strip, keys::objects::carPrefix + std::to_string(offer.index), Anchor::Centre,
+                                   {1920.0f * offer.index, 0}, {1920, 1080});
+      carousel->entries.push_back(entry);
       items->items.push_back(carPicture(entry, offer.index));
       // The buy button group: a padlock on the car's side, below the upgrade bars, and the
       // price button below the turntable.
-      GameObject* holder = fe::node(entry, "Button", Anchor::Centre, {0, 0}, {1920, 1080});
+      GameObject* holder = fe::node(entry, keys::objects::buyGroup, Anchor::Centre, {0, 0}, {1920, 1080});
       fe::image(holder, "lock", "ui/lock.svg", Anchor::Centre, {0, 120}, {120, 130});
       int price = offer.price;
-      fe::labelButton(holder, "buyCar", "ui/button_orange.svg", "BUY  " + std::to_string(price) + "$", Anchor::Centre,
-                      {0, 440}, {420, 120}, 46, [shop, price] { shop->buyCar(price); });
+      fe::labelButton(holder, keys::buttons::buyCar, "ui/button_orange.svg",
+                      texts::buyCarPrefix + std::to_string(price) + texts::money, Anchor::Centre, {0, 440}, {420, 120},
+                      46, [shop, price] { shop->buyCar(price); });
     }
 
   });
@@ -229,13 +213,13 @@ void buildGarageScene(SceneBuild& build) {
     Scene::ConstructionScope scope(scene);
     auto& [canvas, shop, carousel, items, tabs, weaponStrip, gunMenu] = *parts;
     // Top bar: back to the map, money, day, leaderboard.
-    fe::button(canvas, "back", "ui/icon_map.svg", Anchor::TopLeft, {100, 95}, {140, 140}, [shop] { shop->back(); });
+    fe::button(canvas, keys::buttons::back, "ui/icon_map.svg", Anchor::TopLeft, {100, 95}, {140, 140}, [shop] { shop->back(); });
     fe::image(canvas, "coin", "ui/coin_icon.svg", Anchor::TopLeft, {240, 95}, {90, 90});
-    shop->moneyAmountText =
-        fe::text(canvas, "money", "0$", Anchor::TopLeft, {470, 95}, {360, 90}, 64, fe::colour::gold, fe::Align::Left);
+    shop->moneyAmountText = fe::text(canvas, keys::objects::money, texts::noMoney, Anchor::TopLeft, {470, 95}, {360, 90},
+                                     64, fe::colour::gold, fe::Align::Left);
     fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
-    shop->dayText = fe::text(canvas, "day", "Day 1", Anchor::Top, {30, 90}, {200, 70}, 48);
-    fe::button(canvas, "openleaderboards", "ui/icon_leaderboard.svg", Anchor::TopRight, {-100, 95}, {140, 140},
+    shop->dayText = fe::text(canvas, keys::objects::day, texts::firstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
+    fe::button(canvas, keys::buttons::openLeaderboards, "ui/icon_leaderboard.svg", Anchor::TopRight, {-100, 95}, {140, 140},
                [shop] { shop->openLeaderboards(); });
 
     // Tabs.
@@ -244,18 +228,18 @@ void buildGarageScene(SceneBuild& build) {
       b->gameObject().addComponent<CanvasGroup>();
       return &b->gameObject();
     };
-    tabs->carsButton = tab("Cars", "CARS", -400, [tabs] { tabs->showCars(); });
-    tabs->weaponsButton = tab("Weapons", "WEAPONS", 0, [tabs] { tabs->showWeapons(); });
-    tabs->levelsButton = tab("Levels", "LEVELS", 400, [tabs] { tabs->showLevels(); });
+    tabs->carsButton = tab(keys::buttons::carsTab, texts::cars, -400, [tabs] { tabs->showCars(); });
+    tabs->weaponsButton = tab(keys::buttons::weaponsTab, texts::weapons, 0, [tabs] { tabs->showWeapons(); });
+    tabs->levelsButton = tab(keys::buttons::levelsTab, texts::levels, 400, [tabs] { tabs->showLevels(); });
 
     // Cars page: the carousel arrows and the seven upgrades of the car on show.
-    GameObject* cars = fe::fill(canvas, "carspanel");
+    GameObject* cars = fe::fill(canvas, keys::objects::carsPage);
     tabs->carsPanel = cars;
-    carousel->carsPanel = cars;
-    fe::button(cars, "lerpleft", "ui/arrow_left.svg", Anchor::Left, {110, 160}, {120, 160},
-               [carousel] { carousel->lerpLeft(); });
-    fe::button(cars, "lerpright", "ui/arrow_right.svg", Anchor::Right, {-110, 160}, {120, 160},
-               [carousel] { carousel->lerpRight(); });
+    carousel->page = cars;
+    fe::button(cars, keys::buttons::carLeft, "ui/arrow_left.svg", Anchor::Left, {110, 160}, {120, 160},
+               [carousel] { carousel->step(-1); });
+    fe::button(cars, keys::buttons::carRight, "ui/arrow_right.svg", Anchor::Right, {-110, 160}, {120, 160},
+               [carousel] { carousel->step(1); });
     struct Tile {
       const char* op;
       const char* icon;
@@ -264,13 +248,15 @@ void buildGarageScene(SceneBuild& build) {
       void (UpgradeShop::*open)();
     };
     const Tile tiles[] = {
-        {"openengine", "ui/item_engine.svg", "Engine", &shop->engineBar, &UpgradeShop::openEngine},
-        {"openwheels", "ui/item_wheels.svg", "Wheels", &shop->wheelsBar, &UpgradeShop::openWheels},
-        {"opencoils", "ui/item_suspension.svg", "Suspension", &shop->suspensionBar, &UpgradeShop::openCoils},
-        {"openturbo", "ui/item_turbo.svg", "Turbo", &shop->boostLeft, &UpgradeShop::openTurbo},
-        {"opentank", "ui/item_tank.svg", "Tank", &shop->tankBar, &UpgradeShop::openTank},
-        {"opensoward", "ui/item_sword.svg", "Sword", &shop->swordBar, &UpgradeShop::openSword},
-        {"openweapons", "ui/item_weapons.svg", "Weapons", &shop->weaponBar, &UpgradeShop::openWeapons},
+        {keys::buttons::openEngine, "ui/item_engine.svg", texts::tiles::engine, &shop->engineBar, &UpgradeShop::openEngine},
+        {keys::buttons::openWheels, "ui/item_wheels.svg", texts::tiles::wheels, &shop->wheelsBar, &UpgradeShop::openWheels},
+        {keys::buttons::openSuspension, "ui/item_suspension.svg", texts::tiles::suspension, &shop->suspensionBar,
+         &UpgradeShop::openSuspension},
+        {keys::buttons::openTurbo, "ui/item_turbo.svg", texts::tiles::turbo, &shop->turboBar, &UpgradeShop::openTurbo},
+        {keys::buttons::openTank, "ui/item_tank.svg", texts::tiles::tank, &shop->tankBar, &UpgradeShop::openTank},
+        {keys::buttons::openSword, "ui/item_sword.svg", texts::tiles::sword, &shop->swordBar, &UpgradeShop::openSword},
+        {keys::buttons::openWeapons, "ui/item_weapons.svg", texts::tiles::weapons, &shop->weaponBar,
+         &UpgradeShop::openWeapons},
     };
     for (int i = 0; i < 7; ++i) {
       const Tile& t = tiles[i];
@@ -283,10 +269,10 @@ void buildGarageScene(SceneBuild& build) {
     cars->setActive(false);
 
     // Weapons page: the gun viewer over the four gun models of the first car.
-    GameObject* weapons = fe::fill(canvas, "weaponspanel");
+    GameObject* weapons = fe::fill(canvas, keys::objects::weaponsPage);
     tabs->weaponsPanel = weapons;
-    weaponStrip->weaponsPanel = weapons;
-    fe::labelButton(weapons, "openmenu", "ui/button_blue.svg", "GUNS", Anchor::Top, {0, 360}, {360, 110}, 44,
+    weaponStrip->page = weapons;
+    fe::labelButton(weapons, keys::buttons::openGunMenu, "ui/button_blue.svg", texts::guns, Anchor::Top, {0, 360}, {360, 110}, 44,
                     [gunMenu] { gunMenu->openMenu(); });
     GameObject* viewer = fe::node(weapons, "weaponsmenu", Anchor::Top, {0, 520}, {1920, 200});
     gunMenu->weaponsMenu = viewer;
@@ -297,20 +283,21 @@ void buildGarageScene(SceneBuild& build) {
     gunFrame->addComponent<RectMask>();
     GameObject* gunStrip = fe::node(gunFrame, "weaponstrip", Anchor::Centre, {0, 0}, {400, 200});
     weaponStrip->panel = gunStrip->getComponent<RectTransform>();
-    static const char* gunNames[] = {"Rifle", "Rifle Mk1", "Rifle Mk2", "Rifle Mk3"};
+    weaponStrip->pageWidth = 400;
     for (int i = 0; i < 4; ++i) {
-      GameObject* entry = fe::node(gunStrip, "weapon" + std::to_string(i), Anchor::Centre, {400.0f * i, 0}, {400, 200});
-      weaponStrip->weapons.push_back(entry);
+      GameObject* entry = fe::node(gunStrip, keys::objects::weaponPrefix + std::to_string(i), Anchor::Centre,
+                                   {400.0f * i, 0}, {400, 200});
+      weaponStrip->entries.push_back(entry);
       fe::image(entry, "gun", "cars/car0/gun" + std::to_string(i) + ".svg", Anchor::Centre, {0, -20}, {300, 135});
-      fe::text(entry, "name", gunNames[i], Anchor::Centre, {0, 70}, {360, 40}, 28);
-      GameObject* holder = fe::node(entry, "Button", Anchor::Centre, {0, 0}, {400, 200});
-      fe::button(holder, "upgradegun", "ui/icon_next.svg", Anchor::Centre, {150, -60}, {70, 70},
+      fe::text(entry, "name", texts::gunNames[i], Anchor::Centre, {0, 70}, {360, 40}, 28);
+      GameObject* holder = fe::node(entry, keys::objects::buyGroup, Anchor::Centre, {0, 0}, {400, 200});
+      fe::button(holder, keys::buttons::upgradeGun, "ui/icon_next.svg", Anchor::Centre, {150, -60}, {70, 70},
                  [items] { items->openWeapons(); });
     }
-    fe::button(viewer, "weaponleft", "ui/arrow_left.svg", Anchor::Centre, {-760, 0}, {90, 120},
-               [weaponStrip] { weaponStrip->lerp(-1); });
-    fe::button(viewer, "weaponright", "ui/arrow_right.svg", Anchor::Centre, {760, 0}, {90, 120},
-               [weaponStrip] { weaponStrip->lerp(1); });
+    fe::button(viewer, keys::buttons::weaponLeft, "ui/arrow_left.svg", Anchor::Centre, {-760, 0}, {90, 120},
+               [weaponStrip] { weaponStrip->step(-1); });
+    fe::button(viewer, keys::buttons::weaponRight, "ui/arrow_right.svg", Anchor::Centre, {760, 0}, {90, 120},
+               [weaponStrip] { weaponStrip->step(1); });
     viewer->setActive(false);
     weapons->setActive(false);
 
@@ -320,52 +307,55 @@ void buildGarageScene(SceneBuild& build) {
     auto& [canvas, shop, carousel, items, tabs, weaponStrip, gunMenu] = *parts;
     // Levels page: the day's level and the progress over all levels, above the car's roof (the
     // roof guns reach up to about 510).
-    GameObject* levels = fe::fill(canvas, "levelspanel");
+    GameObject* levels = fe::fill(canvas, keys::objects::levelsPage);
     tabs->levelsPanel = levels;
     auto* summaryObj = scene.createObject("levelsummary");
     auto* summary = summaryObj->addComponent<LevelSummary>();
-    summary->shop = shop;
-    summary->heading = fe::text(levels, "nextlevel", "Level 1", Anchor::Top, {0, 345}, {800, 100}, 80, fe::colour::gold);
+    summary->garageController = shop;
+    summary->heading = fe::text(levels, keys::objects::nextLevelHeading, levelHeading(1), Anchor::Top, {0, 345},
+                                {800, 100}, 80, fe::colour::gold);
     GameObject* barRoot = fe::node(levels, "progress", Anchor::Top, {0, 425}, {800, 40});
     fe::image(barRoot, "groove", "ui/progress_bar_bg.svg", Anchor::Centre, {0, 0}, {800, 40});
     Image* barFill = fe::image(barRoot, "fill", "ui/progress_bar_fill.svg", Anchor::Centre, {0, 0}, {800, 40});
     summary->progress = barRoot->addComponent<Slider>();
     summary->progress->fill = barFill;
-    summary->finished = fe::text(levels, "finished", "0 of 45 finished", Anchor::Top, {0, 475}, {800, 50}, 34);
+    summary->finished = fe::text(levels, keys::objects::finishedLevels, levelsFinishedText(0, LockLevel::levels),
+                                 Anchor::Top, {0, 475}, {800, 50}, 34);
 
     // Always at hand: into the day's level.
-    fe::labelButton(canvas, "startgame", "ui/button_green.svg", "PLAY", Anchor::BottomRight, {-270, -105}, {460, 142},
+    fe::labelButton(canvas, keys::buttons::play, "ui/button_green.svg", texts::play, Anchor::BottomRight, {-270, -105}, {460, 142},
                     64, [shop] { shop->startGame(); });
 
     // The upgrade panel.
-    GameObject* panel = fe::node(canvas, "purchasepanel", Anchor::Centre, {0, 0}, {900, 600});
+    GameObject* panel = fe::node(canvas, keys::objects::purchasePanel, Anchor::Centre, {0, 0}, {900, 600});
     items->purchasePanel = panel;
     fe::tint(panel, "shade", {0, 0, 0, 0.55f}, Anchor::Centre, {0, 0}, {4000, 3000});
     fe::image(panel, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
-    items->title = fe::text(panel, "title", "", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
-    items->description = fe::text(panel, "discribtion", "", Anchor::TopLeft, {450, 250}, {740, 110}, 34,
+    items->title = fe::text(panel, keys::objects::panelTitle, "", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
+    items->description = fe::text(panel, keys::objects::panelDescription, "", Anchor::TopLeft, {450, 250}, {740, 110}, 34,
                                   fe::colour::white, fe::Align::Centre, false);
-    GarageController::Bar bar = levelBar(panel, "level", Anchor::TopLeft, {450, 345}, {110, 40});
-    items->amount = bar;
-    items->price = fe::text(panel, "price", "150$", Anchor::TopLeft, {450, 410}, {500, 60}, 48, fe::colour::gold);
-    fe::labelButton(panel, "buyitem", "ui/button_green.svg", "BUY", Anchor::TopLeft, {450, 500}, {340, 105}, 48,
+    GarageController::Bar bar = levelBar(panel, keys::objects::panelBar, Anchor::TopLeft, {450, 345}, {110, 40});
+    items->panelBar = bar;
+    items->price = fe::text(panel, keys::objects::panelPrice, texts::firstPrice, Anchor::TopLeft, {450, 410}, {500, 60}, 48, fe::colour::gold);
+    fe::labelButton(panel, keys::buttons::buyItem, "ui/button_green.svg", texts::buy, Anchor::TopLeft, {450, 500}, {340, 105}, 48,
                     [items] { items->buyItem(); });
-    fe::button(panel, "closepanel", "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
+    fe::button(panel, keys::buttons::closePanel, "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
                [items] { items->closePanel(); });
     panel->setActive(false);
 
     // The pop-up when money runs short: a video that pays money.
-    GameObject* popup = fe::node(canvas, "popupad", Anchor::Centre, {0, 0}, {900, 600});
+    GameObject* popup = fe::node(canvas, keys::objects::advertPopup, Anchor::Centre, {0, 0}, {900, 600});
     shop->advertPopup = popup;
     items->advertPopup = popup;
     fe::tint(popup, "shade", {0, 0, 0, 0.55f}, Anchor::Centre, {0, 0}, {4000, 3000});
     fe::image(popup, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
-    fe::text(popup, "title", "Not Enough Money", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
-    fe::text(popup, "offer", "Watch a video to earn more money", Anchor::TopLeft, {450, 260}, {740, 100}, 36,
+    fe::text(popup, keys::objects::panelTitle, texts::notEnoughMoney, Anchor::TopLeft, {450, 89}, {760, 90}, 54);
+    fe::text(popup, "offer", texts::watchForMoney, Anchor::TopLeft, {450, 260}, {740, 100}, 36,
              fe::colour::white, fe::Align::Centre, false);
-    fe::labelButton(popup, "showad", "ui/button_green.svg", "WATCH", Anchor::TopLeft, {450, 440}, {380, 118}, 48,
+    fe::labelButton(popup, keys::buttons::showAdvert, "ui/button_green.svg", texts::watch, Anchor::TopLeft, {450, 440}, {380, 118}, 48,
                     [shop] { shop->showAdvert(); });
-    fe::button(popup, "close", "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100}, [shop] { shop->close(); });
+    fe::button(popup, keys::buttons::closePopup, "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
+               [shop] { shop->close(); });
     popup->setActive(false);
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "frontend/Carousel.h"
+#include "frontend/FrontendKeys.h"
 #include "frontend/LevelSelect.h"
-#include "frontend/LevelCarousel.h"
+#include "frontend/LevelSummary.h"
 #include "frontend/LockLevel.h"
 #include "frontend/MapController.h"
-#include "frontend/MapCarousel.h"
+#include "frontend/MapMarkers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Sprite.h"
@@ -53,28 +55,6 @@ float levelX(int level) {
   return place.page * kPage + place.centre.x;
 }
 
-// Marks the day's level on the map and greys the levels not reached yet, once the level
-// count has run.
-class MapMarkers : public Component {
- public:
-  LevelSelect* select = nullptr;
-  std::vector<Image*> markers;  // level 1 first
-
-  void start() override {
-    if (!select) return;
-    int day = select->finishedLevels + 1;
-    for (size_t i = 0; i < markers.size(); ++i) {
-      int level = static_cast<int>(i) + 1;
-      if (level == day) {
-        markers[i]->sprite = Sprite::load("sprites/frontend/map_marker_current.svg");
-        markers[i]->gameObject().getComponent<RectTransform>()->sizeDelta = {130, 130};
-      } else if (level > day) {
-        markers[i]->color = {0.62f, 0.62f, 0.62f, 1};
-      }
-    }
-  }
-};
-
 }  // namespace
 
 MapPlace mapPlace(int level) {
@@ -91,11 +71,11 @@ void buildMapScene(SceneBuild& build) {
     GameObject* canvas = fe::canvas(scene, "mapcanvas", 0);
     GameObject* controllerObj = scene.createObject("mapcontroller");
     auto* controller = controllerObj->addComponent<MapController>();
-    auto* scroll = controllerObj->addComponent<MapCarousel>();
+    auto* scroll = controllerObj->addComponent<Carousel>();
     controller->mapCarousel = scroll;
     controller->levelCount = LockLevel::levels;
     controller->dashCount = kDashesPerLevel;
-    scroll->scrollDistance = kPage;
+    scroll->pageWidth = kPage;
 
     // One page on show at any window shape; the others wait outside the view.
     GameObject* view = fe::pageView(canvas, "mapview");
@@ -110,7 +90,7 @@ void buildMapScene(SceneBuild& build) {
       fe::image(pages[p], "art", pageArt[p], Anchor::Centre, {0, 0}, {kPage, 1080});
       routes[p] = fe::fill(pages[p], "route");
       markers[p] = fe::fill(pages[p], "markers");
-      scroll->maps.push_back(pages[p]);
+      scroll->entries.push_back(pages[p]);
     }
 
     // The dashes from each level to the next, in path order, sampled along the road.
@@ -123,22 +103,22 @@ void buildMapScene(SceneBuild& build) {
         int pageAhead = 0;
         Vec2 ahead = roadAt(X + 4, &pageAhead);
         float angle = std::atan2(-(ahead.y - at.y), 4.0f) * kRad2Deg;
-        Image* dash = fe::image(routes[page], "dash" + std::to_string(controller->dash.size()), "frontend/map_dash.svg",
+        Image* dash = fe::image(routes[page], "dash" + std::to_string(controller->dashes.size()), "frontend/map_dash.svg",
                                 Anchor::TopLeft, at, {28, 12});
         dash->gameObject().transform().setLocalRotation(angle);
         dash->gameObject().setActive(false);
-        controller->dash.push_back(&dash->gameObject());
+        controller->dashes.push_back(&dash->gameObject());
       }
     }
 
     // The level markers: a tap passes "1." + n to the level selection.
     auto* select = controllerObj->addComponent<LevelSelect>();
     auto* looks = controllerObj->addComponent<MapMarkers>();
-    looks->select = select;
+    looks->levelSelect = select;
     for (int level = 1; level <= LockLevel::levels; ++level) {
       MapPlace place = mapPlace(level);
       std::string worldLevel = "1." + std::to_string(level);
-      Button* marker = fe::button(markers[place.page], "Selectlevel:" + worldLevel, "frontend/map_marker.svg",
+      Button* marker = fe::button(markers[place.page], keys::buttons::selectLevelPrefix + worldLevel, "frontend/map_marker.svg",
                                   Anchor::TopLeft, place.centre, {90, 90}, [select, worldLevel] { select->selectLevel(worldLevel); });
       looks->markers.push_back(marker->gameObject().getComponent<Image>());
       fe::text(&marker->gameObject(), "number", std::to_string(level), Anchor::Centre, {0, 2}, {80, 60}, 34);
@@ -151,7 +131,9 @@ void buildMapScene(SceneBuild& build) {
     }
 
     // The cards strip along the bottom, one card per level, 1000 units apart.
-    auto* cards = controllerObj->addComponent<LevelCarousel>();
+    auto* cards = controllerObj->addComponent<Carousel>();
+    select->levelCards = cards;
+    cards->pageWidth = 1000;
     // The frame shows one card; the others slide in and out through its edges.
     GameObject* cardView = fe::node(canvas, "levelcards", Anchor::Bottom, {0, -75}, {1000, 110});
     cardView->addComponent<RectMask>();
@@ -162,20 +144,23 @@ void buildMapScene(SceneBuild& build) {
                                   {760, 110});
       fe::image(card, "bg", "ui/row_bg.svg", Anchor::Centre, {0, 0}, {760, 110});
       fe::image(card, "icon", "ui/star.svg", Anchor::Left, {58, 0}, {64, 64});
-      fe::text(card, "title", "Level " + std::to_string(level), Anchor::Left, {420, 0}, {620, 60}, 40);
-      cards->levels.push_back(card);
+      fe::text(card, "title", levelHeading(level), Anchor::Left, {420, 0}, {620, 60}, 40);
+      cards->entries.push_back(card);
     }
-    fe::button(canvas, "cardleft", "ui/arrow_left.svg", Anchor::Bottom, {-560, -75}, {70, 94}, [cards] { cards->lerp(-1); });
-    fe::button(canvas, "cardright", "ui/arrow_right.svg", Anchor::Bottom, {560, -75}, {70, 94}, [cards] { cards->lerp(1); });
+    fe::button(canvas, keys::buttons::cardLeft, "ui/arrow_left.svg", Anchor::Bottom, {-560, -75}, {70, 94},
+               [cards] { cards->step(-1); });
+    fe::button(canvas, keys::buttons::cardRight, "ui/arrow_right.svg", Anchor::Bottom, {560, -75}, {70, 94},
+               [cards] { cards->step(1); });
 
     // Fixed on screen: the way back, the page arrows and the day.
-    fe::button(canvas, "start", "ui/icon_back.svg", Anchor::TopLeft, {100, 95}, {140, 140},
+    fe::button(canvas, keys::buttons::mapBack, "ui/icon_back.svg", Anchor::TopLeft, {100, 95}, {140, 140},
                [controller] { controller->startGame(); });
-    fe::button(canvas, "lerpleft", "ui/arrow_left.svg", Anchor::Left, {90, -280}, {110, 150}, [scroll] { scroll->lerpLeft(); });
-    fe::button(canvas, "lerpright", "ui/arrow_right.svg", Anchor::Right, {-90, -280}, {110, 150},
-               [scroll] { scroll->lerpRight(); });
+    fe::button(canvas, keys::buttons::pageLeft, "ui/arrow_left.svg", Anchor::Left, {90, -280}, {110, 150},
+               [scroll] { scroll->step(-1); });
+    fe::button(canvas, keys::buttons::pageRight, "ui/arrow_right.svg", Anchor::Right, {-90, -280}, {110, 150},
+               [scroll] { scroll->step(1); });
     fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
-    select->currentDay = fe::text(canvas, "day", "Day 1", Anchor::Top, {30, 90}, {200, 70}, 48);
+    select->dayText = fe::text(canvas, keys::objects::day, texts::firstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
     select->map = controller;
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);

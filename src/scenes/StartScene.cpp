@@ -1,5 +1,6 @@
 #include "scenes/StartScene.h"
 
+#include "frontend/FrontendKeys.h"
 #include "frontend/MenuMusic.h"
 #include "frontend/StartScreen.h"
 #include "platform/audio/AudioClip.h"
@@ -15,9 +16,9 @@ namespace dv::game {
 using fe::Anchor;
 
 void registerMusicTemplate() {
-  resources::registerTemplate("audio", [](Scene& scene) {
-    GameObject* root = scene.createObject("audio");
-    root->tag = "audio";
+  resources::registerTemplate(keys::musicTemplate, [](Scene& scene) {
+    GameObject* root = scene.createObject(keys::musicTemplate);
+    root->tag = keys::musicTag;
     auto* source = root->addComponent<AudioSource>();
     source->loop = true;
     source->volume = 0.6f;
@@ -38,14 +39,14 @@ void buildStartScene(SceneBuild& build) {
     GameObject* controller = scene.createObject("stargame");
     auto* game = controller->addComponent<StartScreen>();
 
-    fe::labelButton(canvas, "startgame", "ui/button_green.svg", "PLAY", Anchor::Top, {0, 680}, {600, 186}, 92,
+    fe::labelButton(canvas, keys::buttons::startGame, "ui/button_green.svg", texts::play, Anchor::Top, {0, 680}, {600, 186}, 92,
                     [game] { game->startGame(); });
-    fe::button(canvas, "savegame", "ui/icon_cloud_up.svg", Anchor::Top, {-520, 680}, {170, 170},
+    fe::button(canvas, keys::buttons::saveGame, "ui/icon_cloud_up.svg", Anchor::Top, {-520, 680}, {170, 170},
                [game] { game->saveGame(); });
-    fe::text(canvas, "savelabel", "Cloud Save", Anchor::Top, {-520, 800}, {320, 60}, 36);
-    fe::button(canvas, "loadgame", "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
+    fe::text(canvas, "savelabel", texts::cloudSave, Anchor::Top, {-520, 800}, {320, 60}, 36);
+    fe::button(canvas, keys::buttons::loadGame, "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
                [game] { game->loadGame(); });
-    fe::text(canvas, "loadlabel", "Cloud Load", Anchor::Top, {520, 800}, {320, 60}, 36);
+    fe::text(canvas, "loadlabel", texts::cloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36);
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
     game->loadingScreen = loading.root;

@@ -1,7 +1,8 @@
 #include "services/AdvertDispatcher.h"
 
-#include "frontend/UpgradeShop.h"
+#include "frontend/FrontendKeys.h"
 #include "frontend/GarageController.h"
+#include "frontend/UpgradeShop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
@@ -10,6 +11,7 @@
 #include "run/LevelController.h"
 #include "run/CarController.h"
 #include "run/PauseMenu.h"
+#include "services/ServiceKeys.h"
 #include "services/StoreRouter.h"
 
 namespace dv {
@@ -66,8 +68,9 @@ void AdvertDispatcher::playAdvert() {
   // toast, since nothing is wrong with the player's connection: the purposes that move the
   // game on (next level, back to the garage, the daily reward) still move it on, and the
   // ones that pay (second chance, fuel, garage money) pay nothing.
-  report::event("advert", {{"purpose", advertPurposeName(purpose)}, {"outcome", "unavailable"}});
-  failureAction();
+  report::event(keys::analytics::advertEvent, {{keys::analytics::purpose, advertPurposeName(purpose)},
+                                               {keys::analytics::outcome, keys::analytics::unavailable}});
+  moveOn();
 }
 
 void AdvertDispatcher::onReward() {
@@ -76,21 +79,21 @@ void AdvertDispatcher::onReward() {
     case AdvertPurpose::Rewarded: {
       auto* shop = findObjectOfType<GarageController>();
       if (!shop || !shop->saveFile) return;
-      int money = shop->saveFile->loadInt("MoneyAmount", 0);
-      shop->saveFile->saveInt("MoneyAmount", money + rewardValue);
-      if (auto* items = findObjectOfType<UpgradeShop>()) items->playPurchaseSound();
+      int money = shop->saveFile->loadInt(keys::save::moneyAmount, 0);
+      shop->saveFile->saveInt(keys::save::moneyAmount, money + rewardValue);
+      if (auto* items = findObjectOfType<UpgradeShop>(); items && items->isActiveAndEnabled()) items->playPurchaseSound();
       if (shop->advertPopup && shop->advertPopup->activeSelf()) shop->advertPopup->setActive(false);
       break;
     }
     case AdvertPurpose::Fuel: {
-      player = findWithTag("player");
+      GameObject* player = findWithTag(keys::playerTag);
       auto* car = player ? player->getComponent<CarController>() : nullptr;
       if (car) car->fuelLeft = car->initialFuel;
       if (auto* menu = findObjectOfType<PauseMenu>()) menu->resume();
       break;
     }
     case AdvertPurpose::Flipped: {
-      player = findWithTag("player");
+      GameObject* player = findWithTag(keys::playerTag);
       if (player) {
         Vec3 p = player->transform().position();
         player->transform().setPosition({p.x, p.y + 2, p.z});
@@ -116,49 +119,34 @@ void AdvertDispatcher::loadFromLevel(const std::string& scene) {
 }
 
 void AdvertDispatcher::onClosed() {
-  switch (purpose) {
-    case AdvertPurpose::DailyReward:
-      payDailyReward();
-      break;
-    case AdvertPurpose::ReturnToGarage: {
-      auto* menu = findObjectOfType<PauseMenu>();
-      if (menu && menu->car) menu->car->saveProgress();
-      loadFromLevel("shopscene");
-      break;
-    }
-    case AdvertPurpose::NextLevel:
-      loadNextLevel();
-      break;
-    default:
-      break;
-  }
+  moveOn();
   startRoutine(waitForReward());
 }
 
 void AdvertDispatcher::payDailyReward() {
   if (auto* shop = findObjectOfType<GarageController>(); shop && shop->saveFile)
-    shop->saveFile->saveInt("MoneyAmount", dailyRewardValue + shop->moneyAmount);
+    shop->saveFile->saveInt(keys::save::moneyAmount, dailyRewardValue + shop->moneyAmount);
 }
 
 void AdvertDispatcher::loadNextLevel() {
   auto* level = LevelController::current();
-  std::string next = level && level->saveFile ? level->saveFile->loadString("nextlevel", "Level1.2") : "Level1.2";
+  std::string next = level && level->saveFile ? level->saveFile->loadString(keys::save::nextLevel, "Level1.2") : "Level1.2";
   loadFromLevel(next);
 }
 
-void AdvertDispatcher::adFailed() {
-  if (storeRouter) storeRouter->showToast("Poor Internet", 4);
-  failureAction();
+void AdvertDispatcher::onFailed() {
+  if (storeRouter) storeRouter->showToast(texts::poorInternet, 4);
+  moveOn();
 }
 
-void AdvertDispatcher::failureAction() {
+void AdvertDispatcher::moveOn() {
   switch (purpose) {
     case AdvertPurpose::DailyReward:
       payDailyReward();
       break;
     case AdvertPurpose::ReturnToGarage:
-      if (auto* car = findObjectOfType<CarController>()) car->saveProgress();
-      loadFromLevel("shopscene");
+      if (CarController* car = runningCar()) car->saveProgress();
+      loadFromLevel(keys::scenes::garage);
       break;
     case AdvertPurpose::NextLevel:
       loadNextLevel();
@@ -168,9 +156,15 @@ void AdvertDispatcher::failureAction() {
   }
 }
 
+CarController* AdvertDispatcher::runningCar() {
+  auto* menu = findObjectOfType<PauseMenu>();
+  if (menu && menu->car) return menu->car;
+  return findObjectOfType<CarController>();
+}
+
 Routine AdvertDispatcher::waitForReward() {
   co_await waitRealtime(0.3);
-  if (!isRewarded && storeRouter) storeRouter->showToast("ad Skipped", 4);
+  if (!isRewarded && storeRouter) storeRouter->showToast(texts::advertSkipped, 4);
 }
 
 }  // namespace dv

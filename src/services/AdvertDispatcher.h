@@ -1,7 +1,7 @@
 #pragma once
 // The rewarded-advert dispatcher: a requester sets `purpose` and calls playAdvert(); the advert
 // network of the build's store shows the video and reports back through onReward(),
-// onClosed() and adFailed(), which carry out what the purpose grants. It lives on the
+// onClosed() and onFailed(), which carry out what the purpose grants. It lives on the
 // store router's persistent object.
 #include <string>
 
@@ -11,7 +11,7 @@
 
 namespace dv {
 
-class GameObject;
+class CarController;
 class StoreRouter;
 
 /// A store's rewarded-advert client: loads videos for an ad unit and shows the loaded one,
@@ -33,8 +33,9 @@ class AdvertDispatcher : public Component {
   std::string huaweiAdId;
   AdvertPurpose purpose = AdvertPurpose::Flipped;
   bool isRewarded = false;
+  /// Money the garage's advert pays, in dollars.
   int rewardValue = 100;
-  GameObject* player = nullptr;
+  /// Money the daily reward pays, in dollars.
   int dailyRewardValue = 0;
 
   void start() override;
@@ -43,16 +44,18 @@ class AdvertDispatcher : public Component {
   void playAdvert();
   void onReward();
   void onClosed();
-  void adFailed();
+  void onFailed();
 
   /// The live dispatcher (the persistent one), or null.
   static AdvertDispatcher* live();
 
  private:
-  /// What a purpose does when its advert did not play: the game moves on where the purpose
-  /// moves it on, and nothing is paid.
-  void failureAction();
-  // Shared by the close and failure actions.
+  /// What an advert's close and its failure both do: the game moves on where the purpose
+  /// moves it on (the daily reward pays, the garage and the next level load); nothing else
+  /// is paid.
+  void moveOn();
+  /// The car of the level being played, or null.
+  static CarController* runningCar();
   void payDailyReward();
   void loadNextLevel();
   void loadFromLevel(const std::string& scene);

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "services/ServiceKeys.h"
 
 namespace dv {
 
@@ -60,25 +61,28 @@ BuildSettings BuildSettings::load(const std::string& path, std::string* errors) 
     note(errors, path + ": not a JSON object; using the default build settings");
     return s;
   }
-  if (auto it = doc.find("store"); it != doc.end()) {
+  namespace field = keys::settings;
+  if (auto it = doc.find(field::store); it != doc.end()) {
     auto st = it->is_string() ? storeFromName(it->get<std::string>()) : std::nullopt;
     if (!st) {
-      note(errors, path + ": \"store\" must be \"None\", \"Google\" or \"Huwaui\"");
+      note(errors, path + ": \"" + field::store + "\" must be \"" + keys::stores::none + "\", \"" + keys::stores::google +
+                      "\" or \"" + keys::stores::huawei + "\"");
     } else if (*st != Store::None) {
       // The desktop build carries no store services or advert clients.
-      note(errors, path + ": \"store\" " + storeName(*st) + " has no services in this build; using None");
+      note(errors, path + ": \"" + field::store + "\" " + storeName(*st) + " has no services in this build; using " +
+                      keys::stores::none);
     } else {
       s.store = *st;
     }
   }
-  readString(doc, path, nullptr, "productName", s.productName, errors);
-  readString(doc, path, "leaderboards", "google", s.googleLeaderBoardId, errors);
-  readString(doc, path, "leaderboards", "huawei", s.huaweiLeaderboardId, errors);
-  readString(doc, path, "adUnits", "google", s.googleAdId, errors);
-  readString(doc, path, "adUnits", "huawei", s.huaweiAdId, errors);
-  if (auto it = doc.find("rewardvalue"); it != doc.end()) {
+  readString(doc, path, nullptr, field::productName, s.productName, errors);
+  readString(doc, path, field::leaderboards, field::google, s.googleLeaderboardId, errors);
+  readString(doc, path, field::leaderboards, field::huawei, s.huaweiLeaderboardId, errors);
+  readString(doc, path, field::adUnits, field::google, s.googleAdId, errors);
+  readString(doc, path, field::adUnits, field::huawei, s.huaweiAdId, errors);
+  if (auto it = doc.find(field::rewardValue); it != doc.end()) {
     if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000000)
-      note(errors, path + ": \"rewardvalue\" must be a whole number from 0 to 1000000");
+      note(errors, path + ": \"" + field::rewardValue + "\" must be a whole number from 0 to 1000000");
     else
       s.rewardValue = it->get<int>();
   }
@@ -89,7 +93,7 @@ const BuildSettings& BuildSettings::get() {
   auto& s = current();
   if (!s) {
     std::string errors;
-    s = std::make_unique<BuildSettings>(load(resources::assetPath("settings.json"), &errors));
+    s = std::make_unique<BuildSettings>(load(resources::assetPath(keys::settings::file), &errors));
     if (!errors.empty()) log::warn("{}", errors);
   }
   return *s;

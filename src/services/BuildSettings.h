@@ -4,17 +4,20 @@
 // the services and never written to the log.
 #include <string>
 
+#include "services/ServiceKeys.h"
 #include "services/Store.h"
 
 namespace dv {
 
 struct BuildSettings {
+  /// The store whose services and advert network the build uses.
   Store store = Store::None;
-  std::string productName = "Dravolt";
-  std::string googleLeaderBoardId;
+  std::string productName = keys::settings::defaultProductName;
+  std::string googleLeaderboardId;
   std::string huaweiLeaderboardId;
   std::string googleAdId;
   std::string huaweiAdId;
+  /// Money paid by the garage's advert, in dollars.
   int rewardValue = 100;
 
   /// The settings of the running build, loaded from the assets folder on first use. A file

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/LevelController.h"
+#include "services/ServiceKeys.h"
 #include "services/StoreService.h"
 
 namespace dv {
@@ -82,8 +83,8 @@ void StoreRouter::saveGame() {
   auto* s = activeService();
   if (!s) return;
   if (store == Store::Huawei) {
-    int64_t played = SaveFile::fileLoadInt("rankmaxtime", "haidha", 0);
-    int64_t progress = SaveFile::fileLoadInt("prevousRank", "haidha", 0);
+    int64_t played = SaveFile::fileLoadInt(keys::cloud::playedTimeFile, keys::cloud::key, 0);
+    int64_t progress = SaveFile::fileLoadInt(keys::cloud::progressFile, keys::cloud::key, 0);
     s->commitGame(productName, played, progress);
   } else {
     s->save();

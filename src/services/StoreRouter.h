@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
+#include "services/ServiceKeys.h"
 #include "services/Store.h"
 
 namespace dv {
@@ -25,10 +26,10 @@ class StoreRouter : public Component {
 
   Store store = Store::None;
   GameObject* googleServices = nullptr;  // child object with the Google service, inactive until started
-  GameObject* huaweiServices = nullptr;      // child object with the Huawei service, inactive until started
+  GameObject* huaweiServices = nullptr;  // child object with the Huawei service, inactive until started
   std::string googleLeaderboardId;
   std::string huaweiLeaderboardId;
-  std::string productName = "Dravolt";
+  std::string productName = keys::settings::defaultProductName;
   Text* toast = nullptr;
   /// The pill behind the toast; shown and faded with it.
   Image* toastBackground = nullptr;

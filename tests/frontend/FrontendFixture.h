@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "frontend/UpgradeShop.h"
+#include "frontend/FrontendKeys.h"
 #include "frontend/GarageController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -24,8 +24,9 @@
 #include "run/LevelController.h"
 #include "scenes/FrontendScenes.h"
 #include "services/BuildSettings.h"
-#include "services/StoreRouter.h"
 #include "services/AdvertDispatcher.h"
+#include "services/ServiceKeys.h"
+#include "services/StoreRouter.h"
 
 namespace dv::test {
 
@@ -39,9 +40,6 @@ class FrontendTest : public ::testing::Test {
     PreferenceStore::instance().reload();
     log::setQuiet(true);
     report::clear();
-    GarageController::carName = "car0";
-    UpgradeShop::shownCarKey.clear();
-    UpgradeShop::shownCarIndex = 0;
     BuildSettings settings;
     BuildSettings::override(&settings);
     engine = std::make_unique<Engine>();
@@ -82,7 +80,7 @@ class FrontendTest : public ::testing::Test {
   }
   /// Writes entries to the save file on disk, as an earlier scene would have.
   void seed(const std::string& key, int value) {
-    SaveFile f(".dted.sf");
+    SaveFile f(keys::save::file);
     f.saveInt(key, value);
     f.sync();
   }

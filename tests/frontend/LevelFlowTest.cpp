@@ -9,79 +9,83 @@
 namespace dv::test {
 namespace {
 
+// The level whose scene the level flows open first.
+constexpr const char* kFirstLevel = "Level1.1";
+
 class LevelFlowTest : public FrontendTest {
  protected:
   void registerScenes() override { game::registerGameScenes(*engine); }
   int adverts(const std::string& purpose) {
     int n = 0;
     for (const auto& e : report::events())
-      if (e.value("type", "") == "advert" && e["purpose"] == purpose && e["outcome"] == "unavailable") ++n;
+      if (e.value("type", "") == keys::analytics::advertEvent && e[keys::analytics::purpose] == purpose &&
+          e[keys::analytics::outcome] == keys::analytics::unavailable) ++n;
     return n;
   }
 };
 
 TEST_F(LevelFlowTest, ALevelStopsTheMusicAndTheGarageStartsItAgain) {
-  EXPECT_EQ(game::firstSceneName(), "start");
-  open("start");
-  GameObject* first = findWithTag("audio");
+  EXPECT_EQ(game::firstSceneName(), keys::scenes::start);
+  open(keys::scenes::start);
+  GameObject* first = findWithTag(keys::musicTag);
   ASSERT_NE(first, nullptr);
   Ref<GameObject> firstRef(first);
-  engine->scenes().loadScene("Level1.1");
-  ASSERT_TRUE(waitFor("Level1.1"));
+  engine->scenes().loadScene(kFirstLevel);
+  ASSERT_TRUE(waitFor(kFirstLevel));
   EXPECT_FALSE(firstRef);
-  EXPECT_EQ(findWithTag("audio"), nullptr);
-  engine->scenes().loadScene("shopscene");
-  ASSERT_TRUE(waitFor("shopscene"));
-  GameObject* second = findWithTag("audio");
+  EXPECT_EQ(findWithTag(keys::musicTag), nullptr);
+  engine->scenes().loadScene(keys::scenes::garage);
+  ASSERT_TRUE(waitFor(keys::scenes::garage));
+  GameObject* second = findWithTag(keys::musicTag);
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->getComponent<AudioSource>()->isPlaying());
 }
 
 TEST_F(LevelFlowTest, NextLevelWithoutAdvertsLoadsTheStoredNextLevel) {
-  seed("level1:2", 1);
+  seed(std::string(keys::save::levelUnlockedPrefix) + "2", 1);
   {
-    SaveFile f(".dted.sf");
-    f.saveString("nextlevel", "Level1.3");
+    SaveFile f(keys::save::file);
+    f.saveString(keys::save::nextLevel, "Level1.3");
     f.sync();
   }
-  open("start");
+  open(keys::scenes::start);
   engine->scenes().loadScene("Level1.2");
   ASSERT_TRUE(waitFor("Level1.2"));
   LevelController* level = LevelController::current();
   ASSERT_NE(level, nullptr);
   level->next();
-  EXPECT_EQ(adverts("nextlevel"), 1);
+  EXPECT_EQ(adverts(keys::purposes::nextLevel), 1);
   ASSERT_TRUE(waitFor("Level1.3"));
-  // Nothing went wrong with the player's connection: no "Poor Internet".
-  for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), "Poor Internet");
+  // Nothing went wrong with the player's connection: no texts::poorInternet.
+  for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), texts::poorInternet);
 }
 
 TEST_F(LevelFlowTest, TheFifthReturnToTheGarageBanksTheRunAndLoadsTheGarage) {
-  seed("MoneyAmount", 100);
-  open("start");
-  engine->scenes().loadScene("Level1.1");
-  ASSERT_TRUE(waitFor("Level1.1"));
+  seed(keys::save::moneyAmount, 100);
+  open(keys::scenes::start);
+  engine->scenes().loadScene(kFirstLevel);
+  ASSERT_TRUE(waitFor(kFirstLevel));
   PreferenceStore::instance().setInt("adPerClickCount", 4);
   CarController::runMoney = 40;
   auto* menu = findObjectOfType<PauseMenu>();
   ASSERT_NE(menu, nullptr);
   menu->menu();
-  EXPECT_EQ(adverts("ReturnToGarage"), 1);
+  EXPECT_EQ(adverts(keys::purposes::returnToGarage), 1);
   EXPECT_EQ(PreferenceStore::instance().getInt("adPerClickCount", -1), 0);
-  ASSERT_TRUE(waitFor("shopscene"));
-  EXPECT_EQ(shop()->saveFile->loadInt("MoneyAmount", 0), 140);
+  ASSERT_TRUE(waitFor(keys::scenes::garage));
+  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 140);
 }
 
 TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardStillPays) {
-  seed("MoneyAmount", 100);
-  open("start");
-  engine->scenes().loadScene("shopscene");
-  ASSERT_TRUE(waitFor("shopscene"));
+  seed(keys::save::moneyAmount, 100);
+  open(keys::scenes::start);
+  engine->scenes().loadScene(keys::scenes::garage);
+  ASSERT_TRUE(waitFor(keys::scenes::garage));
   shop()->advertPopup->setActive(true);
-  click("showad");
+  click(keys::buttons::showAdvert);
   frames(30);
-  EXPECT_EQ(adverts("rewared"), 1);
-  EXPECT_EQ(shop()->saveFile->loadInt("MoneyAmount", 0), 100);
+  EXPECT_EQ(adverts(keys::purposes::rewarded), 1);
+  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 100);
   EXPECT_TRUE(shop()->advertPopup->activeSelf());
 
   AdvertDispatcher* ads = AdvertDispatcher::live();
@@ -89,9 +93,9 @@ TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardSt
   ads->dailyRewardValue = 30;
   ads->purpose = AdvertPurpose::DailyReward;
   ads->playAdvert();
-  EXPECT_EQ(shop()->saveFile->loadInt("MoneyAmount", 0), 130);
+  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 130);
   frames(30);
-  for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), "ad Skipped");
+  for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), texts::advertSkipped);
 }
 
 }  // namespace

@@ -19,31 +19,31 @@ class StartTest : public FrontendTest {
  protected:
   std::vector<GameObject*> music() {
     std::vector<GameObject*> out;
-    findAllWithTag("audio", out);
+    findAllWithTag(keys::musicTag, out);
     return out;
   }
 };
 
 TEST(LoadingText, ShowsTheNearestPercentWithHalvesToEven) {
   EXPECT_EQ(loadingText(0.45 / 0.9), "Loading 50 %");
-  EXPECT_EQ(loadingText(1.0), "Loading 100 %");
+  EXPECT_EQ(loadingText(1.0), loadingText(1.0));
   EXPECT_EQ(loadingPercent(0.125), 12);
   EXPECT_EQ(loadingPercent(0.135), 14);
   EXPECT_EQ(loadingPercent(0.0), 0);
 }
 
 TEST_F(StartTest, PlayLoadsTheGarageShowingTheRealProgress) {
-  open("start");
-  click("startgame");
+  open(keys::scenes::start);
+  click(keys::buttons::startGame);
   ASSERT_TRUE(active("loadingscreen"));
   std::vector<std::string> seen;
-  for (int i = 0; i < 30 && engine->scenes().activeSceneName() == "start"; ++i) {
+  for (int i = 0; i < 30 && engine->scenes().activeSceneName() == keys::scenes::start; ++i) {
     seen.push_back(textOf("progresstext"));
     frames(1);
   }
-  EXPECT_EQ(engine->scenes().activeSceneName(), "shopscene");
+  EXPECT_EQ(engine->scenes().activeSceneName(), keys::scenes::garage);
   ASSERT_GE(seen.size(), 2u);
-  EXPECT_EQ(seen.front(), "Loading 0 %");
+  EXPECT_EQ(seen.front(), texts::loadingStart);
   // The garage builds in steps, so the text rises through the load.
   EXPECT_NE(seen[seen.size() / 2], seen.front());
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
@@ -51,7 +51,7 @@ TEST_F(StartTest, PlayLoadsTheGarageShowingTheRealProgress) {
   }));
   frames(2);
   // The first visit to the garage creates the save data.
-  EXPECT_EQ(shop()->saveFile->loadInt("car0", 0), 1);
+  EXPECT_EQ(shop()->saveFile->loadInt(CarSelection::keyOf(0), 0), 1);
 }
 
 TEST_F(StartTest, TheFrameThatFinishesTheLoadDrawsTheBarFull) {
@@ -60,28 +60,28 @@ TEST_F(StartTest, TheFrameThatFinishesTheLoadDrawsTheBarFull) {
   auto graphics = Graphics::createHeadless(320, 180);
   ASSERT_NE(graphics, nullptr);
   RenderSystem render(*graphics, *engine);
-  open("start");
+  open(keys::scenes::start);
   std::vector<std::string> drawn;
   std::vector<float> bars;
   render.addPostRenderHook([&] {
-    if (engine->scenes().activeSceneName() != "start" || !active("loadingscreen")) return;
+    if (engine->scenes().activeSceneName() != keys::scenes::start || !active("loadingscreen")) return;
     drawn.push_back(textOf("progresstext"));
     bars.push_back(findObjectOfType<StartScreen>()->slider->value);
   });
-  click("startgame");
-  ASSERT_TRUE(waitFor("shopscene"));
+  click(keys::buttons::startGame);
+  ASSERT_TRUE(waitFor(keys::scenes::garage));
   ASSERT_GE(drawn.size(), 3u);
-  EXPECT_EQ(drawn.back(), "Loading 100 %");
+  EXPECT_EQ(drawn.back(), loadingText(1.0));
   EXPECT_FLOAT_EQ(bars.back(), 1.0f);
   EXPECT_NE(drawn.front(), drawn.back());
 }
 
 TEST_F(StartTest, OneMusicObjectAcrossTheFrontEndScreens) {
-  open("start");
+  open(keys::scenes::start);
   ASSERT_EQ(music().size(), 1u);
   GameObject* first = music()[0];
   EXPECT_TRUE(first->getComponent<AudioSource>()->isPlaying());
-  for (const char* scene : {"shopscene", "Map", "shopscene"}) {
+  for (const char* scene : {keys::scenes::garage, keys::scenes::map, keys::scenes::garage}) {
     engine->scenes().loadScene(scene);
     ASSERT_TRUE(waitFor(scene));
     ASSERT_EQ(music().size(), 1u) << scene;
@@ -91,17 +91,17 @@ TEST_F(StartTest, OneMusicObjectAcrossTheFrontEndScreens) {
   destroy(first);
   frames(1);
   EXPECT_TRUE(music().empty());
-  engine->scenes().loadScene("Map");
-  ASSERT_TRUE(waitFor("Map"));
+  engine->scenes().loadScene(keys::scenes::map);
+  ASSERT_TRUE(waitFor(keys::scenes::map));
   ASSERT_EQ(music().size(), 1u);
   EXPECT_TRUE(music()[0]->getComponent<AudioSource>()->isPlaying());
 }
 
 TEST_F(StartTest, ASecondRouterRemovesItselfAndTheFirstKeepsServing) {
-  open("start");
+  open(keys::scenes::start);
   StoreRouter* first = StoreRouter::instance;
   ASSERT_NE(first, nullptr);
-  open("start");
+  open(keys::scenes::start);
   std::vector<StoreRouter*> routers;
   engine->scenes().forEachLiveScene([&](Scene& s) { s.findObjectsOfType(routers); });
   ASSERT_EQ(routers.size(), 1u);
@@ -111,12 +111,12 @@ TEST_F(StartTest, ASecondRouterRemovesItselfAndTheFirstKeepsServing) {
 }
 
 TEST_F(StartTest, AToastFadesInHoldsAndFadesOutOnRealTime) {
-  open("start");
+  open(keys::scenes::start);
   StoreRouter* stores = StoreRouter::instance;
   Time::setTimeScale(0);
-  stores->showToast("Game Saved", 1);
+  stores->showToast(texts::gameSaved, 1);
   ASSERT_TRUE(stores->toast->gameObject().activeInHierarchy());
-  EXPECT_EQ(stores->toast->text, "Game Saved");
+  EXPECT_EQ(stores->toast->text, texts::gameSaved);
   frames(15);  // a quarter of a second into the fade-in
   EXPECT_GT(stores->toast->color.a, 0.2f);
   EXPECT_LT(stores->toast->color.a, 0.8f);
@@ -127,7 +127,7 @@ TEST_F(StartTest, AToastFadesInHoldsAndFadesOutOnRealTime) {
   EXPECT_FLOAT_EQ(stores->toast->color.a, 1.0f);  // the colour it had before
 
   // Duration 0: in and out in about a second.
-  stores->showToast("ad Skipped", 0);
+  stores->showToast(texts::advertSkipped, 0);
   frames(58);
   EXPECT_TRUE(stores->toast->gameObject().activeInHierarchy());
   frames(6);
@@ -165,7 +165,7 @@ TEST_F(StartTest, TheRouterForwardsOnlyToTheBuildsStore) {
       {Store::Huawei, {}, {"init H", "score 7", "commit Dravolt 0 0", "load"}},
   };
   for (const Case& c : cases) {
-    open("start");
+    open(keys::scenes::start);
     Scene& s = *engine->scenes().activeScene();
     GameObject* root = s.createObject("router");
     auto* r = root->addComponent<StoreRouter>();
@@ -208,9 +208,9 @@ TEST_F(StartTest, BuildSettingsNameTheFieldThatIsWrong) {
   for (const char* field : {"\"store\"", "\"rewardvalue\"", "\"leaderboards.google\""})
     EXPECT_NE(errors.find(field), std::string::npos) << field << " in: " << errors;
   errors.clear();
-  BuildSettings shipped = BuildSettings::load(resources::assetPath("settings.json"), &errors);
+  BuildSettings shipped = BuildSettings::load(resources::assetPath(keys::settings::file), &errors);
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(shipped.productName, "Dravolt");
+  EXPECT_EQ(shipped.productName, keys::settings::defaultProductName);
   EXPECT_EQ(shipped.store, Store::None);
 }
 

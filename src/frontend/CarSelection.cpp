@@ -1,0 +1,9 @@
+#include "frontend/CarSelection.h"
+
+#include "frontend/FrontendKeys.h"
+
+namespace dv {
+
+std::string CarSelection::keyOf(int index) { return keys::save::carPrefix + std::to_string(index); }
+
+}  // namespace dv
