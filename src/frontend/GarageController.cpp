@@ -1,6 +1,6 @@
 #include "frontend/GarageController.h"
 
-#include "frontend/LockLevel.h"
+#include "world/Levels.h"
 #include "frontend/SceneLoader.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -34,10 +34,10 @@ void GarageController::start() {
 }
 
 void GarageController::checkLockedLevels() {
-  for (levelIndex = 2; levelIndex <= LockLevel::levels; ++levelIndex)
+  for (levelIndex = 2; levelIndex <= levels::kCount; ++levelIndex)
     if (saveFile->loadInt("level1:" + std::to_string(levelIndex), 0) == 1) ++finishedLevels;
   int day = finishedLevels + 1;
-  saveFile->saveString("levelnumber", "Level1." + std::to_string(day));
+  saveFile->saveString("levelnumber", levels::sceneName(day));
   saveFile->saveString("daynumber", std::to_string(day));
   if (dayText) dayText->text = "Day " + std::to_string(day);
 }
@@ -87,7 +87,7 @@ void GarageController::close() {
 }
 
 void GarageController::startGame() {
-  std::string scene = saveFile ? saveFile->loadString("levelnumber", "Level1.1") : "Level1.1";
+  std::string scene = saveFile ? saveFile->loadString("levelnumber", levels::sceneName(1)) : levels::sceneName(1);
   startRoutine(loadAsync(scene, loadingScreen, slider, progressText));
   Time::setTimeScale(1);
 }

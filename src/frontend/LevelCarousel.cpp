@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -21,7 +22,7 @@ void LevelCarousel::nextLevel() {
     panel->anchoredPosition = {dv::lerp(p.x, -1000.0f * currentLevelIndex, t), p.y};
   }
   auto& prefs = PreferenceStore::instance();
-  prefs.setString("levelnumber", "Level1." + std::to_string(currentLevelIndex + 1));
+  prefs.setString("levelnumber", levels::sceneName(currentLevelIndex + 1));
   prefs.setInt("lastlevel", currentLevelIndex);
 }
 

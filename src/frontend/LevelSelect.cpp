@@ -1,6 +1,6 @@
 #include "frontend/LevelSelect.h"
 
-#include "frontend/LockLevel.h"
+#include "world/Levels.h"
 #include "frontend/MapController.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -18,14 +18,14 @@ void LevelSelect::awake() {
 }
 
 void LevelSelect::checkLockedLevels() {
-  for (levelIndex = 2; levelIndex <= LockLevel::levels; ++levelIndex)
+  for (levelIndex = 2; levelIndex <= levels::kCount; ++levelIndex)
     if (saveFile->loadInt("level1:" + std::to_string(levelIndex), 0) == 1) ++finishedLevels;
   if (map) {
     map->unlock(finishedLevels);
     map->unlockMaps(finishedLevels + 1);
   }
   int day = finishedLevels + 1;
-  saveFile->saveString("levelnumber", "Level1." + std::to_string(day));
+  saveFile->saveString("levelnumber", levels::sceneName(day));
   saveFile->saveString("daynumber", std::to_string(day));
   if (currentDay) currentDay->text = "Day " + std::to_string(day);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -17,7 +18,7 @@ class MapCarousel;
 class MapController : public Component {
  public:
   std::vector<GameObject*> dash;
-  int levelCount = 45;
+  int levelCount = levels::kCount;
   int dashCount = 4;
   MapCarousel* mapCarousel = nullptr;
   GameObject* loadingScreen = nullptr;

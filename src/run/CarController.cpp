@@ -22,6 +22,7 @@
 #include "run/GunController.h"
 #include "world/CameraFollow.h"
 #include "world/Coin.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -30,7 +31,6 @@ int CarController::runKills = 0;
 LevelEvent<int, int, int> CarController::levelFinishedEvent;
 
 namespace {
-constexpr int kLevels = 45;  // LockLevel.levels
 constexpr float kMotorTorque = 10000;
 constexpr float kBoostSpeed = -2200;
 
@@ -298,13 +298,12 @@ void CarController::saveProgress() {
 }
 
 void CarController::unlockLevels() {
-  for (int a = 1; a < kLevels; ++a) {
-    if (currentLevel == "Level1." + std::to_string(a)) {
-      levelIndex = a + 1;
-      if (levelController && levelController->saveFile) {
-        levelController->saveFile->saveInt("level1:" + std::to_string(levelIndex), 1);
-        levelController->saveFile->saveString("nextlevel", "Level1." + std::to_string(levelIndex));
-      }
+  // Finishing a level unlocks the next one; the last level has none after it.
+  if (int a = levels::numberOf(currentLevel); a >= 1 && a < levels::kCount) {
+    levelIndex = a + 1;
+    if (levelController && levelController->saveFile) {
+      levelController->saveFile->saveInt("level1:" + std::to_string(levelIndex), 1);
+      levelController->saveFile->saveString("nextlevel", levels::sceneName(levelIndex));
     }
   }
   if (engine) engine->stop();

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/UpgradeShop.h"
-#include "frontend/LockLevel.h"
+#include "world/Levels.h"
 #include "frontend/GarageController.h"
 #include "frontend/CarCarousel.h"
 #include "frontend/WeaponCarousel.h"
@@ -138,10 +138,10 @@ class LevelSummary : public Component {
   void start() override {
     if (!shop) return;
     int done = shop->finishedLevels;
-    int day = std::min(done + 1, LockLevel::levels);
+    int day = std::min(done + 1, levels::kCount);
     if (heading) heading->text = "Level " + std::to_string(day);
-    if (finished) finished->text = std::to_string(done) + " of " + std::to_string(LockLevel::levels) + " finished";
-    if (progress) progress->value = static_cast<float>(done) / static_cast<float>(LockLevel::levels);
+    if (finished) finished->text = std::to_string(done) + " of " + std::to_string(levels::kCount) + " finished";
+    if (progress) progress->value = static_cast<float>(done) / static_cast<float>(levels::kCount);
   }
 };
 
@@ -331,7 +331,7 @@ void buildGarageScene(SceneBuild& build) {
     Image* barFill = fe::image(barRoot, "fill", "ui/progress_bar_fill.svg", Anchor::Centre, {0, 0}, {800, 40});
     summary->progress = barRoot->addComponent<Slider>();
     summary->progress->fill = barFill;
-    summary->finished = fe::text(levels, "finished", "0 of 45 finished", Anchor::Top, {0, 475}, {800, 50}, 34);
+    summary->finished = fe::text(levels, "finished", "0 of " + std::to_string(levels::kCount) + " finished", Anchor::Top, {0, 475}, {800, 50}, 34);
 
     // Always at hand: into the day's level.
     fe::labelButton(canvas, "startgame", "ui/button_green.svg", "PLAY", Anchor::BottomRight, {-270, -105}, {460, 142},

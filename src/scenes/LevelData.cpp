@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "world/Levels.h"
+
 namespace dv {
 
 namespace {
@@ -124,8 +126,9 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
   LevelData d;
   if (!j.contains("number") || !j.at("number").is_number_integer()) bad(file, "number", "must be a whole number");
   d.number = j.at("number").get<int>();
-  if (d.number < 1 || d.number > 45) bad(file, "number", "must lie between 1 and 45");
-  d.scene = "Level1." + std::to_string(d.number);
+  if (d.number < 1 || d.number > levels::kCount)
+    bad(file, "number", fmt::format("must lie between 1 and {}", levels::kCount));
+  d.scene = levels::sceneName(d.number);
   if (j.contains("theme")) {
     if (!j.at("theme").is_string()) bad(file, "theme", "must be a text");
     d.theme = j.at("theme").get<std::string>();

@@ -5,7 +5,7 @@
 
 #include "frontend/LevelSelect.h"
 #include "frontend/LevelCarousel.h"
-#include "frontend/LockLevel.h"
+#include "world/Levels.h"
 #include "frontend/MapController.h"
 #include "frontend/MapCarousel.h"
 #include "platform/core/GameObject.h"
@@ -93,7 +93,7 @@ void buildMapScene(SceneBuild& build) {
     auto* controller = controllerObj->addComponent<MapController>();
     auto* scroll = controllerObj->addComponent<MapCarousel>();
     controller->mapCarousel = scroll;
-    controller->levelCount = LockLevel::levels;
+    controller->levelCount = levels::kCount;
     controller->dashCount = kDashesPerLevel;
     scroll->scrollDistance = kPage;
 
@@ -114,7 +114,7 @@ void buildMapScene(SceneBuild& build) {
     }
 
     // The dashes from each level to the next, in path order, sampled along the road.
-    for (int level = 1; level < LockLevel::levels; ++level) {
+    for (int level = 1; level < levels::kCount; ++level) {
       float from = levelX(level), to = levelX(level + 1);
       for (int j = 0; j < kDashesPerLevel; ++j) {
         float X = from + (to - from) * (j + 1) / (kDashesPerLevel + 1);
@@ -135,7 +135,7 @@ void buildMapScene(SceneBuild& build) {
     auto* select = controllerObj->addComponent<LevelSelect>();
     auto* looks = controllerObj->addComponent<MapMarkers>();
     looks->select = select;
-    for (int level = 1; level <= LockLevel::levels; ++level) {
+    for (int level = 1; level <= levels::kCount; ++level) {
       MapPlace place = mapPlace(level);
       std::string worldLevel = "1." + std::to_string(level);
       Button* marker = fe::button(markers[place.page], "Selectlevel:" + worldLevel, "frontend/map_marker.svg",
@@ -157,7 +157,7 @@ void buildMapScene(SceneBuild& build) {
     cardView->addComponent<RectMask>();
     GameObject* cardStrip = fe::node(cardView, "cardstrip", Anchor::Centre, {0, 0}, {1000, 110});
     cards->panel = cardStrip->getComponent<RectTransform>();
-    for (int level = 1; level <= LockLevel::levels; ++level) {
+    for (int level = 1; level <= levels::kCount; ++level) {
       GameObject* card = fe::node(cardStrip, "card" + std::to_string(level), Anchor::Centre, {1000.0f * (level - 1), 0},
                                   {760, 110});
       fe::image(card, "bg", "ui/row_bg.svg", Anchor::Centre, {0, 0}, {760, 110});

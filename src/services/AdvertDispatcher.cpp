@@ -11,6 +11,7 @@
 #include "run/CarController.h"
 #include "run/PauseMenu.h"
 #include "services/StoreRouter.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -142,7 +143,7 @@ void AdvertDispatcher::payDailyReward() {
 
 void AdvertDispatcher::loadNextLevel() {
   auto* level = LevelController::current();
-  std::string next = level && level->saveFile ? level->saveFile->loadString("nextlevel", "Level1.2") : "Level1.2";
+  std::string next = level && level->saveFile ? level->saveFile->loadString("nextlevel", levels::sceneName(2)) : levels::sceneName(2);
   loadFromLevel(next);
 }
 
