@@ -46,9 +46,10 @@ class UpgradeShop : public Component {
   static int shownCarIndex;
   std::string currentItem;
   int itemLevel = 0;
-  int firstPrice = 150;
-  int secondPrice = 300;
-  int thirdPrice = 450;
+  /// Prices of levels 1, 2 and 3 of an item, from the economy file (set by the garage scene).
+  int firstPrice = 0;
+  int secondPrice = 0;
+  int thirdPrice = 0;
   int currentPrice = 0;
   AudioSource* purchaseSource = nullptr;
   std::shared_ptr<AudioClip> purchaseClip;

@@ -23,6 +23,7 @@
 #include "run/MoveTrail.h"
 #include "run/CarController.h"
 #include "run/GunController.h"
+#include "scenes/Economy.h"
 #include "scenes/GameScenes.h"
 #include "scenes/JsonFields.h"
 #include "scenes/LevelBuild.h"
@@ -173,6 +174,7 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   car->speed = c.speed;
   car->torque = c.torque;
   car->coinReward = c.coinReward;
+  car->upgrades = game::economy().upgrades;
   car->groundLayers = layerBit(layers::kGround) | layerBit(layers::kProps);
 
   // Wheels: own bodies below the car, each held by a wheel joint on the car.

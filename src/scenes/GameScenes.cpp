@@ -14,6 +14,7 @@
 #include "run/Autopilot.h"
 #include "run/CarController.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/Economy.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelData.h"
@@ -61,6 +62,7 @@ void registerGameScenes(Engine& engine) {
     if (firstName().empty() && names.size() > before) firstName() = names[before];
   }
 
+  loadEconomy();
   registerCarTemplates();
   registerBulletTemplate();
   obstacles::registerTemplates();

@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/Economy.h"
 #include "scenes/FrontendUi.h"
 
 namespace dv::game {
@@ -33,9 +34,6 @@ namespace dv::game {
 using fe::Anchor;
 
 namespace {
-
-// What each car costs in the garage, by carousel index. Only cars whose art exists are sold.
-constexpr int kCarPrices[] = {0, 1500, 10000, 12000};
 
 // Pixels per world unit of the car pictures on the turntable.
 constexpr float kCarScale = 160;
@@ -149,8 +147,10 @@ class LevelSummary : public Component {
 
 std::vector<CarOffer> carOffers() {
   std::vector<CarOffer> out;
-  for (int i = 0; i < static_cast<int>(std::size(kCarPrices)); ++i)
-    if (i == 0 || carArtExists(i)) out.push_back({i, kCarPrices[i]});
+  // What each car costs comes from the economy file; only cars whose art exists are sold.
+  const std::vector<int>& prices = economy().carPrices;
+  for (int i = 0; i < static_cast<int>(prices.size()); ++i)
+    if (i == 0 || carArtExists(i)) out.push_back({i, prices[i]});
   return out;
 }
 
@@ -188,6 +188,9 @@ void buildGarageScene(SceneBuild& build) {
     GameObject* shopObj = scene.createObject("upgradeshop");
     auto* items = shopObj->addComponent<UpgradeShop>();
     items->garageController = shop;
+    items->firstPrice = economy().upgradePrices[0];
+    items->secondPrice = economy().upgradePrices[1];
+    items->thirdPrice = economy().upgradePrices[2];
     items->purchaseSource = shopObj->addComponent<AudioSource>();
     items->purchaseClip = AudioClip::sound("purchase");
     GameObject* tabsObj = scene.createObject("tabs");
