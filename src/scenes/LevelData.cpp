@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "scenes/JsonFields.h"
+#include "scenes/LevelThingKinds.h"
 #include "world/Levels.h"
 
 namespace dv {
@@ -165,7 +166,6 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
     if (!p.is_object()) in.bad("pools", "must be an object");
     d.bulletPool = static_cast<int>(in.number(p, "bullet", static_cast<float>(d.bulletPool), "pools", 0, 500));
   }
-  static const char* kinds[] = {"barrel", "box", "coin", "restart"};
   if (j.contains("things")) {
     if (!j.at("things").is_array()) in.bad("things", "must be a list");
     int i = 0;
@@ -175,8 +175,7 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
       LevelThing th;
       if (!e.contains("kind") || !e.at("kind").is_string()) in.bad(w + ".kind", "must be a text");
       th.kind = e.at("kind").get<std::string>();
-      if (std::find(std::begin(kinds), std::end(kinds), th.kind) == std::end(kinds))
-        in.bad(w + ".kind", "must be one of barrel, box, coin, restart");
+      if (!findLevelThingKind(th.kind)) in.bad(w + ".kind", "must be one of " + levelThingKindNames());
       if (!e.contains("at")) in.bad(w + ".at", "is missing");
       th.position = in.pair(e.at("at"), w + ".at");
       if (e.contains("size")) th.size = in.pair(e.at("size"), w + ".size");
