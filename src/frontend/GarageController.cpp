@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "services/AdvertDispatcher.h"
 #include "services/StoreRouter.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -139,7 +140,7 @@ void GarageController::showAdvert() {
 void GarageController::close() { advertPopup->setActive(false); }
 
 void GarageController::startGame() {
-  std::string scene = saveFile ? saveFile->loadString(keys::save::levelNumber, "Level1.1") : "Level1.1";
+  std::string scene = saveFile ? saveFile->loadString(keys::save::levelNumber, levels::sceneName(1)) : levels::sceneName(1);
   startRoutine(loadAsync(scene, loadingScreen, slider, progressText));
   Time::setTimeScale(1);
 }

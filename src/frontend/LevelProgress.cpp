@@ -1,17 +1,17 @@
 #include "frontend/LevelProgress.h"
 
 #include "frontend/FrontendKeys.h"
-#include "frontend/LockLevel.h"
+#include "world/Levels.h"
 #include "platform/storage/SaveFile.h"
 
 namespace dv {
 
 LevelProgress checkLockedLevels(SaveFile& save) {
   LevelProgress progress;
-  for (int level = 2; level <= LockLevel::levels; ++level)
+  for (int level = 2; level <= levels::kCount; ++level)
     if (save.loadInt(keys::save::levelUnlockedPrefix + std::to_string(level), 0) == 1) ++progress.finished;
   progress.day = progress.finished + 1;
-  save.saveString(keys::save::levelNumber, "Level1." + std::to_string(progress.day));
+  save.saveString(keys::save::levelNumber, levels::sceneName(progress.day));
   save.saveString(keys::save::dayNumber, std::to_string(progress.day));
   return progress;
 }

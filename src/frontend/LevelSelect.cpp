@@ -8,6 +8,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
 #include "platform/ui/Text.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -28,7 +29,7 @@ void LevelSelect::awake() {
   levelCards->select(PreferenceStore::instance().getInt(keys::prefs::lastLevel, 0));
   levelCards->onShow = [](int index) {
     auto& prefs = PreferenceStore::instance();
-    prefs.setString(keys::prefs::levelNumber, "Level1." + std::to_string(index + 1));
+    prefs.setString(keys::prefs::levelNumber, levels::sceneName(index + 1));
     prefs.setInt(keys::prefs::lastLevel, index);
   };
 }

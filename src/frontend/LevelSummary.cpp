@@ -4,7 +4,7 @@
 
 #include "frontend/FrontendKeys.h"
 #include "frontend/GarageController.h"
-#include "frontend/LockLevel.h"
+#include "world/Levels.h"
 #include "frontend/Wiring.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -22,10 +22,10 @@ void LevelSummary::start() {
                    {{"garageController", garageController}, {"heading", heading}, {"finished", finished}, {"progress", progress}}))
     return;
   int done = garageController->progress.finished;
-  int day = std::min(garageController->progress.day, LockLevel::levels);
+  int day = std::min(garageController->progress.day, levels::kCount);
   heading->text = levelHeading(day);
-  finished->text = levelsFinishedText(done, LockLevel::levels);
-  progress->value = static_cast<float>(done) / static_cast<float>(LockLevel::levels);
+  finished->text = levelsFinishedText(done, levels::kCount);
+  progress->value = static_cast<float>(done) / static_cast<float>(levels::kCount);
 }
 
 }  // namespace dv

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -19,7 +20,7 @@ class MapController : public Component {
   /// The path's dashes in path order, `dashCount` from each level to the next.
   std::vector<GameObject*> dashes;
   /// Levels on the map.
-  int levelCount = 45;
+  int levelCount = levels::kCount;
   /// Dashes from one level to the next.
   int dashCount = 4;
   /// The strip of map pages.

@@ -47,10 +47,11 @@ class UpgradeShop : public Component {
   std::string currentItem;
   /// The level bought of the open panel's item, 0 to 3.
   int itemLevel = 0;
-  /// Prices of an item's first, second and third level, in dollars.
-  int firstPrice = 150;
-  int secondPrice = 300;
-  int thirdPrice = 450;
+  /// Prices of an item's first, second and third level, in dollars, from the economy file
+  /// (set by the garage scene).
+  int firstPrice = 0;
+  int secondPrice = 0;
+  int thirdPrice = 0;
   /// Price of the open panel's next level, in dollars.
   int currentPrice = 0;
   AudioSource* purchaseSource = nullptr;

@@ -22,6 +22,7 @@
 #include "run/GunController.h"
 #include "world/CameraFollow.h"
 #include "world/Coin.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -30,7 +31,6 @@ int CarController::runKills = 0;
 LevelEvent<int, int, int> CarController::levelFinishedEvent;
 
 namespace {
-constexpr int kLevels = 45;  // LockLevel.levels
 constexpr float kMotorTorque = 10000;
 constexpr float kBoostSpeed = -2200;
 
@@ -298,13 +298,12 @@ void CarController::saveProgress() {
 }
 
 void CarController::unlockLevels() {
-  for (int a = 1; a < kLevels; ++a) {
-    if (currentLevel == "Level1." + std::to_string(a)) {
-      levelIndex = a + 1;
-      if (levelController && levelController->saveFile) {
-        levelController->saveFile->saveInt("level1:" + std::to_string(levelIndex), 1);
-        levelController->saveFile->saveString("nextlevel", "Level1." + std::to_string(levelIndex));
-      }
+  // Finishing a level unlocks the next one; the last level has none after it.
+  if (int a = levels::numberOf(currentLevel); a >= 1 && a < levels::kCount) {
+    levelIndex = a + 1;
+    if (levelController && levelController->saveFile) {
+      levelController->saveFile->saveInt("level1:" + std::to_string(levelIndex), 1);
+      levelController->saveFile->saveString("nextlevel", levels::sceneName(levelIndex));
     }
   }
   if (engine) engine->stop();
@@ -321,14 +320,12 @@ void CarController::applyLoadout() {
       v = levelController->saveFile->loadInt(levelController->carName + "/" + item, 0);
     return (v >= 1 && v <= 3) ? v : 0;
   };
+  const UpgradeEffects& up = upgrades;
   // Turbo.
   int t = level("Turbo");
   turboLevel = t;
-  if (t == 3) {
-    boostLeft = 20;
-    setActive(turbo, true);
-  } else if (t == 1 || t == 2) {
-    boostLeft = t == 1 ? 5 : 12;
+  if (t > 0) {
+    boostLeft = up.boost[t - 1];
     setActive(turbo, true);
   } else {
     boostLeft = 0;
@@ -346,28 +343,27 @@ void CarController::applyLoadout() {
   int su = level("Suspension");
   if (su > 0 && backWheel && frontWheel) {
     JointSuspension2D s = backWheel->suspension();
-    s.frequency *= su == 1 ? 1.5f : su == 2 ? 2.0f : 2.5f;
+    s.frequency *= up.springFactor[su - 1];
     backWheel->setSuspension(s);
     frontWheel->setSuspension(s);
   }
   // Engine.
   int e = level("Engine");
-  if (e > 0) speed = e == 1 ? 1450.0f : e == 2 ? 1500.0f : 1550.0f;
+  if (e > 0) speed = up.engineSpeed[e - 1];
   // Tank.
   int tk = level("Tank");
-  fuelLeft = tk == 1 ? 50.0f : tk == 2 ? 70.0f : tk == 3 ? 150.0f : 30.0f;
+  fuelLeft = tk > 0 ? up.fuel[tk - 1] : up.stockFuel;
   // Sword.
   int sw = level("soward");
   if (sw > 0) {
     setActive(sword, true);
-    swordHealth = sw == 3 ? 60.0f : sw == 2 ? 40.0f : 20.0f;
+    swordHealth = up.swordHealth[sw - 1];
   } else {
     setActive(sword, false);
   }
   // Gun.
   int g = level("Weapons");
-  static constexpr int kAmmo[4] = {30, 60, 90, 120};
-  ammoCount = kAmmo[g];
+  ammoCount = g > 0 ? up.ammo[g - 1] : up.stockAmmo;
   if (GameObject* gun = weapons[static_cast<size_t>(g)]) {
     gun->setActive(true);
     gunController = gun->getComponentInChildren<GunController>(true);

@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "run/LevelEvent.h"
+#include "run/UpgradeEffects.h"
 
 namespace dv {
 
@@ -71,6 +72,8 @@ class CarController : public Component {
   float initialFuel = 0;
   bool outOfBoost = false;
   int turboLevel = 0;
+  /// What each bought upgrade level does, from the economy file (set by the car template).
+  UpgradeEffects upgrades;
   float fuelMenuDelay = 2;
   float swordHealth = 0;
   float slowTimeLeft = 7;

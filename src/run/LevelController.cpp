@@ -13,6 +13,7 @@
 #include "run/UiController.h"
 #include "run/CarController.h"
 #include "run/PauseMenu.h"
+#include "world/Levels.h"
 #include "world/ObjectPooler.h"
 
 namespace dv {
@@ -90,7 +91,7 @@ void LevelController::next() {
     playNextLevelAdvert();
     return;
   }
-  std::string level = saveFile->loadString("nextlevel", "Level1.2");
+  std::string level = saveFile->loadString("nextlevel", levels::sceneName(2));
   if (pauseMenu)
     pauseMenu->loadLevel(level);
   else

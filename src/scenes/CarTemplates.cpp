@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include <fmt/format.h>
@@ -24,7 +23,9 @@
 #include "run/MoveTrail.h"
 #include "run/CarController.h"
 #include "run/GunController.h"
+#include "scenes/Economy.h"
 #include "scenes/GameScenes.h"
+#include "scenes/JsonFields.h"
 #include "scenes/LevelBuild.h"
 
 namespace dv {
@@ -58,53 +59,19 @@ struct CarSpec {
   std::string wheels[3];
 };
 
-[[noreturn]] void bad(const std::string& file, const std::string& field, const std::string& why) {
-  throw game::AssetError(fmt::format("{}: field \"{}\": {}", file, field, why));
-}
+using Fields = JsonFields<game::AssetError>;
 
-json readJson(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw game::AssetError(fmt::format("{}: cannot open the file", path));
-  try {
-    return json::parse(f);
-  } catch (const json::parse_error& e) {
-    throw game::AssetError(fmt::format("{}: not valid JSON: {}", path, e.what()));
-  }
-}
-
-const json& need(const json& j, const char* key, const std::string& file, const std::string& where = "") {
-  std::string field = where.empty() ? key : where + "." + key;
-  if (!j.is_object() || !j.contains(key)) bad(file, field, "is missing");
-  return j.at(key);
-}
-
-float number(const json& j, const char* key, const std::string& file, const std::string& where, float lo, float hi) {
-  const json& v = need(j, key, file, where);
-  std::string field = where.empty() ? key : where + "." + key;
-  if (!v.is_number()) bad(file, field, "must be a number");
-  float f = v.get<float>();
-  if (!(f >= lo && f <= hi)) bad(file, field, fmt::format("must lie between {} and {}", lo, hi));
-  return f;
-}
-
-Vec2 pair(const json& j, const std::string& file, const std::string& field) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) bad(file, field, "must be [x, y]");
-  return {j[0].get<float>(), j[1].get<float>()};
-}
-
-Placed placed(const json& j, const std::string& file, const std::string& field) {
+Placed placed(const Fields& in, const json& j, const std::string& field) {
   Placed p;
-  const json& f = need(j, "file", file, field);
-  if (!f.is_string()) bad(file, field + ".file", "must be a file name");
-  p.file = f.get<std::string>();
-  p.size = pair(need(j, "size", file, field), file, field + ".size");
+  p.file = in.text(j, "file", field, "must be a file name");
+  p.size = in.pair(in.need(j, "size", field), field + ".size");
   return p;
 }
 
-JointSuspension2D suspension(const json& j, const std::string& file, const std::string& where) {
+JointSuspension2D suspension(const Fields& in, const json& j, const std::string& where) {
   JointSuspension2D s;
-  s.frequency = number(j, "frequency", file, where, 0.5f, 30);
-  s.dampingRatio = number(j, "dampingRatio", file, where, 0, 2);
+  s.frequency = in.number(j, "frequency", where, 0.5f, 30);
+  s.dampingRatio = in.number(j, "dampingRatio", where, 0, 2);
   s.angle = 90;
   return s;
 }
@@ -112,55 +79,55 @@ JointSuspension2D suspension(const json& j, const std::string& file, const std::
 CarSpec readCar(const std::string& id, const std::string& file) {
   CarSpec c;
   c.id = id;
-  json j = readJson(file);
-  const json& spr = need(j, "sprites", file);
-  if (!spr.is_string()) bad(file, "sprites", "must be a folder name");
-  c.sprites = spr.get<std::string>();
-  c.speed = number(j, "speed", file, "", 100, 5000);
-  c.torque = number(j, "torque", file, "", 0, 1000);
-  c.coinReward = static_cast<int>(number(j, "coinreward", file, "", 0, 100000));
-  const json& b = need(j, "body", file);
-  c.bodyMass = number(b, "mass", file, "body", 0.05f, 100);
-  c.bodyInertia = number(b, "inertia", file, "body", 0.001f, 100);
-  c.angularDamping = number(b, "angularDamping", file, "body", 0, 10);
-  const json& w = need(j, "wheels", file);
-  c.wheelMass = number(w, "mass", file, "wheels", 0.01f, 50);
-  c.wheelFriction = number(w, "friction", file, "wheels", 0, 5);
-  c.wheelBounce = number(w, "bounciness", file, "wheels", 0, 1);
-  const json& s = need(j, "suspension", file);
-  c.back = suspension(need(s, "back", file, "suspension"), file, "suspension.back");
-  c.front = suspension(need(s, "front", file, "suspension"), file, "suspension.front");
+  const Fields in(file);
+  json j = Fields::readFile(file);
+  c.sprites = in.text(j, "sprites", "", "must be a folder name");
+  c.speed = in.number(j, "speed", "", 100, 5000);
+  c.torque = in.number(j, "torque", "", 0, 1000);
+  c.coinReward = static_cast<int>(in.number(j, "coinreward", "", 0, 100000));
+  const json& b = in.need(j, "body");
+  c.bodyMass = in.number(b, "mass", "body", 0.05f, 100);
+  c.bodyInertia = in.number(b, "inertia", "body", 0.001f, 100);
+  c.angularDamping = in.number(b, "angularDamping", "body", 0, 10);
+  const json& w = in.need(j, "wheels");
+  c.wheelMass = in.number(w, "mass", "wheels", 0.01f, 50);
+  c.wheelFriction = in.number(w, "friction", "wheels", 0, 5);
+  c.wheelBounce = in.number(w, "bounciness", "wheels", 0, 1);
+  const json& s = in.need(j, "suspension");
+  c.back = suspension(in, in.need(s, "back", "suspension"), "suspension.back");
+  c.front = suspension(in, in.need(s, "front", "suspension"), "suspension.front");
   c.tint = j.contains("tint") && j["tint"].is_string() ? Color::hex(j["tint"].get<std::string>().c_str()) : Color{};
 
   std::string lf = resources::assetPath(c.sprites + "/layout.json");
-  json l = readJson(lf);
-  c.body = placed(need(l, "body", lf), lf, "body");
-  c.wheel = placed(need(l, "wheel", lf), lf, "wheel");
-  c.wheelRadius = number(l, "wheelRadius", lf, "", 0.1f, 3);
-  c.backWheel = pair(need(l, "backWheel", lf), lf, "backWheel");
-  c.frontWheel = pair(need(l, "frontWheel", lf), lf, "frontWheel");
-  c.turboAt = pair(need(l, "turbo", lf), lf, "turbo");
-  c.flameAt = pair(need(l, "flame", lf), lf, "flame");
-  c.swordAt = pair(need(l, "sword", lf), lf, "sword");
-  c.gunAt = pair(need(l, "gun", lf), lf, "gun");
-  c.exhaust = pair(need(l, "exhaust", lf), lf, "exhaust");
-  const json& poly = need(l, "bodyCollider", lf);
-  if (!poly.is_array() || poly.size() < 3) bad(lf, "bodyCollider", "must be a list of at least 3 points");
-  for (size_t i = 0; i < poly.size(); ++i) c.collider.push_back(pair(poly[i], lf, fmt::format("bodyCollider[{}]", i)));
-  const json& wheels = need(l, "wheels", lf);
-  if (!wheels.is_array() || wheels.size() != 3) bad(lf, "wheels", "must name the three upgrade wheels");
+  const Fields lin(lf);
+  json l = Fields::readFile(lf);
+  c.body = placed(lin, lin.need(l, "body"), "body");
+  c.wheel = placed(lin, lin.need(l, "wheel"), "wheel");
+  c.wheelRadius = lin.number(l, "wheelRadius", "", 0.1f, 3);
+  c.backWheel = lin.pair(lin.need(l, "backWheel"), "backWheel");
+  c.frontWheel = lin.pair(lin.need(l, "frontWheel"), "frontWheel");
+  c.turboAt = lin.pair(lin.need(l, "turbo"), "turbo");
+  c.flameAt = lin.pair(lin.need(l, "flame"), "flame");
+  c.swordAt = lin.pair(lin.need(l, "sword"), "sword");
+  c.gunAt = lin.pair(lin.need(l, "gun"), "gun");
+  c.exhaust = lin.pair(lin.need(l, "exhaust"), "exhaust");
+  const json& poly = lin.need(l, "bodyCollider");
+  if (!poly.is_array() || poly.size() < 3) lin.bad("bodyCollider", "must be a list of at least 3 points");
+  for (size_t i = 0; i < poly.size(); ++i) c.collider.push_back(lin.pair(poly[i], fmt::format("bodyCollider[{}]", i)));
+  const json& wheels = lin.need(l, "wheels");
+  if (!wheels.is_array() || wheels.size() != 3) lin.bad("wheels", "must name the three upgrade wheels");
   for (int i = 0; i < 3; ++i) c.wheels[i] = wheels[static_cast<size_t>(i)].get<std::string>();
-  const json& sp = need(l, "sprites", lf);
-  c.turbo = placed(need(sp, "turbo", lf, "sprites"), lf, "sprites.turbo");
-  c.flame = placed(need(sp, "flame", lf, "sprites"), lf, "sprites.flame");
-  c.sword = placed(need(sp, "sword", lf, "sprites"), lf, "sprites.sword");
-  const json& guns = need(sp, "guns", lf, "sprites");
-  const json& muzzles = need(l, "muzzles", lf);
-  if (!guns.is_array() || guns.size() != 4) bad(lf, "sprites.guns", "must list four guns");
-  if (!muzzles.is_array() || muzzles.size() != 4) bad(lf, "muzzles", "must list four muzzles");
+  const json& sp = lin.need(l, "sprites");
+  c.turbo = placed(lin, lin.need(sp, "turbo", "sprites"), "sprites.turbo");
+  c.flame = placed(lin, lin.need(sp, "flame", "sprites"), "sprites.flame");
+  c.sword = placed(lin, lin.need(sp, "sword", "sprites"), "sprites.sword");
+  const json& guns = lin.need(sp, "guns", "sprites");
+  const json& muzzles = lin.need(l, "muzzles");
+  if (!guns.is_array() || guns.size() != 4) lin.bad("sprites.guns", "must list four guns");
+  if (!muzzles.is_array() || muzzles.size() != 4) lin.bad("muzzles", "must list four muzzles");
   for (size_t i = 0; i < 4; ++i) {
-    c.guns[i] = placed(guns[i], lf, fmt::format("sprites.guns[{}]", i));
-    c.muzzles[i] = pair(muzzles[i], lf, fmt::format("muzzles[{}]", i));
+    c.guns[i] = placed(lin, guns[i], fmt::format("sprites.guns[{}]", i));
+    c.muzzles[i] = lin.pair(muzzles[i], fmt::format("muzzles[{}]", i));
   }
   return c;
 }
@@ -207,6 +174,7 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   car->speed = c.speed;
   car->torque = c.torque;
   car->coinReward = c.coinReward;
+  car->upgrades = game::economy().upgrades;
   car->groundLayers = layerBit(layers::kGround) | layerBit(layers::kProps);
 
   // Wheels: own bodies below the car, each held by a wheel joint on the car.

@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/UiBuilders.h"
 #include "services/BuildSettings.h"
 #include "services/StoreRouter.h"
 #include "services/AdvertDispatcher.h"
@@ -36,7 +37,6 @@ Vec2 anchorPoint(Anchor a) {
   return {0.5f, 0.5f};
 }
 
-std::shared_ptr<Sprite> art(const std::string& path) { return Sprite::load("sprites/" + path); }
 
 }  // namespace
 
@@ -48,13 +48,8 @@ GameObject* canvas(Scene& scene, const std::string& name, int sortingOrder) {
 }
 
 GameObject* node(GameObject* parent, const std::string& name, Anchor anchor, Vec2 offset, Vec2 size) {
-  GameObject* obj = parent->scene().createObject(name, parent);
-  auto* rt = obj->addComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchorPoint(anchor);
-  rt->pivot = {0.5f, 0.5f};
-  rt->anchoredPosition = {offset.x, -offset.y};
-  rt->sizeDelta = size;
-  return obj;
+  // The art's y runs downwards; the interface's upwards.
+  return ui::rect(parent->scene(), parent, name, anchorPoint(anchor), {0.5f, 0.5f}, {offset.x, -offset.y}, size);
 }
 
 Image* backdrop(GameObject* parent, const std::string& name, const std::string& sprite) {
@@ -70,51 +65,32 @@ GameObject* pageView(GameObject* parent, const std::string& name) {
   return view;
 }
 
-GameObject* fill(GameObject* parent, const std::string& name) {
-  GameObject* obj = parent->scene().createObject(name, parent);
-  obj->addComponent<RectTransform>()->stretch();
-  return obj;
-}
+GameObject* fill(GameObject* parent, const std::string& name) { return ui::fill(parent->scene(), parent, name); }
 
 Image* image(GameObject* parent, const std::string& name, const std::string& sprite, Anchor anchor, Vec2 offset,
              Vec2 size) {
-  GameObject* obj = node(parent, name, anchor, offset, size);
-  auto* img = obj->addComponent<Image>();
-  img->sprite = art(sprite);
-  img->raycastTarget = false;
-  return img;
+  return ui::image(node(parent, name, anchor, offset, size), ui::art(sprite), false);
 }
 
 Image* tint(GameObject* parent, const std::string& name, Color c, Anchor anchor, Vec2 offset, Vec2 size) {
-  GameObject* obj = node(parent, name, anchor, offset, size);
-  auto* img = obj->addComponent<Image>();
-  img->color = c;
-  return img;
+  return ui::tint(node(parent, name, anchor, offset, size), c);
 }
 
 Text* text(GameObject* parent, const std::string& name, const std::string& value, Anchor anchor, Vec2 offset, Vec2 size,
            float fontSize, Color c, Align align, bool bold) {
-  GameObject* obj = node(parent, name, anchor, offset, size);
-  auto* t = obj->addComponent<Text>();
+  TextAlign a = align == Align::Left    ? TextAlign::MiddleLeft
+               : align == Align::Right ? TextAlign::MiddleRight
+                                       : TextAlign::MiddleCenter;
+  Text* t = ui::text(node(parent, name, anchor, offset, size), static_cast<int>(fontSize), a, c, bold);
   t->text = value;
-  t->fontSize = static_cast<int>(fontSize);
-  t->bold = bold;
-  t->color = c;
-  t->effect = TextEffect::Outline;
-  t->alignment = align == Align::Left ? TextAlign::MiddleLeft : align == Align::Right ? TextAlign::MiddleRight
-                                                                                     : TextAlign::MiddleCenter;
   return t;
 }
 
 Button* button(GameObject* parent, const std::string& name, const std::string& sprite, Anchor anchor, Vec2 offset,
                Vec2 size, std::function<void()> onClick) {
   GameObject* obj = node(parent, name, anchor, offset, size);
-  auto* img = obj->addComponent<Image>();
-  img->sprite = art(sprite);
-  img->preserveAspect = true;
-  auto* b = obj->addComponent<Button>();
-  b->onClick = std::move(onClick);
-  return b;
+  ui::image(obj, ui::art(sprite), true)->preserveAspect = true;
+  return ui::button(obj, std::move(onClick));
 }
 
 Button* labelButton(GameObject* parent, const std::string& name, const std::string& sprite, const std::string& label,
@@ -129,10 +105,9 @@ LoadingScreen loadingScreen(GameObject* canvasObj) {
   LoadingScreen out;
   // A canvas of its own above the screen's, so nothing of the screen takes presses during a load.
   GameObject* layer = canvas(canvasObj->scene(), "loadingscreen", 50);
-  GameObject* shade = fill(layer, "shade");
-  shade->addComponent<Image>()->color = {0.04f, 0.06f, 0.09f, 0.88f};
+  ui::tint(fill(layer, "shade"), {0.04f, 0.06f, 0.09f, 0.88f});
   GameObject* bar = node(layer, "bar", Anchor::Centre, {0, 120}, {1000, 60});
-  out.slider = Slider::build(*bar, art("ui/loading_bar_bg.svg"), art("ui/loading_bar_fill.svg"));
+  out.slider = Slider::build(*bar, ui::art("ui/loading_bar_bg.svg"), ui::art("ui/loading_bar_fill.svg"));
   out.progressText = text(layer, "progresstext", "Loading 0 %", Anchor::Centre, {0, 30}, {900, 90}, 56);
   out.root = layer;
   layer->setActive(false);
@@ -149,7 +124,7 @@ GameObject* buildStoreServices(Scene& scene) {
   stores->googleLeaderboardId = settings.googleLeaderboardId;
   stores->huaweiLeaderboardId = settings.huaweiLeaderboardId;
   stores->productName = settings.productName;
-  stores->appIcon = art("ui/icon_play.svg");
+  stores->appIcon = ui::art("ui/icon_play.svg");
   // The two store services' places; this build has no client for either.
   stores->googleServices = scene.createObject("playservice", root);
   stores->googleServices->setActive(false);

@@ -1,5 +1,6 @@
 #pragma once
-// Layout helpers shared by the start screen, the garage and the map. Positions are given in
+// Layout helpers shared by the start screen, the garage and the map, on top of the interface
+// building blocks of scenes/UiBuilders.h. Positions are given in
 // pixels of the 1920x1080 reference canvas measured from an anchor of the parent (a corner,
 // an edge's middle or the centre), x to the right and y downwards, the way the art is drawn;
 // anchoring to the screen's edges keeps the layout whole at any window shape.

@@ -14,6 +14,7 @@
 #include "run/Autopilot.h"
 #include "run/CarController.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/Economy.h"
 #include "scenes/FrontendScenes.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelData.h"
@@ -23,6 +24,7 @@
 #include "scenes/PauseMenuUi.h"
 #include "scenes/ResultsUi.h"
 #include "scenes/ZombieTemplates.h"
+#include "world/Levels.h"
 
 namespace dv::game {
 
@@ -35,12 +37,11 @@ std::string& firstName() {
   static std::string n;
   return n;
 }
-constexpr int kLevelCount = 45;
 }  // namespace
 
 void addSceneRegistrar(SceneRegistrar fn) { registrars().push_back(fn); }
 
-std::string firstSceneName() { return firstName().empty() ? "Level1.1" : firstName(); }
+std::string firstSceneName() { return firstName().empty() ? levels::sceneName(1) : firstName(); }
 
 void setAutopilot(bool on) { Autopilot::active = on; }
 bool autopilot() { return Autopilot::active; }
@@ -61,6 +62,7 @@ void registerGameScenes(Engine& engine) {
     if (firstName().empty() && names.size() > before) firstName() = names[before];
   }
 
+  loadEconomy();
   registerCarTemplates();
   registerBulletTemplate();
   obstacles::registerTemplates();
@@ -69,8 +71,8 @@ void registerGameScenes(Engine& engine) {
   registerResultsUi();
   registerPauseMenuUi();
 
-  for (int n = 1; n <= kLevelCount; ++n) {
-    std::string path = resources::assetPath(fmt::format("levels/Level1.{}.json", n));
+  for (int n = 1; n <= levels::kCount; ++n) {
+    std::string path = resources::assetPath("levels/" + levels::sceneName(n) + ".json");
     try {
       LevelData data = LevelData::load(path);
       if (data.number != n) throw LevelDataError(fmt::format("{}: field \"number\": must be {}", path, n));

@@ -10,7 +10,6 @@
 #include "frontend/GarageController.h"
 #include "frontend/GarageTabs.h"
 #include "frontend/LevelSummary.h"
-#include "frontend/LockLevel.h"
 #include "frontend/UpgradeShop.h"
 #include "frontend/WeaponsMenuToggle.h"
 #include "platform/audio/AudioClip.h"
@@ -28,15 +27,14 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/FrontendUi.h"
+#include "scenes/Economy.h"
+#include "world/Levels.h"
 
 namespace dv::game {
 
 using fe::Anchor;
 
 namespace {
-
-// What each car costs in the garage, by carousel index. Only cars whose art exists are sold.
-constexpr int kCarPrices[] = {0, 1500, 10000, 12000};
 
 // Pixels per world unit of the car pictures on the turntable.
 constexpr float kCarScale = 160;
@@ -131,8 +129,10 @@ GarageController::Bar levelBar(GameObject* parent, const std::string& name, Anch
 
 std::vector<CarOffer> carOffers() {
   std::vector<CarOffer> out;
-  for (int i = 0; i < static_cast<int>(std::size(kCarPrices)); ++i)
-    if (i == 0 || carArtExists(i)) out.push_back({i, kCarPrices[i]});
+  // What each car costs comes from the economy file; only cars whose art exists are sold.
+  const std::vector<int>& prices = economy().carPrices;
+  for (int i = 0; i < static_cast<int>(prices.size()); ++i)
+    if (i == 0 || carArtExists(i)) out.push_back({i, prices[i]});
   return out;
 }
 
@@ -170,6 +170,9 @@ void buildGarageScene(SceneBuild& build) {
     GameObject* shopObj = scene.createObject("upgradeshop");
     auto* items = shopObj->addComponent<UpgradeShop>();
     items->garageController = shop;
+    items->firstPrice = economy().upgradePrices[0];
+    items->secondPrice = economy().upgradePrices[1];
+    items->thirdPrice = economy().upgradePrices[2];
     items->purchaseSource = shopObj->addComponent<AudioSource>();
     items->purchaseClip = AudioClip::sound("purchase");
     GameObject* tabsObj = scene.createObject("tabs");
@@ -319,7 +322,7 @@ void buildGarageScene(SceneBuild& build) {
     Image* barFill = fe::image(barRoot, "fill", "ui/progress_bar_fill.svg", Anchor::Centre, {0, 0}, {800, 40});
     summary->progress = barRoot->addComponent<Slider>();
     summary->progress->fill = barFill;
-    summary->finished = fe::text(levels, keys::objects::finishedLevels, levelsFinishedText(0, LockLevel::levels),
+    summary->finished = fe::text(levels, keys::objects::finishedLevels, levelsFinishedText(0, levels::kCount),
                                  Anchor::Top, {0, 475}, {800, 50}, 34);
 
     // Always at hand: into the day's level.

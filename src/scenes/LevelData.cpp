@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <fmt/format.h>
+
+#include "scenes/JsonFields.h"
+#include "scenes/LevelThingKinds.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -24,26 +27,7 @@ struct SplitMix {
   float range(float a, float b) { return a + (b - a) * unit(); }
 };
 
-[[noreturn]] void bad(const std::string& file, const std::string& field, const std::string& why) {
-  throw LevelDataError(fmt::format("{}: field \"{}\": {}", file, field, why));
-}
-
-float num(const nlohmann::json& j, const char* key, float def, const std::string& file, const std::string& where,
-          float lo, float hi) {
-  if (!j.contains(key)) return def;
-  const auto& v = j.at(key);
-  std::string field = where.empty() ? key : where + "." + key;
-  if (!v.is_number()) bad(file, field, "must be a number");
-  float f = v.get<float>();
-  if (!std::isfinite(f) || f < lo || f > hi) bad(file, field, fmt::format("must lie between {} and {}", lo, hi));
-  return f;
-}
-
-Vec2 vec(const nlohmann::json& v, const std::string& file, const std::string& field) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-    bad(file, field, "must be a pair of numbers [x, y]");
-  return {v[0].get<float>(), v[1].get<float>()};
-}
+using Fields = JsonFields<LevelDataError>;
 
 }  // namespace
 
@@ -120,81 +104,81 @@ std::vector<Vec2> generateTerrain(const TerrainRecipe& r) {
 void LevelData::generateSurface() { surface = generateTerrain(terrain); }
 
 LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) {
-  if (!j.is_object()) bad(file, "(top)", "must be an object");
+  const Fields in(file);
+  if (!j.is_object()) in.bad("(top)", "must be an object");
   LevelData d;
-  if (!j.contains("number") || !j.at("number").is_number_integer()) bad(file, "number", "must be a whole number");
+  if (!j.contains("number") || !j.at("number").is_number_integer()) in.bad("number", "must be a whole number");
   d.number = j.at("number").get<int>();
-  if (d.number < 1 || d.number > 45) bad(file, "number", "must lie between 1 and 45");
-  d.scene = "Level1." + std::to_string(d.number);
+  if (d.number < 1 || d.number > levels::kCount)
+    in.bad("number", fmt::format("must lie between 1 and {}", levels::kCount));
+  d.scene = levels::sceneName(d.number);
   if (j.contains("theme")) {
-    if (!j.at("theme").is_string()) bad(file, "theme", "must be a text");
+    if (!j.at("theme").is_string()) in.bad("theme", "must be a text");
     d.theme = j.at("theme").get<std::string>();
   }
-  if (!j.contains("terrain") || !j.at("terrain").is_object()) bad(file, "terrain", "must be an object");
+  if (!j.contains("terrain") || !j.at("terrain").is_object()) in.bad("terrain", "must be an object");
   const auto& t = j.at("terrain");
   auto& r = d.terrain;
-  if (!t.contains("seed") || !t.at("seed").is_number_unsigned()) bad(file, "terrain.seed", "must be a whole number >= 0");
+  if (!t.contains("seed") || !t.at("seed").is_number_unsigned()) in.bad("terrain.seed", "must be a whole number >= 0");
   r.seed = t.at("seed").get<uint64_t>();
-  r.length = num(t, "length", r.length, file, "terrain", 50, 5000);
-  r.hillHeight = num(t, "hillHeight", r.hillHeight, file, "terrain", 0, 40);
-  r.steepness = num(t, "steepness", r.steepness, file, "terrain", 0, 1);
-  r.startFlat = num(t, "startFlat", r.startFlat, file, "terrain", 0, 200);
-  r.step = num(t, "step", r.step, file, "terrain", 0.1f, 4);
-  r.baseHeight = num(t, "baseHeight", r.baseHeight, file, "terrain", -100, 100);
-  r.maxSlope = num(t, "maxSlope", r.maxSlope, file, "terrain", 5, 60);
+  r.length = in.number(t, "length", r.length, "terrain", 50, 5000);
+  r.hillHeight = in.number(t, "hillHeight", r.hillHeight, "terrain", 0, 40);
+  r.steepness = in.number(t, "steepness", r.steepness, "terrain", 0, 1);
+  r.startFlat = in.number(t, "startFlat", r.startFlat, "terrain", 0, 200);
+  r.step = in.number(t, "step", r.step, "terrain", 0.1f, 4);
+  r.baseHeight = in.number(t, "baseHeight", r.baseHeight, "terrain", -100, 100);
+  r.maxSlope = in.number(t, "maxSlope", r.maxSlope, "terrain", 5, 60);
   if (t.contains("jumps")) {
-    if (!t.at("jumps").is_array()) bad(file, "terrain.jumps", "must be a list");
+    if (!t.at("jumps").is_array()) in.bad("terrain.jumps", "must be a list");
     int i = 0;
     for (const auto& e : t.at("jumps")) {
       std::string w = fmt::format("terrain.jumps[{}]", i++);
-      if (!e.is_object()) bad(file, w, "must be an object");
+      if (!e.is_object()) in.bad(w, "must be an object");
       LevelJump jp;
-      jp.x = num(e, "x", -1, file, w, 0, r.length);
-      if (jp.x < 0) bad(file, w + ".x", "is missing");
-      jp.height = num(e, "height", jp.height, file, w, 0, 20);
-      jp.length = num(e, "length", jp.length, file, w, 1, 100);
+      jp.x = in.number(e, "x", -1, w, 0, r.length);
+      if (jp.x < 0) in.bad(w + ".x", "is missing");
+      jp.height = in.number(e, "height", jp.height, w, 0, 20);
+      jp.length = in.number(e, "length", jp.length, w, 1, 100);
       r.jumps.push_back(jp);
     }
   }
   if (t.contains("pits")) {
-    if (!t.at("pits").is_array()) bad(file, "terrain.pits", "must be a list");
+    if (!t.at("pits").is_array()) in.bad("terrain.pits", "must be a list");
     int i = 0;
     for (const auto& e : t.at("pits")) {
       std::string w = fmt::format("terrain.pits[{}]", i++);
-      if (!e.is_object()) bad(file, w, "must be an object");
+      if (!e.is_object()) in.bad(w, "must be an object");
       LevelPit p;
-      p.x = num(e, "x", -1, file, w, 0, r.length);
-      if (p.x < 0) bad(file, w + ".x", "is missing");
-      p.width = num(e, "width", p.width, file, w, 0.5f, 30);
-      p.depth = num(e, "depth", p.depth, file, w, 0.5f, 50);
+      p.x = in.number(e, "x", -1, w, 0, r.length);
+      if (p.x < 0) in.bad(w + ".x", "is missing");
+      p.width = in.number(e, "width", p.width, w, 0.5f, 30);
+      p.depth = in.number(e, "depth", p.depth, w, 0.5f, 50);
       r.pits.push_back(p);
     }
   }
-  if (!j.contains("goal")) bad(file, "goal", "is missing");
-  d.goal = num(j, "goal", d.goal, file, "", 20, r.length + 40);
-  d.carSpawnHeight = num(j, "carspawneheight", d.carSpawnHeight, file, "", -50, 100);
-  d.spawnDistance = num(j, "spawndistance", d.spawnDistance, file, "", 0, 500);
-  d.cameraSize = num(j, "cameraSize", d.cameraSize, file, "", 2, 30);
+  if (!j.contains("goal")) in.bad("goal", "is missing");
+  d.goal = in.number(j, "goal", d.goal, "", 20, r.length + 40);
+  d.carSpawnHeight = in.number(j, "carspawneheight", d.carSpawnHeight, "", -50, 100);
+  d.spawnDistance = in.number(j, "spawndistance", d.spawnDistance, "", 0, 500);
+  d.cameraSize = in.number(j, "cameraSize", d.cameraSize, "", 2, 30);
   if (j.contains("pools")) {
     const auto& p = j.at("pools");
-    if (!p.is_object()) bad(file, "pools", "must be an object");
-    d.bulletPool = static_cast<int>(num(p, "bullet", static_cast<float>(d.bulletPool), file, "pools", 0, 500));
+    if (!p.is_object()) in.bad("pools", "must be an object");
+    d.bulletPool = static_cast<int>(in.number(p, "bullet", static_cast<float>(d.bulletPool), "pools", 0, 500));
   }
-  static const char* kinds[] = {"barrel", "box", "coin", "restart"};
   if (j.contains("things")) {
-    if (!j.at("things").is_array()) bad(file, "things", "must be a list");
+    if (!j.at("things").is_array()) in.bad("things", "must be a list");
     int i = 0;
     for (const auto& e : j.at("things")) {
       std::string w = fmt::format("things[{}]", i++);
-      if (!e.is_object()) bad(file, w, "must be an object");
+      if (!e.is_object()) in.bad(w, "must be an object");
       LevelThing th;
-      if (!e.contains("kind") || !e.at("kind").is_string()) bad(file, w + ".kind", "must be a text");
+      if (!e.contains("kind") || !e.at("kind").is_string()) in.bad(w + ".kind", "must be a text");
       th.kind = e.at("kind").get<std::string>();
-      if (std::find(std::begin(kinds), std::end(kinds), th.kind) == std::end(kinds))
-        bad(file, w + ".kind", "must be one of barrel, box, coin, restart");
-      if (!e.contains("at")) bad(file, w + ".at", "is missing");
-      th.position = vec(e.at("at"), file, w + ".at");
-      if (e.contains("size")) th.size = vec(e.at("size"), file, w + ".size");
+      if (!findLevelThingKind(th.kind)) in.bad(w + ".kind", "must be one of " + levelThingKindNames());
+      if (!e.contains("at")) in.bad(w + ".at", "is missing");
+      th.position = in.pair(e.at("at"), w + ".at");
+      if (e.contains("size")) th.size = in.pair(e.at("size"), w + ".size");
       d.things.push_back(th);
     }
   }
@@ -202,18 +186,6 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
   return d;
 }
 
-LevelData LevelData::load(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw LevelDataError(fmt::format("{}: cannot open the level file", path));
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(f);
-  } catch (const nlohmann::json::exception& e) {
-    // Parse errors, and numbers too large for any type ("1e999"), which the library
-    // reports as out of range instead.
-    throw LevelDataError(fmt::format("{}: not valid JSON: {}", path, e.what()));
-  }
-  return fromJson(j, path);
-}
+LevelData LevelData::load(const std::string& path) { return fromJson(Fields::readFile(path), path); }
 
 }  // namespace dv

@@ -45,7 +45,7 @@ struct TerrainRecipe {
 };
 
 struct LevelThing {
-  std::string kind;  // "barrel", "box", "coin", "restart"
+  std::string kind;  // one of kLevelThingKinds (scenes/LevelThingKinds.h)
   Vec2 position;     // x along the level; y above the ground at x (restart: absolute)
   Vec2 size{0, 0};   // restart triggers: width and height
 };

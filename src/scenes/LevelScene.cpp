@@ -18,6 +18,7 @@
 #include "platform/render/TerrainRenderer.h"
 #include "run/Autopilot.h"
 #include "scenes/LevelBuild.h"
+#include "scenes/LevelThingKinds.h"
 #include "scenes/ObstacleTemplates.h"
 #include "world/ObjectPooler.h"
 #include "world/CameraFollow.h"
@@ -109,12 +110,13 @@ void buildObjects(LevelBuild& b) {
     fr->sortingOrder = 0;
   }
   for (const auto& th : d.things) {
-    Vec2 at = th.kind == "restart" ? th.position : Vec2{th.position.x, d.groundAt(th.position.x) + th.position.y};
+    const LevelThingKind* kind = findLevelThingKind(th.kind);
+    Vec2 at = kind && !kind->onGround ? th.position : Vec2{th.position.x, d.groundAt(th.position.x) + th.position.y};
     placeThing(b, th, at);
   }
   // Every pit restarts the level when something falls into it.
   for (const auto& p : d.terrain.pits) {
-    LevelThing th{"restart", {}, {p.width, 1.5f}};
+    LevelThing th{kRestartKind, {}, {p.width, 1.5f}};
     float x = p.x + p.width * 0.5f;
     float floor = std::min(d.groundAt(p.x - 0.5f), d.groundAt(p.x + p.width + 0.5f)) - p.depth;
     placeThing(b, th, {x, floor + 1.0f});

@@ -7,7 +7,6 @@
 #include "frontend/FrontendKeys.h"
 #include "frontend/LevelSelect.h"
 #include "frontend/LevelSummary.h"
-#include "frontend/LockLevel.h"
 #include "frontend/MapController.h"
 #include "frontend/MapMarkers.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/FrontendUi.h"
+#include "world/Levels.h"
 
 namespace dv::game {
 
@@ -73,7 +73,7 @@ void buildMapScene(SceneBuild& build) {
     auto* controller = controllerObj->addComponent<MapController>();
     auto* scroll = controllerObj->addComponent<Carousel>();
     controller->mapCarousel = scroll;
-    controller->levelCount = LockLevel::levels;
+    controller->levelCount = levels::kCount;
     controller->dashCount = kDashesPerLevel;
     scroll->pageWidth = kPage;
 
@@ -94,7 +94,7 @@ void buildMapScene(SceneBuild& build) {
     }
 
     // The dashes from each level to the next, in path order, sampled along the road.
-    for (int level = 1; level < LockLevel::levels; ++level) {
+    for (int level = 1; level < levels::kCount; ++level) {
       float from = levelX(level), to = levelX(level + 1);
       for (int j = 0; j < kDashesPerLevel; ++j) {
         float X = from + (to - from) * (j + 1) / (kDashesPerLevel + 1);
@@ -115,7 +115,7 @@ void buildMapScene(SceneBuild& build) {
     auto* select = controllerObj->addComponent<LevelSelect>();
     auto* looks = controllerObj->addComponent<MapMarkers>();
     looks->levelSelect = select;
-    for (int level = 1; level <= LockLevel::levels; ++level) {
+    for (int level = 1; level <= levels::kCount; ++level) {
       MapPlace place = mapPlace(level);
       std::string worldLevel = "1." + std::to_string(level);
       Button* marker = fe::button(markers[place.page], keys::buttons::selectLevelPrefix + worldLevel, "frontend/map_marker.svg",
@@ -139,7 +139,7 @@ void buildMapScene(SceneBuild& build) {
     cardView->addComponent<RectMask>();
     GameObject* cardStrip = fe::node(cardView, "cardstrip", Anchor::Centre, {0, 0}, {1000, 110});
     cards->panel = cardStrip->getComponent<RectTransform>();
-    for (int level = 1; level <= LockLevel::levels; ++level) {
+    for (int level = 1; level <= levels::kCount; ++level) {
       GameObject* card = fe::node(cardStrip, "card" + std::to_string(level), Anchor::Centre, {1000.0f * (level - 1), 0},
                                   {760, 110});
       fe::image(card, "bg", "ui/row_bg.svg", Anchor::Centre, {0, 0}, {760, 110});

@@ -18,6 +18,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/LevelBuild.h"
+#include "scenes/LevelThingKinds.h"
 #include "world/Explosion.h"
 #include "world/Barrel.h"
 #include "world/BombParticles.h"
@@ -250,22 +251,19 @@ void registerTemplates() {
 }
 
 GameObject* place(Scene& scene, const std::string& kind, Vec2 position, Vec2 size) {
-  if (kind == "barrel") return resources::instantiate(kBarrel, {position.x, position.y + 0.6f, 0}, 0, &scene);
-  if (kind == "box") return resources::instantiate(kBox, {position.x, position.y + 0.52f, 0}, 0, &scene);
-  if (kind == "coin") {
-    GameObject* coin = resources::instantiate(kCoin, {position.x, position.y, 0}, 0, &scene);
+  const LevelThingKind* k = findLevelThingKind(kind);
+  if (!k) return nullptr;
+  GameObject* o = resources::instantiate(k->templateName, {position.x, position.y + k->lift, 0}, 0, &scene);
+  if (!o) return nullptr;
+  const std::string_view made = k->templateName;
+  if (made == kCoin) {
     // Neighbouring coins turn out of step, so a row of them ripples.
-    if (coin)
-      if (auto* spin = coin->findChild("coin_sprite") ? coin->findChild("coin_sprite")->getComponent<CoinSpin>() : nullptr)
-        spin->phase = position.x * 0.35f;
-    return coin;
+    if (auto* spin = o->findChild("coin_sprite") ? o->findChild("coin_sprite")->getComponent<CoinSpin>() : nullptr)
+      spin->phase = position.x * 0.35f;
+  } else if (made == kRestart) {
+    if (size.x > 0 && size.y > 0) o->getComponent<BoxCollider2D>()->setSize(size);
   }
-  if (kind == "restart") {
-    GameObject* t = resources::instantiate(kRestart, {position.x, position.y, 0}, 0, &scene);
-    if (t && size.x > 0 && size.y > 0) t->getComponent<BoxCollider2D>()->setSize(size);
-    return t;
-  }
-  return nullptr;
+  return o;
 }
 
 }  // namespace dv::obstacles

@@ -22,7 +22,7 @@ inline constexpr const char* kRestart = "world/restart";
 /// Registers the templates above (safe to call more than once).
 void registerTemplates();
 
-/// Places one level thing of a kind ("barrel", "box", "coin", "restart") at a world position
+/// Places one level thing of a kind of kLevelThingKinds (scenes/LevelThingKinds.h) at a world position
 /// (for barrels, boxes and coins: the point on the ground below them; restart triggers: their
 /// centre, with size as width and height). Returns null for an unknown kind.
 GameObject* place(Scene& scene, const std::string& kind, Vec2 position, Vec2 size = {});

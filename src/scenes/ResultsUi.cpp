@@ -17,6 +17,7 @@
 #include "run/LevelController.h"
 #include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
+#include "scenes/UiBuilders.h"
 #include "world/ButtonSlideAnimation.h"
 #include "world/CountAnimation.h"
 #include "world/ScoreUiCount.h"
@@ -32,35 +33,7 @@ constexpr Vec2 kRowSize{760, 110};  // sprites/ui/row_bg.svg: icon slot centred 
 constexpr Vec2 kButtonSize{270, 100};
 constexpr float kRowTop = 262, kRowGap = 12;
 
-std::shared_ptr<Sprite> art(const std::string& path) { return Sprite::load("sprites/" + path + ".svg"); }
-
-GameObject* rect(Scene& s, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 at,
-                 Vec2 size) {
-  GameObject* o = s.createObject(name, parent);
-  auto* r = o->addComponent<RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->pivot = pivot;
-  r->anchoredPosition = at;
-  r->sizeDelta = size;
-  return o;
-}
-
-Image* image(GameObject* o, std::shared_ptr<Sprite> sprite) {
-  auto* i = o->addComponent<Image>();
-  i->sprite = std::move(sprite);
-  i->raycastTarget = false;
-  return i;
-}
-
-Text* text(GameObject* o, int size, TextAlign align, Color color = Color{1, 1, 1, 1}) {
-  auto* t = o->addComponent<Text>();
-  t->fontSize = size;
-  t->bold = true;
-  t->alignment = align;
-  t->effect = TextEffect::Outline;
-  t->color = color;
-  return t;
-}
+std::shared_ptr<Sprite> svg(const std::string& path) { return ui::art(path + ".svg"); }
 
 ButtonSlideAnimation* slide(GameObject* o, SlideFrom from, ButtonSlideAnimation* after, AudioSource* whoosh) {
   auto* a = o->addComponent<ButtonSlideAnimation>();
@@ -88,15 +61,15 @@ Row resultRow(Scene& s, GameObject* panel, int index, const char* label, const s
   Vec2 pivot = fromLeft ? Vec2{1, 1} : Vec2{0, 1};
   float x = fromLeft ? left + kRowSize.x : -(left + kRowSize.x);
   std::string name = std::string(label) + "row";
-  GameObject* row = rect(s, panel, name, anchor, pivot, {x, top}, kRowSize);
-  image(row, art("ui/row_bg"));
+  GameObject* row = ui::rect(s, panel, name, anchor, pivot, {x, top}, kRowSize);
+  ui::image(row, svg("ui/row_bg"), false);
 
-  GameObject* iconObj = rect(s, row, name + "icon", {0, 1}, {0.5f, 0.5f}, {58, -52}, {80, 80});
-  image(iconObj, art(icon))->preserveAspect = true;
-  GameObject* labelObj = rect(s, row, name + "label", {0, 0.5f}, {0, 0.5f}, {122, 0}, {300, 64});
-  text(labelObj, 44, TextAlign::MiddleLeft)->setText(label);
-  GameObject* valueObj = rect(s, row, name + "value", {1, 0.5f}, {1, 0.5f}, {-46, 0}, {330, 64});
-  Text* value = text(valueObj, 52, TextAlign::MiddleRight, Color::rgba8(246, 201, 69));
+  GameObject* iconObj = ui::rect(s, row, name + "icon", {0, 1}, {0.5f, 0.5f}, {58, -52}, {80, 80});
+  ui::image(iconObj, svg(icon), false)->preserveAspect = true;
+  GameObject* labelObj = ui::rect(s, row, name + "label", {0, 0.5f}, {0, 0.5f}, {122, 0}, {300, 64});
+  ui::text(labelObj, 44, TextAlign::MiddleLeft)->setText(label);
+  GameObject* valueObj = ui::rect(s, row, name + "value", {1, 0.5f}, {1, 0.5f}, {-46, 0}, {330, 64});
+  Text* value = ui::text(valueObj, 52, TextAlign::MiddleRight, Color::rgba8(246, 201, 69));
   value->setText("0");
   auto* counter = valueObj->addComponent<CountAnimation>();
   counter->countingAudioSource = tick;
@@ -107,14 +80,14 @@ Row resultRow(Scene& s, GameObject* panel, int index, const char* label, const s
 ButtonSlideAnimation* panelButton(Scene& s, GameObject* panel, const std::string& name, const char* look,
                                   const char* icon, const char* label, float x, ButtonSlideAnimation* after,
                                   AudioSource* whoosh, std::function<void()> click) {
-  GameObject* o = rect(s, panel, name, {0.5f, 0}, {0.5f, 0}, {x, 44}, kButtonSize);
-  image(o, art(std::string("ui/") + look))->raycastTarget = true;
-  o->addComponent<Button>()->onClick = std::move(click);
+  GameObject* o = ui::rect(s, panel, name, {0.5f, 0}, {0.5f, 0}, {x, 44}, kButtonSize);
+  ui::image(o, svg(std::string("ui/") + look), true);
+  ui::button(o, std::move(click));
   // A slightly smaller icon leaves the longest label ("Restart") clear of the plate's rim.
-  GameObject* iconObj = rect(s, o, name + "icon", {0, 0.5f}, {0, 0.5f}, {12, 2}, {68, 68});
-  image(iconObj, art(std::string("ui/") + icon))->preserveAspect = true;
-  GameObject* l = rect(s, o, name + "label", {0, 0.5f}, {0, 0.5f}, {84, 2}, {172, 70});
-  text(l, 34, TextAlign::MiddleCenter)->setText(label);
+  GameObject* iconObj = ui::rect(s, o, name + "icon", {0, 0.5f}, {0, 0.5f}, {12, 2}, {68, 68});
+  ui::image(iconObj, svg(std::string("ui/") + icon), false)->preserveAspect = true;
+  GameObject* l = ui::rect(s, o, name + "label", {0, 0.5f}, {0, 0.5f}, {84, 2}, {172, 70});
+  ui::text(l, 34, TextAlign::MiddleCenter)->setText(label);
   return slide(o, SlideFrom::Bottom, after, whoosh);
 }
 
@@ -131,19 +104,17 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
   done->setActive(false);
   done->addComponent<RectTransform>()->stretch();
   // A light veil over the run that also keeps presses off the driving controls below.
-  Image* veil = image(done, nullptr);
-  veil->color = Color{0.03f, 0.05f, 0.09f, 0.3f};
-  veil->raycastTarget = true;
+  ui::tint(done, Color{0.03f, 0.05f, 0.09f, 0.3f});
   auto* whoosh = done->addComponent<AudioSource>();
   whoosh->volume = 0.55f;
   auto* tick = done->addComponent<AudioSource>();
   tick->volume = 0.45f;
 
-  GameObject* panel = rect(s, done, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, kPanelSize);
-  image(panel, art("ui/results_panel"));
+  GameObject* panel = ui::rect(s, done, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, kPanelSize);
+  ui::image(panel, svg("ui/results_panel"), false);
 
-  GameObject* title = rect(s, panel, "title", {0.5f, 1}, {0.5f, 1}, {0, -128}, {600, 90});
-  text(title, 64, TextAlign::MiddleCenter)->setText("Level Complete");
+  GameObject* title = ui::rect(s, panel, "title", {0.5f, 1}, {0.5f, 1}, {0, -128}, {600, 90});
+  ui::text(title, 64, TextAlign::MiddleCenter)->setText("Level Complete");
   auto* titleSlide = slide(title, SlideFrom::Top, nullptr, whoosh);
   titleSlide->actWhenEnabled = true;
 

@@ -1,7 +1,6 @@
 #include "scenes/ZombieTemplates.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/GameScenes.h"
+#include "scenes/JsonFields.h"
 #include "scenes/LevelBuild.h"
 #include "world/ZombieController.h"
 #include "world/RagdollController.h"
@@ -91,62 +91,59 @@ struct Layout {
   std::map<std::string, int> drawOrder;
 };
 
-[[noreturn]] void bad(const std::string& file, const std::string& field, const std::string& what) {
-  throw game::AssetError(file + ": field \"" + field + "\" " + what);
+using Fields = JsonFields<game::AssetError>;
+using nlohmann::json;
+
+/// A picture size: a pair of positive numbers.
+Vec2 readSize(const Fields& in, const json& v, const std::string& field) {
+  Vec2 size = in.pair(v, field);
+  if (size.x <= 0 || size.y <= 0) in.bad(field, "must be positive");
+  return size;
 }
 
-Vec2 readVec(const nlohmann::json& j, const std::string& file, const std::string& field) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    bad(file, field, "must be a pair of numbers");
-  return {j[0].get<float>(), j[1].get<float>()};
-}
-
-Part readPart(const nlohmann::json& j, const std::string& folder, const std::string& file, const std::string& field) {
-  if (!j.is_object()) bad(file, field, "must be an object");
+Part readPart(const Fields& in, const json& j, const std::string& folder, const std::string& field) {
+  if (!j.is_object()) in.bad(field, "must be an object");
   Part p;
-  if (!j.contains("file") || !j["file"].is_string()) bad(file, field + ".file", "must be a file name");
-  p.sprite = folder + j["file"].get<std::string>();
-  p.size = readVec(j.value("size", nlohmann::json()), file, field + ".size");
-  if (p.size.x <= 0 || p.size.y <= 0) bad(file, field + ".size", "must be positive");
-  p.center = readVec(j.value("center", nlohmann::json()), file, field + ".center");
-  if (!j.contains("angle") || !j["angle"].is_number()) bad(file, field + ".angle", "must be a number");
-  p.angle = j["angle"].get<float>();
+  p.sprite = folder + in.text(j, "file", field, "must be a file name");
+  p.size = readSize(in, j.value("size", json()), field + ".size");
+  p.center = in.pair(j.value("center", json()), field + ".center");
+  const json& angle = j.value("angle", json());
+  if (!angle.is_number()) in.bad(field + ".angle", "must be a number");
+  p.angle = angle.get<float>();
   return p;
 }
 
 Layout readLayout(const Kind& kind) {
   const std::string folder = std::string("sprites/zombies/") + kind.tag + "/";
   const std::string file = folder + "layout.json";
-  std::ifstream in(resources::assetPath(file));
-  if (!in) throw game::AssetError(file + ": cannot be read");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw game::AssetError(file + ": is not a JSON object");
+  const Fields in(file);
+  json j = Fields::readFile(resources::assetPath(file), file);
+  if (!j.is_object()) in.bad("(top)", "must be an object");
 
   Layout l;
-  const nlohmann::json& full = j.value("full", nlohmann::json());
-  if (!full.is_object() || !full.contains("file") || !full["file"].is_string()) bad(file, "full.file", "must be a file name");
+  const json& full = j.value("full", json());
+  if (!full.is_object() || !full.contains("file") || !full["file"].is_string()) in.bad("full.file", "must be a file name");
   l.full = folder + full["file"].get<std::string>();
-  l.fullSize = readVec(full.value("size", nlohmann::json()), file, "full.size");
-  if (l.fullSize.x <= 0 || l.fullSize.y <= 0) bad(file, "full.size", "must be positive");
+  l.fullSize = readSize(in, full.value("size", json()), "full.size");
   for (const char* group : {"parts", "backParts"}) {
     auto& into = std::string(group) == "parts" ? l.parts : l.backParts;
-    const nlohmann::json& g = j.value(group, nlohmann::json());
-    if (!g.is_object()) bad(file, group, "must be an object");
-    for (auto& [name, value] : g.items()) into[name] = readPart(value, folder, file, std::string(group) + "." + name);
+    const json& g = j.value(group, json());
+    if (!g.is_object()) in.bad(group, "must be an object");
+    for (auto& [name, value] : g.items()) into[name] = readPart(in, value, folder, std::string(group) + "." + name);
   }
-  const nlohmann::json& joints = j.value("joints", nlohmann::json());
-  if (!joints.is_object()) bad(file, "joints", "must be an object");
-  for (auto& [name, value] : joints.items()) l.joints[name] = readVec(value, file, "joints." + name);
-  const nlohmann::json& order = j.value("drawOrder", nlohmann::json::array());
-  if (!order.is_array()) bad(file, "drawOrder", "must be a list of names");
+  const json& joints = j.value("joints", json());
+  if (!joints.is_object()) in.bad("joints", "must be an object");
+  for (auto& [name, value] : joints.items()) l.joints[name] = in.pair(value, "joints." + name);
+  const json& order = j.value("drawOrder", json::array());
+  if (!order.is_array()) in.bad("drawOrder", "must be a list of names");
   for (size_t i = 0; i < order.size(); ++i)
     if (order[i].is_string()) l.drawOrder[order[i].get<std::string>()] = static_cast<int>(i);
 
   // Every piece of the ragdoll must find its picture and its joint.
   for (const Piece& p : kPieces) {
     const auto& group = p.back ? l.backParts : l.parts;
-    if (!group.count(p.part)) bad(file, std::string(p.back ? "backParts." : "parts.") + p.part, "is missing");
-    if (p.joint && !l.joints.count(p.joint)) bad(file, std::string("joints.") + p.joint, "is missing");
+    if (!group.count(p.part)) in.bad(std::string(p.back ? "backParts." : "parts.") + p.part, "is missing");
+    if (p.joint && !l.joints.count(p.joint)) in.bad(std::string("joints.") + p.joint, "is missing");
   }
   return l;
 }

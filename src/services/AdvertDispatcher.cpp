@@ -13,6 +13,7 @@
 #include "run/PauseMenu.h"
 #include "services/ServiceKeys.h"
 #include "services/StoreRouter.h"
+#include "world/Levels.h"
 
 namespace dv {
 
@@ -130,7 +131,7 @@ void AdvertDispatcher::payDailyReward() {
 
 void AdvertDispatcher::loadNextLevel() {
   auto* level = LevelController::current();
-  std::string next = level && level->saveFile ? level->saveFile->loadString(keys::save::nextLevel, "Level1.2") : "Level1.2";
+  std::string next = level && level->saveFile ? level->saveFile->loadString(keys::save::nextLevel, levels::sceneName(2)) : levels::sceneName(2);
   loadFromLevel(next);
 }
 

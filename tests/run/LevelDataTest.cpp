@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "RunFixture.h"
+#include "world/Levels.h"
 
 namespace dv::test {
 namespace {
@@ -31,6 +32,16 @@ TEST(LevelFiles, AllLevelsLoadAndTheirHillsCanBeClimbed) {
     // The start is flat where the car is placed.
     EXPECT_NEAR(d.groundAt(0), d.groundAt(10), 1e-4);
   }
+}
+
+TEST(LevelNames, ANumberAndItsSceneNameGoBothWays) {
+  EXPECT_EQ(levels::sceneName(1), "Level1.1");
+  EXPECT_EQ(levels::sceneName(45), "Level1.45");
+  for (int n = 1; n <= levels::kCount; ++n) EXPECT_EQ(levels::numberOf(levels::sceneName(n)), n);
+  // Anything that is not one of the level scenes has no number.
+  for (const char* other : {"shopscene", "Map", "Level1.", "Level1.0", "Level1.46", "Level1.07", "Level1.3x",
+                            "Level2.3", "level1.3", ""})
+    EXPECT_EQ(levels::numberOf(other), 0) << other;
 }
 
 TEST(LevelFiles, TheSameRecipeGrowsTheSameGroundAndSeedsDiffer) {

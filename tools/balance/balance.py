@@ -38,8 +38,6 @@ sys.path.insert(0, HERE)
 import pngplot  # noqa: E402
 
 ITEMS = ["Engine", "Wheels", "Suspension", "Turbo", "Tank", "soward", "Weapons"]
-# What the upgrade shop charges for levels 1, 2 and 3 of any item.
-UPGRADE_PRICES = [150, 300, 450]
 LEVELS = 45
 
 # The order in which a player fills the garage. Each entry is one purchase: ("car", i) buys
@@ -58,17 +56,23 @@ PLAN = [
 ]
 
 
-def car_prices():
-    """The garage's car prices, read from the one table its buy buttons use."""
-    path = os.path.join(ROOT, "src", "scenes", "GarageScene.cpp")
-    with open(path) as f:
-        m = re.search(r"kCarPrices\[\]\s*=\s*\{([^}]*)\}", f.read())
-    if not m:
-        raise SystemExit(f"balance: no kCarPrices table in {os.path.relpath(path, ROOT)}")
-    return [int(v) for v in m.group(1).replace(" ", "").split(",") if v]
-
-
 ASSETS = os.path.join(ROOT, "assets")
+
+
+def economy():
+    """The game's economy file (assets/economy.json): the car prices the garage's buy buttons
+    show and what the upgrade shop charges for levels 1, 2 and 3 of any item."""
+    path = os.path.join(ASSETS, "economy.json")
+    try:
+        with open(path) as f:
+            e = json.load(f)
+        cars = [int(p) for p in e["carPrices"]]
+        upgrades = [int(p) for p in e["upgradePrices"]]
+    except (OSError, ValueError, KeyError, TypeError) as err:
+        raise SystemExit(f"balance: cannot read the prices in {path}: {err}")
+    if len(upgrades) != 3:
+        raise SystemExit(f"balance: {path}: upgradePrices must list levels 1, 2 and 3")
+    return cars, upgrades
 
 
 def car_count():
@@ -92,7 +96,7 @@ class Loadout:
         return f"car{self.car} {ups}"
 
 
-def plan_steps(prices):
+def plan_steps(prices, upgrade_prices):
     """Loadouts after 0, 1, 2, ... purchases of PLAN, each with its total cost."""
     out = [Loadout()]
     car, levels, cost = 0, {}, 0
@@ -105,15 +109,15 @@ def plan_steps(prices):
             if levels.get(what, 0) != n - 1:
                 raise SystemExit(f"balance: plan buys {what} {n} before {what} {n - 1}")
             levels[what] = n
-            cost += UPGRADE_PRICES[n - 1]
+            cost += upgrade_prices[n - 1]
             label = f"car{car} {what} {n}"
         out.append(Loadout(car, levels, cost, label))
     return out
 
 
-def full_last_car(prices):
+def full_last_car(prices, upgrade_prices):
     last = car_count() - 1
-    cost = sum(prices[1:last + 1]) + 7 * sum(UPGRADE_PRICES)
+    cost = sum(prices[1:last + 1]) + 7 * sum(upgrade_prices)
     return Loadout(last, {i: 3 for i in ITEMS}, cost, f"car{last} fully upgraded")
 
 
@@ -293,13 +297,14 @@ def cell(res):
     return f"**no** ({res['why']} at {round(100 * res['reached'])} %)"
 
 
-def write_table(path, levels, stock, asks, steps, car_rows, last, last_res, prices, rules, tries, asks_tries):
+def write_table(path, levels, stock, asks, steps, car_rows, last, last_res, prices, upgrade_prices, rules, tries,
+                asks_tries):
     L = []
     L.append("# Balance table\n")
     L.append("Written by `tools/balance/balance.py` from headless autopilot runs of the real game; "
              "see [README.md](README.md). Do not edit by hand.\n")
     L.append("Car prices: " + ", ".join(f"car{i} {p}$" for i, p in enumerate(prices[:car_count()])) +
-             f"; upgrades {'/'.join(map(str, UPGRADE_PRICES))}$ per level of an item. "
+             f"; upgrades {'/'.join(map(str, upgrade_prices))}$ per level of an item. "
              "Loadouts are written `carN EWSTKsG`: the levels of Engine, Wheels, Suspension, Turbo, "
              "Tank, soward, Weapons.\n")
     L.append("## Rules\n")
@@ -366,11 +371,11 @@ def main():
         print(f"balance: no game program at {args.game}; build it first (see docs/balance/README.md)", file=sys.stderr)
         return 2
     levels = parse_levels(args.levels)
-    prices = car_prices()
+    prices, upgrade_prices = economy()
     if len(prices) < car_count():
         print(f"balance: {car_count()} cars but only {len(prices)} prices", file=sys.stderr)
         return 2
-    steps = plan_steps(prices)
+    steps = plan_steps(prices, upgrade_prices)
     runner = Runner(args.game, args.seconds, args.seed)
     stock = {}
     asks = {}
@@ -380,7 +385,7 @@ def main():
             stock = {n: f.result() for n, f in fs.items()}
             fa = {n: ex.submit(find_asks, runner, n, steps, args.asks_tries) for n in levels}
             asks = {n: f.result() for n, f in fa.items()}
-            last = full_last_car(prices)
+            last = full_last_car(prices, upgrade_prices)
             last_res = attempts(runner, LEVELS, last, args.tries) if LEVELS in levels else None
         car_rows = career(runner, levels, steps, args.tries)
     except RuntimeError as e:
@@ -401,7 +406,7 @@ def main():
 
     os.makedirs(args.out, exist_ok=True)
     write_table(os.path.join(args.out, "balance.md"), levels, stock, asks, steps, car_rows, last, last_res, prices,
-                rules, args.tries, args.asks_tries)
+                upgrade_prices, rules, args.tries, args.asks_tries)
     write_plot(os.path.join(args.out, "balance.png"), levels, asks, steps, car_rows)
     for ok, text in rules:
         print(f"{'ok    ' if ok else 'BROKEN'} {text}")

@@ -1,0 +1,107 @@
+#pragma once
+// Reading the game's JSON data files (cars, levels, zombies, the economy): each reader names
+// the file it reads, and every refusal names that file and the field, as
+//   levels/Level1.3.json: field "terrain.length": must lie between 50 and 5000
+// Error is the exception the caller's data throws (game::AssetError, LevelDataError).
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.h"
+
+namespace dv {
+
+template <class Error>
+class JsonFields {
+ public:
+  using json = nlohmann::json;
+
+  explicit JsonFields(std::string file) : file_(std::move(file)) {}
+
+  const std::string& file() const { return file_; }
+
+  /// Reads and parses the file at `path`; `file` (what messages name) defaults to it.
+  static json readFile(const std::string& path, const std::string& file = "") {
+    const std::string& shown = file.empty() ? path : file;
+    std::ifstream in(path);
+    if (!in) throw Error(fmt::format("{}: cannot open the file", shown));
+    try {
+      return json::parse(in);
+    } catch (const json::exception& e) {
+      // Parse errors, and numbers too large for any type ("1e999"), which the library
+      // reports as out of range instead.
+      throw Error(fmt::format("{}: not valid JSON: {}", shown, e.what()));
+    }
+  }
+
+  /// The dotted name of `key` inside `where` ("terrain" + "seed" gives "terrain.seed").
+  static std::string field(const std::string& where, const std::string& key) {
+    return where.empty() ? key : where + "." + key;
+  }
+
+  [[noreturn]] void bad(const std::string& fieldName, const std::string& why) const {
+    throw Error(fmt::format("{}: field \"{}\": {}", file_, fieldName, why));
+  }
+
+  /// j[key], which must be there.
+  const json& need(const json& j, const std::string& key, const std::string& where = "") const {
+    if (!j.is_object() || !j.contains(key)) bad(field(where, key), "is missing");
+    return j.at(key);
+  }
+
+  /// j[key]: an object.
+  const json& object(const json& j, const std::string& key, const std::string& where = "") const {
+    const json& v = need(j, key, where);
+    if (!v.is_object()) bad(field(where, key), "must be an object");
+    return v;
+  }
+
+  /// A number in [lo, hi] that must be there.
+  float number(const json& j, const std::string& key, const std::string& where, float lo, float hi) const {
+    return inRange(need(j, key, where), field(where, key), lo, hi);
+  }
+  /// A number in [lo, hi], or `def` when j has no `key`.
+  float number(const json& j, const std::string& key, float def, const std::string& where, float lo, float hi) const {
+    if (!j.is_object() || !j.contains(key)) return def;
+    return inRange(j.at(key), field(where, key), lo, hi);
+  }
+  /// A whole number in [lo, hi] that must be there.
+  int whole(const json& j, const std::string& key, const std::string& where, int lo, int hi) const {
+    const json& v = need(j, key, where);
+    std::string f = field(where, key);
+    if (!v.is_number_integer()) bad(f, "must be a whole number");
+    long long n = v.get<long long>();
+    if (n < lo || n > hi) bad(f, fmt::format("must lie between {} and {}", lo, hi));
+    return static_cast<int>(n);
+  }
+
+  /// A text that must be there; `what` says what it names.
+  std::string text(const json& j, const std::string& key, const std::string& where = "",
+                   const char* what = "must be a text") const {
+    const json& v = need(j, key, where);
+    if (!v.is_string()) bad(field(where, key), what);
+    return v.get<std::string>();
+  }
+
+  /// A pair of numbers [x, y].
+  Vec2 pair(const json& v, const std::string& fieldName) const {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+      bad(fieldName, "must be a pair of numbers [x, y]");
+    return {v[0].get<float>(), v[1].get<float>()};
+  }
+
+ private:
+  float inRange(const json& v, const std::string& f, float lo, float hi) const {
+    if (!v.is_number()) bad(f, "must be a number");
+    float x = v.get<float>();
+    if (!std::isfinite(x) || x < lo || x > hi) bad(f, fmt::format("must lie between {} and {}", lo, hi));
+    return x;
+  }
+
+  std::string file_;
+};
+
+}  // namespace dv
