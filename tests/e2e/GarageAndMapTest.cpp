@@ -1,5 +1,6 @@
 // The garage and the map as a player meets them, through the real binary: the car on the
-// turntable is the car that drives and gets the upgrades.
+// turntable is the car that drives and gets the upgrades, and a level picked on the map is
+// the level played.
 #include "RunBinary.h"
 
 namespace dv::test {
@@ -10,6 +11,9 @@ class GarageAndMap : public ::testing::Test {
   std::string data() const { return dir.file("data"); }
   void setSave(const std::string& key, int value) {
     ASSERT_EQ(runDravolt({"save", "set", key, "int", std::to_string(value), "--data-dir", data()}).exitCode, 0);
+  }
+  void unlockUpTo(int day) {
+    for (int n = 2; n <= day; ++n) setSave("level1:" + std::to_string(n), 1);
   }
   /// Runs a scene headless with an input script until `until`.
   RunResult run(const std::string& scene, const std::string& script, const std::string& until, double seconds = 8) {
@@ -48,6 +52,34 @@ TEST_F(GarageAndMap, TheCarLastDrivenDrivesAndGetsTheUpgrades) {
   EXPECT_FALSE(r.report["save"].contains("car0/Weapons"));
   EXPECT_EQ(r.report["save"]["MoneyAmount"], 850);
   EXPECT_EQ(r.report["save"]["carname"], "car2");
+}
+
+// With levels 1 to 3 finished (day 4), the marker of level 2 picks it and the card's play
+// button starts it; a locked marker starts nothing and the day's level stays the choice.
+TEST_F(GarageAndMap, AMarkerOnTheMapPicksTheLevelPlayed) {
+  unlockUpTo(4);
+  RunResult replay = run("Map", R"([{"t": 0.5, "click": "Selectlevel:1.2"}, {"t": 1.0, "click": "playlevel"}])",
+                         "scene_load:Level1.2+0.5");
+  ASSERT_EQ(replay.exitCode, 0) << replay.output;
+  EXPECT_EQ(sceneLoads(replay.report), (std::vector<std::string>{"Map", "Level1.2"}));
+  EXPECT_EQ(replay.report["scene"], "Level1.2");
+  EXPECT_TRUE(eventsOf(replay.report, "level_locked").empty());
+
+  RunResult locked = run("Map", R"([{"t": 0.5, "click": "Selectlevel:1.9"}, {"t": 2.0, "click": "playlevel"}])",
+                         "scene_load:Level1.4+0.5");
+  ASSERT_EQ(locked.exitCode, 0) << locked.output;
+  auto refusals = eventsOf(locked.report, "level_locked");
+  ASSERT_EQ(refusals.size(), 1u) << locked.report.dump(1).substr(0, 3000);
+  EXPECT_EQ(refusals[0]["level"], "Level1.9");
+  EXPECT_LT(refusals[0]["t"].get<double>(), 1.0);
+  bool toast = false;
+  for (auto& t : eventsOf(locked.report, "toast")) toast |= t["text"] == "Level 9 is locked";
+  EXPECT_TRUE(toast);
+  // Nothing loaded on the locked marker; the play button then starts the day's level.
+  auto loads = eventsOf(locked.report, "scene_load");
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(loads[1]["name"], "Level1.4");
+  EXPECT_GE(loads[1]["t"].get<double>(), 2.0);
 }
 
 }  // namespace
