@@ -11,6 +11,11 @@ namespace dv {
 
 void Carousel::select(int index) { current_ = std::clamp(index, 0, std::max(count() - 1, 0)); }
 
+void Carousel::jumpTo(int index) {
+  select(index);
+  if (panel) panel->anchoredPosition = {-(pageWidth * static_cast<float>(current_)), panel->anchoredPosition.y};
+}
+
 void Carousel::update() {
   if (entries.empty() || (page && !page->activeSelf())) return;
   if (panel) {

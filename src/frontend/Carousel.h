@@ -37,6 +37,9 @@ class Carousel : public Component {
   int count() const { return static_cast<int>(entries.size()); }
   /// Shows entry `index`, clamped into the strip.
   void select(int index);
+  /// Shows entry `index`, clamped into the strip, with the strip already in its place (no
+  /// slide), as when a screen opens or a page comes back to what it showed before.
+  void jumpTo(int index);
   /// One entry to the right (+1) or left (-1), stopping at the ends.
   void step(int direction) { select(current_ + direction); }
 

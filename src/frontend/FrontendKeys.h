@@ -63,6 +63,13 @@ inline constexpr const char* map = "Map";
 inline constexpr const char* levelPrefix = "Level";
 }  // namespace scenes
 
+/// Report events of the front end and their fields.
+namespace events {
+/// A locked level was pressed on the map; its scene name is in "level".
+inline constexpr const char* levelLocked = "level_locked";
+inline constexpr const char* level = "level";
+}  // namespace events
+
 /// The menu music's template and tag.
 inline constexpr const char* musicTemplate = "audio";
 inline constexpr const char* musicTag = "audio";
@@ -86,6 +93,10 @@ inline constexpr const char* panelPrice = "price";
 inline constexpr const char* advertPopup = "popupad";
 inline constexpr const char* nextLevelHeading = "nextlevel";
 inline constexpr const char* finishedLevels = "finished";
+/// The map's level cards ("card" + level) and their star and padlock.
+inline constexpr const char* cardPrefix = "card";
+inline constexpr const char* cardStar = "icon";
+inline constexpr const char* cardLock = "lock";
 /// The level bar segments of the upgrade panel, "levelon" + segment.
 inline constexpr const char* panelBar = "level";
 /// A lit segment of a level bar is its bar's name + "on" + segment.
@@ -124,6 +135,8 @@ inline constexpr const char* closePopup = "close";
 inline constexpr const char* selectLevelPrefix = "Selectlevel:";
 inline constexpr const char* cardLeft = "cardleft";
 inline constexpr const char* cardRight = "cardright";
+/// Plays the level of the card on show.
+inline constexpr const char* playLevel = "playlevel";
 inline constexpr const char* mapBack = "start";
 inline constexpr const char* pageLeft = "lerpleft";
 inline constexpr const char* pageRight = "lerpright";
@@ -147,6 +160,8 @@ inline constexpr const char* loadingSuffix = " %";
 inline constexpr const char* loadingStart = "Loading 0 %";
 inline constexpr const char* levelPrefix = "Level ";
 inline constexpr const char* firstLevel = "Level 1";
+/// Toast on a locked level: "Level " + n + " is locked".
+inline constexpr const char* lockedSuffix = " is locked";
 inline constexpr const char* finishedOf = " of ";
 inline constexpr const char* finishedSuffix = " finished";
 inline constexpr const char* buyCarPrefix = "BUY  ";
@@ -160,6 +175,8 @@ inline constexpr const char* watch = "WATCH";
 inline constexpr const char* notEnoughMoney = "Not Enough Money";
 inline constexpr const char* watchForMoney = "Watch a video to earn more money";
 inline constexpr const char* firstPrice = "150$";
+/// Toast when an upgrade of a car not owned is pressed.
+inline constexpr const char* buyCarFirst = "Buy this car first";
 inline constexpr const char* cloudSave = "Cloud Save";
 inline constexpr const char* cloudLoad = "Cloud Load";
 

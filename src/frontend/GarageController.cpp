@@ -50,18 +50,21 @@ void GarageController::start() {
   saveFile = std::make_unique<SaveFile>(keys::save::file);
   checkAudioObject();
   Time::setTimeScale(1);
-  saveFile->saveString(keys::save::carName, CarSelection::keyOf(0));
   saveFile->saveInt(CarSelection::keyOf(0), 1);
   purchaseSource->clip = purchaseClip;
   purchaseSource->loop = false;
   progress = checkLockedLevels(*saveFile);
   dayText->text = dv::dayText(progress.day);
 
-  // The garage opens on the last car that was the car of a run. The upgrade shop works on
-  // the car on show, and the garage opens on another tab than the cars, so the selection is
-  // set now rather than once the cars page is opened.
-  carCarousel->select(saveFile->loadInt(keys::save::lastCar, 0));
-  carSelection = CarSelection(carCarousel->current());
+  // The garage opens on the car that drove last, when it is still owned (a save may name a
+  // car that was never bought, or one this build has no art for), else on the first car.
+  // That car stands on the turntable, is the car of the next run and gets the upgrades, on
+  // whichever page the garage opens.
+  int last = saveFile->loadInt(keys::save::lastCar, 0);
+  if (last < 0 || last >= carCarousel->count() || saveFile->loadInt(CarSelection::keyOf(last), 0) == 0) last = 0;
+  carCarousel->jumpTo(last);
+  carSelection = CarSelection(last);
+  makeRunCar(last);
   carCarousel->onShow = [this](int index) { showCar(index); };
   // Cars owned already show no padlock and no price, whichever page the garage opens on.
   for (int i = 0; i < carCarousel->count(); ++i)
@@ -80,12 +83,22 @@ void GarageController::showCar(int index) {
     if (GameObject* group = buyGroupOf(carCarousel->entries[i]))
       for (GameObject* child : group->children())
         if (auto* b = child->getComponent<Button>()) b->interactable = (i == index);
-  const std::string car = carSelection.key();
-  if (saveFile->loadInt(car, 0) != 0) {
+  if (saveFile->loadInt(carSelection.key(), 0) != 0) {
     if (GameObject* group = buyGroupOf(carCarousel->entries[index])) group->setActive(false);
-    saveFile->saveString(keys::save::carName, car);
-    saveFile->saveInt(keys::save::lastCar, index);
+    makeRunCar(index);
   }
+}
+
+void GarageController::makeRunCar(int index) {
+  runCar = index;
+  saveFile->saveString(keys::save::carName, CarSelection::keyOf(index));
+  saveFile->saveInt(keys::save::lastCar, index);
+}
+
+void GarageController::showRunCar() {
+  if (!saveFile || carSelection.index() == runCar) return;
+  carCarousel->jumpTo(runCar);
+  carSelection.select(runCar);
 }
 
 void GarageController::showWeapon(int index) {

@@ -35,8 +35,10 @@ class GarageController : public Component {
   /// Whether the car on show is owned, as last read from the save file.
   bool carOwned = false;
   /// The car on show. The car strip moves it; the bars, the upgrade shop and the buy button
-  /// read it. The garage opens on the stored last car.
+  /// read it. Away from the Cars page it is always the car of the next run.
   CarSelection carSelection;
+  /// Index of the car of the next run: the last owned car that was on show.
+  int runCar = 0;
   Carousel* carCarousel = nullptr;
   Carousel* weaponCarousel = nullptr;
   GameObject* advertPopup = nullptr;
@@ -68,11 +70,16 @@ class GarageController : public Component {
   void back();
   void openLeaderboards();
   void loadLevel(const std::string& sceneName);
+  /// Puts the car of the next run back on the turntable (when the player leaves the Cars page
+  /// on a car not owned), so the upgrades bought elsewhere go to the car that drives.
+  void showRunCar();
 
  private:
   /// The car strip shows car `index`: it becomes the car on show, only its buy button takes
   /// presses, and owned it becomes the car of the next run.
   void showCar(int index);
+  /// Makes car `index` (owned) the car of the next run and the one the garage opens on.
+  void makeRunCar(int index);
   /// The gun strip shows gun `index`; owned, it becomes the gun of the next run.
   void showWeapon(int index);
 };

@@ -16,6 +16,12 @@ LevelProgress checkLockedLevels(SaveFile& save) {
   return progress;
 }
 
+bool levelUnlocked(const SaveFile& save, int level) {
+  if (level < 1 || level > levels::kCount) return false;
+  return level == 1 || save.loadInt(keys::save::levelUnlockedPrefix + std::to_string(level), 0) == 1;
+}
+
+
 std::string dayText(int day) { return texts::dayPrefix + std::to_string(day); }
 
 }  // namespace dv

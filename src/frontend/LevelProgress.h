@@ -17,6 +17,10 @@ struct LevelProgress {
 /// ("daynumber") in the save file.
 LevelProgress checkLockedLevels(SaveFile& save);
 
+/// Whether level `level` may be played: level 1 always, a later one once "level1:" + level
+/// is 1. Numbers outside the game's levels are never playable.
+bool levelUnlocked(const SaveFile& save, int level);
+
 /// "Day " + day, as the garage and the map show it.
 std::string dayText(int day);
 

@@ -6,8 +6,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveFile.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/StoreRouter.h"
 
 namespace dv {
 
@@ -31,6 +33,7 @@ void UpgradeShop::start() {
                     {"description", description},
                     {"price", price},
                     {"panelBar", panelBar[0]},
+                    {"buyButton", buyButton},
                     {"purchaseSource", purchaseSource}}))
     return;
   purchaseSource->clip = purchaseClip;
@@ -48,7 +51,12 @@ void UpgradeShop::openEngine() { setPanel(keys::items::engine, texts::descriptio
 void UpgradeShop::setPanel(const std::string& item, const std::string& panelDescription) {
   SaveFile* save = garageController->saveFile.get();
   const std::string car = garageController->carSelection.key();
-  if (!save || save->loadInt(car, 0) != 1) return;
+  if (!save) return;
+  if (save->loadInt(car, 0) != 1) {
+    // The panel stays shut; say why rather than ignore the press.
+    if (StoreRouter::instance) StoreRouter::instance->showToast(texts::buyCarFirst, notOwnedToastSeconds);
+    return;
+  }
   purchasePanel->setActive(true);
   title->text = item;
   description->text = panelDescription;
@@ -59,6 +67,9 @@ void UpgradeShop::setPanel(const std::string& item, const std::string& panelDesc
 
 void UpgradeShop::showItemLevel(int level) {
   GarageController::showLevel(panelBar, level);
+  // A maxed item has nothing left to buy: its buy button is drawn inactive and takes no press.
+  buyButton->interactable = level != 3;
+  if (buyLabel) buyLabel->color = level != 3 ? Color{1, 1, 1, 1} : Color{0.72f, 0.72f, 0.72f, 0.7f};
   switch (level) {
     case 1:
       price->text = std::to_string(secondPrice) + texts::money;

@@ -13,6 +13,7 @@ namespace dv {
 
 class AudioClip;
 class AudioSource;
+class Button;
 class GameObject;
 class Image;
 class GarageController;
@@ -43,6 +44,12 @@ class UpgradeShop : public Component {
   Text* title = nullptr;
   Text* description = nullptr;
   Text* price = nullptr;
+  /// The panel's buy button; inactive while the open item is maxed out.
+  Button* buyButton = nullptr;
+  /// The buy button's label, greyed with it.
+  Text* buyLabel = nullptr;
+  /// How long the note that a car must be bought before its upgrades shows, in seconds.
+  int notOwnedToastSeconds = 2;
   /// The item of the open panel, as its save keys name it.
   std::string currentItem;
   /// The level bought of the open panel's item, 0 to 3.
@@ -71,7 +78,7 @@ class UpgradeShop : public Component {
   void closePanel();
   void buyItem();
   /// Opens the panel of `item` (its save key part, shown as the title) for the car on show,
-  /// if that car is owned.
+  /// if that car is owned; otherwise a toast says the car must be bought first.
   void setPanel(const std::string& item, const std::string& panelDescription);
   /// Shows the open panel's item at `level`: its bar and the price of the next level.
   void showItemLevel(int level);

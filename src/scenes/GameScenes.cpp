@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "run/Autopilot.h"
 #include "run/CarController.h"
+#include "run/LevelController.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/Economy.h"
 #include "scenes/FrontendScenes.h"
@@ -92,7 +93,10 @@ nlohmann::json carReport() {
   // is "currentspeed", its horizontal speed as the car itself measures it.
   float moving = car->rb ? std::fabs(car->rb->velocity().x) : 0;
   auto r3 = [](float v) { return std::round(v * 1000.0) / 1000.0; };
-  return {{"x", r3(p.x)},
+  // "template" is the car template the level spawned ("cars/" + the save's "carname").
+  auto* level = findObjectOfType<LevelController>();
+  return {{"template", level ? "cars/" + level->carName : std::string()},
+          {"x", r3(p.x)},
           {"y", r3(p.y)},
           {"speed", r3(car->speed)},
           {"currentspeed", r3(moving)},

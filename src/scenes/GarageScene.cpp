@@ -20,7 +20,6 @@
 #include "platform/core/SceneManager.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -226,19 +225,29 @@ void buildGarageScene(SceneBuild& build) {
                [shop] { shop->openLeaderboards(); });
 
     // Tabs.
-    auto tab = [&](const char* name, const char* label, float x, std::function<void()> fn) {
+    // Each tab carries its marker, a pointer under it shown while the tab is chosen.
+    auto tab = [&](const char* name, const char* label, float x, GameObject** marker, std::function<void()> fn) {
       Button* b = fe::labelButton(canvas, name, "ui/tab.svg", label, Anchor::Top, {x, 235}, {360, 110}, 40, std::move(fn));
-      b->gameObject().addComponent<CanvasGroup>();
+      *marker = &fe::image(&b->gameObject(), "marker", "ui/tab_marker.svg", Anchor::Bottom, {0, 14}, {60, 34})->gameObject();
+      (*marker)->setActive(false);
       return &b->gameObject();
     };
-    tabs->carsButton = tab(keys::buttons::carsTab, texts::cars, -400, [tabs] { tabs->showCars(); });
-    tabs->weaponsButton = tab(keys::buttons::weaponsTab, texts::weapons, 0, [tabs] { tabs->showWeapons(); });
-    tabs->levelsButton = tab(keys::buttons::levelsTab, texts::levels, 400, [tabs] { tabs->showLevels(); });
+    tabs->carsButton = tab(keys::buttons::carsTab, texts::cars, -400, &tabs->carsMarker, [tabs] { tabs->showCars(); });
+    tabs->weaponsButton =
+        tab(keys::buttons::weaponsTab, texts::weapons, 0, &tabs->weaponsMarker, [tabs] { tabs->showWeapons(); });
+    tabs->levelsButton =
+        tab(keys::buttons::levelsTab, texts::levels, 400, &tabs->levelsMarker, [tabs] { tabs->showLevels(); });
+    tabs->tabArt = Sprite::load("sprites/ui/tab.svg");
+    tabs->selectedTabArt = Sprite::load("sprites/ui/tab_selected.svg");
 
     // Cars page: the carousel arrows and the seven upgrades of the car on show.
     GameObject* cars = fe::fill(canvas, keys::objects::carsPage);
     tabs->carsPanel = cars;
     carousel->page = cars;
+    // Leaving the Cars page on a car not owned brings the car that drives back on show.
+    tabs->onSelect = [shop, cars](GameObject* page) {
+      if (page != cars) shop->showRunCar();
+    };
     fe::button(cars, keys::buttons::carLeft, "ui/arrow_left.svg", Anchor::Left, {110, 160}, {120, 160},
                [carousel] { carousel->step(-1); });
     fe::button(cars, keys::buttons::carRight, "ui/arrow_right.svg", Anchor::Right, {-110, 160}, {120, 160},
@@ -340,8 +349,9 @@ void buildGarageScene(SceneBuild& build) {
     GarageController::Bar bar = levelBar(panel, keys::objects::panelBar, Anchor::TopLeft, {450, 345}, {110, 40});
     items->panelBar = bar;
     items->price = fe::text(panel, keys::objects::panelPrice, texts::firstPrice, Anchor::TopLeft, {450, 410}, {500, 60}, 48, fe::colour::gold);
-    fe::labelButton(panel, keys::buttons::buyItem, "ui/button_green.svg", texts::buy, Anchor::TopLeft, {450, 500}, {340, 105}, 48,
-                    [items] { items->buyItem(); });
+    items->buyButton = fe::labelButton(panel, keys::buttons::buyItem, "ui/button_green.svg", texts::buy, Anchor::TopLeft,
+                                       {450, 500}, {340, 105}, 48, [items] { items->buyItem(); });
+    items->buyLabel = items->buyButton->gameObject().findChild("label")->getComponent<Text>();
     fe::button(panel, keys::buttons::closePanel, "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
                [items] { items->closePanel(); });
     panel->setActive(false);

@@ -35,7 +35,8 @@ constexpr int kPageFirst[] = {1, 15, 30};
 struct Road {
   float k, a, s;
 };
-constexpr Road kRoads[] = {{3, 250, 1}, {4, 230, -1}, {3, 260, -1}};
+// Each road follows the one drawn on its page's picture.
+constexpr Road kRoads[] = {{3, 250, 1}, {3, 260, -1}, {4, 230, -1}};
 
 float roadY(int page, float x) {
   const Road& r = kRoads[page];
@@ -56,6 +57,15 @@ float levelX(int level) {
 }
 
 }  // namespace
+
+const MapPage& mapPage(int page) {
+  static const MapPage pages[] = {
+      {"frontend/map_page1.svg", {"dusk_hills"}},
+      {"frontend/map_page2.svg", {"desert"}},
+      {"frontend/map_page3.svg", {"dark_forest", "ruined_city"}},
+  };
+  return pages[std::clamp(page, 0, 2)];
+}
 
 MapPlace mapPlace(int level) {
   int page = level >= kPageFirst[2] ? 2 : level >= kPageFirst[1] ? 1 : 0;
@@ -81,13 +91,12 @@ void buildMapScene(SceneBuild& build) {
     GameObject* view = fe::pageView(canvas, "mapview");
     GameObject* strip = fe::node(view, "mapstrip", Anchor::Centre, {0, 0}, {kPage, 1080});
     scroll->panel = strip->getComponent<RectTransform>();
-    static const char* pageArt[] = {"frontend/map_page1.svg", "frontend/map_page2.svg", "frontend/map_page3.svg"};
     GameObject* pages[3];
     GameObject* routes[3];
     GameObject* markers[3];
     for (int p = 0; p < 3; ++p) {
       pages[p] = fe::node(strip, "map" + std::to_string(p), Anchor::Centre, {kPage * p, 0}, {kPage, 1080});
-      fe::image(pages[p], "art", pageArt[p], Anchor::Centre, {0, 0}, {kPage, 1080});
+      fe::image(pages[p], "art", mapPage(p).art, Anchor::Centre, {0, 0}, {kPage, 1080});
       routes[p] = fe::fill(pages[p], "route");
       markers[p] = fe::fill(pages[p], "markers");
       scroll->entries.push_back(pages[p]);
@@ -140,13 +149,17 @@ void buildMapScene(SceneBuild& build) {
     GameObject* cardStrip = fe::node(cardView, "cardstrip", Anchor::Centre, {0, 0}, {1000, 110});
     cards->panel = cardStrip->getComponent<RectTransform>();
     for (int level = 1; level <= levels::kCount; ++level) {
-      GameObject* card = fe::node(cardStrip, "card" + std::to_string(level), Anchor::Centre, {1000.0f * (level - 1), 0},
+      GameObject* card = fe::node(cardStrip, keys::objects::cardPrefix + std::to_string(level), Anchor::Centre, {1000.0f * (level - 1), 0},
                                   {760, 110});
       fe::image(card, "bg", "ui/row_bg.svg", Anchor::Centre, {0, 0}, {760, 110});
-      fe::image(card, "icon", "ui/star.svg", Anchor::Left, {58, 0}, {64, 64});
-      fe::text(card, "title", levelHeading(level), Anchor::Left, {420, 0}, {620, 60}, 40);
+      fe::image(card, keys::objects::cardStar, "ui/star.svg", Anchor::Left, {58, 0}, {64, 64});
+      fe::image(card, keys::objects::cardLock, "ui/lock.svg", Anchor::Left, {58, 0}, {56, 61})->gameObject().setActive(false);
+      fe::text(card, "title", levelHeading(level), Anchor::Left, {330, 0}, {440, 60}, 40);
       cards->entries.push_back(card);
     }
+    // Plays the level of the card on show, over the card's right end.
+    fe::labelButton(canvas, keys::buttons::playLevel, "ui/button_green.svg", texts::play, Anchor::Bottom, {255, -75},
+                    {230, 88}, 40, [select] { select->playLevel(); });
     fe::button(canvas, keys::buttons::cardLeft, "ui/arrow_left.svg", Anchor::Bottom, {-560, -75}, {70, 94},
                [cards] { cards->step(-1); });
     fe::button(canvas, keys::buttons::cardRight, "ui/arrow_right.svg", Anchor::Bottom, {560, -75}, {70, 94},

@@ -1,6 +1,9 @@
 #pragma once
 // The map "Map": three illustrated pages with the 45 level markers along a dashed road, the
 // lock overlays of the pages not reached yet, the day, and a strip of level cards.
+#include <string>
+#include <vector>
+
 #include "platform/core/Math.h"
 
 namespace dv {
@@ -18,5 +21,13 @@ struct MapPlace {
   Vec2 centre;
 };
 MapPlace mapPlace(int level);
+
+/// A map page's picture and the level themes ("theme" of the level files) it depicts, so the
+/// page a level sits on looks like the world the level is driven in.
+struct MapPage {
+  const char* art;
+  std::vector<std::string> themes;
+};
+const MapPage& mapPage(int page);
 
 }  // namespace dv::game

@@ -4,6 +4,8 @@
 #include "frontend/GarageTabs.h"
 #include "frontend/UpgradeShop.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/GarageScene.h"
 
 namespace dv::test {
@@ -146,12 +148,23 @@ TEST_F(GarageTest, AnUpgradeGoesThroughItsThreeLevelsAndIsThenMaxedOut) {
       EXPECT_EQ(active(std::string(keys::buttons::openEngine) + keys::objects::barLit + std::to_string(seg)), seg < level) << "garage bar at level " << level;
     }
   }
-  click(keys::buttons::buyItem);
+  // Maxed out: the buy button is drawn inactive and a press on it does nothing, not even the
+  // money pop-up (100 is below the last price shown).
+  Button* buy = findAnyButton(keys::buttons::buyItem);
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(findActiveButton(keys::buttons::buyItem), nullptr);
+  EXPECT_EQ(buy->currentTint(), buy->disabledTint);
+  buy->click();
   frames(1);
   EXPECT_EQ(save().loadInt(item(0, keys::items::engine), 0), 3);
   EXPECT_EQ(save().loadInt(keys::save::moneyAmount, 0), 100);
-  // 100 is below the last price shown (450): the money pop-up opens.
-  EXPECT_TRUE(active(keys::objects::advertPopup));
+  EXPECT_FALSE(active(keys::objects::advertPopup));
+
+  // Another item is not maxed: its panel's buy button takes presses again.
+  click(keys::buttons::closePanel);
+  click(keys::buttons::openTank);
+  EXPECT_EQ(textOf(keys::objects::panelPrice), "150$");
+  EXPECT_EQ(findActiveButton(keys::buttons::buyItem), buy);
 }
 
 TEST_F(GarageTest, UpgradesShowOnTheCarPicture) {
@@ -165,11 +178,64 @@ TEST_F(GarageTest, UpgradesShowOnTheCarPicture) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(picture->findChild("gun" + std::to_string(i))->activeSelf(), i == 2) << i;
 }
 
-TEST_F(GarageTest, ACarThatIsNotOwnedOpensNoUpgradePanel) {
+TEST_F(GarageTest, ACarThatIsNotOwnedOpensNoUpgradePanelAndSaysWhy) {
   open(keys::scenes::garage);
   showCar(1);
   click(keys::buttons::openEngine);
   EXPECT_FALSE(active(keys::objects::purchasePanel));
+  std::vector<std::string> toasts;
+  for (const auto& e : report::events())
+    if (e.value("type", "") == "toast") toasts.push_back(e.value("text", ""));
+  EXPECT_EQ(toasts, std::vector<std::string>{texts::buyCarFirst});
+}
+
+// The car the garage opens on is the car of the next run, on whichever page it opens: it
+// stands on the turntable, "carname" names it and its upgrades are the ones on sale.
+TEST_F(GarageTest, TheGarageOpensOnTheCarThatDrivesNext) {
+  const struct {
+    int lastCar;
+    std::vector<int> owned;  // beside car 0
+    int runCar;
+  } cases[] = {
+      {2, {2}, 2},
+      {1, {1, 2}, 1},
+      {2, {1}, 0},   // the stored car was never bought
+      {7, {1}, 0},   // a car this build does not have
+      {-1, {1}, 0},
+  };
+  for (const auto& c : cases) {
+    open(keys::scenes::start);
+    std::filesystem::remove(dir / keys::save::file);
+    seed(keys::save::lastCar, c.lastCar);
+    for (int o : c.owned) seed(car(o), 1);
+    open(keys::scenes::garage);
+    const std::string what = "last car " + std::to_string(c.lastCar);
+    EXPECT_TRUE(active(keys::objects::levelsPage)) << what;
+    EXPECT_EQ(shop()->carSelection.index(), c.runCar) << what;
+    EXPECT_EQ(save().loadString(keys::save::carName, ""), car(c.runCar)) << what;
+    EXPECT_EQ(save().loadInt(keys::save::lastCar, -1), c.runCar) << what;
+    EXPECT_FLOAT_EQ(cars().panel->anchoredPosition.x, -cars().pageWidth * static_cast<float>(c.runCar)) << what;
+  }
+}
+
+TEST_F(GarageTest, LeavingTheCarsPageOnACarNotOwnedBringsBackTheCarThatDrives) {
+  seed(car(2), 1);
+  seed(keys::save::lastCar, 2);
+  seed(keys::save::moneyAmount, 1000);
+  open(keys::scenes::garage);
+  showCar(1);
+  EXPECT_EQ(shop()->carSelection.index(), 1);
+  click(keys::buttons::weaponsTab);
+  click(keys::buttons::openGunMenu);
+  frames(1);
+  EXPECT_EQ(shop()->carSelection.index(), 2);
+  EXPECT_FLOAT_EQ(cars().panel->anchoredPosition.x, -cars().pageWidth * 2);
+  click(keys::buttons::upgradeGun);
+  ASSERT_TRUE(active(keys::objects::purchasePanel));
+  click(keys::buttons::buyItem);
+  EXPECT_EQ(save().loadInt(item(2, keys::items::weapons), 0), 1);
+  EXPECT_EQ(save().loadInt(item(1, keys::items::weapons), 0), 0);
+  EXPECT_EQ(save().loadString(keys::save::carName, ""), car(2));
 }
 
 TEST_F(GarageTest, TheUpgradesOfTheStartingCarOpenBeforeTheCarsTabWasVisited) {
@@ -221,19 +287,33 @@ TEST_F(GarageTest, AShopMissingItsWiringNamesTheMissingReferencesAndStaysOff) {
   EXPECT_EQ(errors[0].find("title"), std::string::npos) << errors[0];
 }
 
+// The chosen tab stands out (bright art, larger, raised, its marker shown) and stays fully
+// opaque: it must not look like a disabled button.
 TEST_F(GarageTest, TabsShowOnePageAndMarkTheirButton) {
   open(keys::scenes::garage);
-  auto scale = [](const char* name) { return findObject(name)->transform().localScale().x; };
-  EXPECT_FLOAT_EQ(scale(keys::buttons::levelsTab), 1.2f);
-  click(keys::buttons::weaponsTab);
-  EXPECT_TRUE(active(keys::objects::weaponsPage));
-  EXPECT_FALSE(active(keys::objects::levelsPage));
-  EXPECT_FALSE(active(keys::objects::carsPage));
-  EXPECT_FLOAT_EQ(scale(keys::buttons::weaponsTab), 1.2f);
-  EXPECT_FLOAT_EQ(scale(keys::buttons::levelsTab), 1.0f);
   auto* tabs = findObjectOfType<GarageTabs>();
-  EXPECT_FLOAT_EQ(tabs->weaponsGroup->alpha, 0.3f);
-  EXPECT_FLOAT_EQ(tabs->levelsGroup->alpha, 1.0f);
+  const char* names[] = {keys::buttons::carsTab, keys::buttons::weaponsTab, keys::buttons::levelsTab};
+  const char* pages[] = {keys::objects::carsPage, keys::objects::weaponsPage, keys::objects::levelsPage};
+  auto y = [](const char* name) { return findObject(name)->getComponent<RectTransform>()->anchoredPosition.y; };
+  const float restY = y(keys::buttons::carsTab);
+  // The garage opens on Levels; then the tabs are pressed one after another.
+  const int sequence[] = {2, 1, 0, 2};
+  for (size_t step = 0; step < std::size(sequence); ++step) {
+    const int chosen = sequence[step];
+    if (step > 0) click(names[chosen]);
+    for (int i = 0; i < 3; ++i) {
+      GameObject* tab = findObject(names[i]);
+      bool on = i == chosen;
+      EXPECT_EQ(active(pages[i]), on) << names[chosen] << " chosen, page " << pages[i];
+      EXPECT_FLOAT_EQ(tab->transform().localScale().x, on ? tabs->selectedScale : 1.0f) << names[i];
+      EXPECT_FLOAT_EQ(y(names[i]), restY + (on ? tabs->selectedRise : 0.0f)) << names[i];
+      EXPECT_EQ(tab->getComponent<Image>()->sprite, on ? tabs->selectedTabArt : tabs->tabArt) << names[i];
+      EXPECT_EQ(tab->findChild("marker")->activeSelf(), on) << names[i];
+      EXPECT_EQ(tab->getComponent<CanvasGroup>(), nullptr) << "nothing fades a tab: " << names[i];
+      EXPECT_TRUE(findActiveButton(names[i])) << names[i];
+    }
+  }
+  EXPECT_NE(tabs->selectedTabArt, tabs->tabArt);
 }
 
 }  // namespace

@@ -2,7 +2,14 @@
 #include "FrontendFixture.h"
 #include "frontend/Carousel.h"
 #include "frontend/LevelSelect.h"
+#include "frontend/LevelSummary.h"
+#include "world/Levels.h"
 #include "frontend/MapController.h"
+#include "scenes/MapScene.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace dv::test {
 namespace {
@@ -65,13 +72,79 @@ TEST_F(MapTest, TheStripSlidesToThePageOnShow) {
   EXPECT_NEAR(pages().panel->anchoredPosition.x, 0, 1);
 }
 
-TEST_F(MapTest, ATappedLevelLeadsToTheGarageWhichPlaysTheDaysLevel) {
-  unlockUpTo(3);
+// A marker of an unlocked level turns the cards to it and the play button starts it; a
+// locked marker or card only says it is locked.
+TEST_F(MapTest, AMarkerPicksAnUnlockedLevelAndRefusesALockedOne) {
+  engine->scenes().registerScene("Level1.2", [](SceneBuild&) {});  // an empty stand-in for the level
+  unlockUpTo(4);
   open(keys::scenes::map);
-  click(std::string(keys::buttons::selectLevelPrefix) + "1.7");
-  EXPECT_EQ(findObjectOfType<LevelSelect>()->saveFile->loadString(keys::save::levelNumber, ""), "Level1.7");
-  ASSERT_TRUE(waitFor(keys::scenes::garage, 3));
-  EXPECT_EQ(shop()->saveFile->loadString(keys::save::levelNumber, ""), "Level1.3");
+  auto lockedEvents = [] {
+    std::vector<std::string> levels;
+    for (const auto& e : report::events())
+      if (e.value("type", "") == keys::events::levelLocked) levels.push_back(e.value(keys::events::level, ""));
+    return levels;
+  };
+  auto marker = [](int level) { return std::string(keys::buttons::selectLevelPrefix) + "1." + std::to_string(level); };
+  EXPECT_EQ(cards().current(), 3);
+
+  click(marker(2));
+  frames(1);
+  EXPECT_EQ(cards().current(), 1);
+  EXPECT_EQ(engine->scenes().activeSceneName(), keys::scenes::map);
+
+  click(marker(9));
+  frames(1);
+  EXPECT_EQ(cards().current(), 1) << "a locked marker keeps the card";
+  EXPECT_EQ(lockedEvents(), std::vector<std::string>{"Level1.9"});
+  bool toast = false;
+  for (const auto& e : report::events()) toast |= e.value("text", "") == levelHeading(9) + texts::lockedSuffix;
+  EXPECT_TRUE(toast);
+
+  // Browsing the cards onto a locked level: the play button refuses it too.
+  cards().select(5);
+  click(keys::buttons::playLevel);
+  frames(2);
+  EXPECT_EQ(lockedEvents(), (std::vector<std::string>{"Level1.9", "Level1.6"}));
+  EXPECT_FALSE(engine->scenes().loading());
+
+  click(marker(2));
+  click(keys::buttons::playLevel);
+  EXPECT_EQ(findObjectOfType<LevelSelect>()->saveFile->loadString(keys::save::levelNumber, ""), "Level1.2");
+  EXPECT_TRUE(waitFor("Level1.2"));
+}
+
+TEST_F(MapTest, TheCardsOpenOnTheDaysLevelWithLocksOnTheLevelsAhead) {
+  PreferenceStore::instance().setInt(keys::prefs::lastLevel, 0);
+  unlockUpTo(6);
+  open(keys::scenes::map);
+  EXPECT_EQ(cards().current(), 5);
+  EXPECT_FLOAT_EQ(cards().panel->anchoredPosition.x, -5 * cards().pageWidth);
+  for (int level : {1, 6, 7, 45}) {
+    GameObject* card = findObject(keys::objects::cardPrefix + std::to_string(level));
+    ASSERT_NE(card, nullptr) << level;
+    EXPECT_EQ(card->findChild(keys::objects::cardLock)->activeSelf(), level > 6) << level;
+    EXPECT_EQ(card->findChild(keys::objects::cardStar)->activeSelf(), level <= 6) << level;
+  }
+  // The card on show is kept in the preferences, as before.
+  click(keys::buttons::cardRight);
+  frames(1);
+  EXPECT_EQ(PreferenceStore::instance().getInt(keys::prefs::lastLevel, -1), 6);
+  EXPECT_EQ(PreferenceStore::instance().getString(keys::prefs::levelNumber, ""), "Level1.7");
+}
+
+// A map page looks like the worlds of the levels on it: the theme of every level file is
+// one its page's picture depicts.
+TEST(MapPages, EachLevelSitsOnAPageDrawnInItsTheme) {
+  for (int level = 1; level <= levels::kCount; ++level) {
+    std::ifstream in(resources::assetPath("levels/Level1." + std::to_string(level) + ".json"));
+    nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(file.is_object()) << level;
+    const std::string theme = file.value("theme", "");
+    int page = game::mapPlace(level).page;
+    const auto& themes = game::mapPage(page).themes;
+    EXPECT_NE(std::find(themes.begin(), themes.end(), theme), themes.end())
+        << "Level1." << level << " (" << theme << ") on page " << page << " drawn as " << game::mapPage(page).art;
+  }
 }
 
 // Every strip keeps the entry on show inside it: an arrow at an end and a position from
@@ -91,26 +164,6 @@ TEST(CarouselBounds, AnIndexOutsideTheStripIsClampedToItsEnds) {
   empty.select(5);
   empty.step(1);
   EXPECT_EQ(empty.current(), 0);
-}
-
-TEST_F(MapTest, AStoredCardBeyondTheLastOpensOnTheLastCard) {
-  PreferenceStore::instance().setInt(keys::prefs::lastLevel, 99);
-  open(keys::scenes::map);
-  EXPECT_EQ(cards().current(), cards().count() - 1);
-  click(keys::buttons::cardRight);
-  frames(1);
-  EXPECT_EQ(PreferenceStore::instance().getInt(keys::prefs::lastLevel, 0), cards().count() - 1);
-  EXPECT_EQ(PreferenceStore::instance().getString(keys::prefs::levelNumber, ""), "Level1.45");
-}
-
-TEST_F(MapTest, LevelCardsRememberTheirPlace) {
-  PreferenceStore::instance().setInt(keys::prefs::lastLevel, 4);
-  open(keys::scenes::map);
-  EXPECT_EQ(cards().current(), 4);
-  click(keys::buttons::cardRight);
-  frames(1);
-  EXPECT_EQ(PreferenceStore::instance().getInt(keys::prefs::lastLevel, 0), 5);
-  EXPECT_EQ(PreferenceStore::instance().getString(keys::prefs::levelNumber, ""), "Level1.6");
 }
 
 }  // namespace
