@@ -191,6 +191,59 @@ void Graphics::drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, 
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
+void Graphics::drawPicture(SDL_Texture* tex, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
+                           Color tint, const SDL_Rect* part) {
+  if (!tex) return;
+  SDL_Color k = toSdlColor(tint);
+  if (k.a == 0) return;
+  SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+  SDL_SetTextureAlphaMod(tex, k.a);
+  const int w = bands.width(), h = bands.height();
+  // The visible part of the picture, in its own pixels.
+  int vx0 = std::max(0, -x), vy0 = std::max(0, -y);
+  int vx1 = std::min(w, width_ - x), vy1 = std::min(h, height_ - y);
+  if (part) {
+    vx0 = std::max(vx0, part->x);
+    vy0 = std::max(vy0, part->y);
+    vx1 = std::min(vx1, part->x + part->w);
+    vy1 = std::min(vy1, part->y + part->h);
+  }
+  if (vx0 >= vx1 || vy0 >= vy1) return;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex, &mode);
+  for (const PixelBands::Band& b : bands.bands()) {
+    int by0 = mirroredY ? h - b.y1 : b.y0, by1 = mirroredY ? h - b.y0 : b.y1;
+    int bx0 = mirroredX ? w - b.x1 : b.x0, bx1 = mirroredX ? w - b.x0 : b.x1;
+    bx0 = std::max(bx0, vx0);
+    bx1 = std::min(bx1, vx1);
+    by0 = std::max(by0, vy0);
+    by1 = std::min(by1, vy1);
+    if (bx0 >= bx1 || by0 >= by1) continue;
+    SDL_BlendMode want = b.opaque && k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (want != mode) {
+      SDL_SetTextureBlendMode(tex, want);
+      mode = want;
+    }
+    SDL_Rect src{bx0, by0, bx1 - bx0, by1 - by0};
+    SDL_Rect dst{x + bx0, y + by0, src.w, src.h};
+    SDL_RenderCopy(renderer_, tex, &src, &dst);
+  }
+  if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint) {
+  if (!tex) return;
+  SDL_Color k = toSdlColor(tint);
+  if (k.a == 0) return;
+  float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+  const SDL_Vertex v[4] = {{corners[0], k, {u0, v0}}, {corners[1], k, {u1, v0}}, {corners[2], k, {u1, v1}},
+                           {corners[3], k, {u0, v1}}};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+}
+
 void Graphics::fillRect(SDL_FRect r, Color c) {
   SDL_Color k = toSdlColor(c);
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/PixelBands.h"
 
 namespace dv {
 
@@ -66,6 +67,15 @@ class Graphics {
   void drawTexture(SDL_Texture* tex, SDL_FRect dst, Color tint = {}) {
     drawTexture(tex, dst, 0, SDL_FPoint{dst.w * 0.5f, dst.h * 0.5f}, false, false, tint);
   }
+  /// A picture copied 1:1 with its top-left corner at whole pixel (x, y), clipped to the
+  /// frame and to part (in the picture's pixels, null for all of it). Band by band: clear
+  /// rows are skipped, opaque ones copied without blending when the tint is opaque. tex
+  /// holds the picture as drawn (mirrored already); bands describe the upright picture.
+  void drawPicture(SDL_Texture* tex, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
+                   Color tint, const SDL_Rect* part = nullptr);
+  /// A texture on the quad with corners a, b, c, d (pixels, clockwise from the picture's
+  /// top-left), for rotated pictures: drawn straight into the frame, no temporary surface.
+  void drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint);
   void fillRect(SDL_FRect r, Color c);
   void drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   /// Ends a frame: keeps it for savePng and shows it in a window.
