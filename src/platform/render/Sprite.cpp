@@ -170,6 +170,7 @@ struct Sprite::Cache {
   unsigned uses = 0;
   bool svgFailed = false;
   std::vector<std::unique_ptr<Raster>> rasters;
+  std::vector<std::unique_ptr<Raster>> steps;  // by step number
   int rasterisations = 0;
   bool manySizes = false;
 
@@ -183,6 +184,8 @@ struct Sprite::Cache {
       for (auto& b : buckets) SDL_DestroyTexture(b.tex);
     }
     for (auto& r : rasters) release(*r, live);
+    for (auto& r : steps)
+      if (r) release(*r, live);
   }
   static void release(Raster& r, bool live) {
     if (live)
@@ -198,6 +201,9 @@ struct Sprite::Cache {
     buckets.clear();
     for (auto& r : rasters)
       for (SDL_Texture*& t : r->textures) t = nullptr;
+    for (auto& r : steps)
+      if (r)
+        for (SDL_Texture*& t : r->textures) t = nullptr;
   }
   Raster* find(int w, int h) {
     for (auto& r : rasters)
@@ -446,6 +452,28 @@ SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, b
     if (m) SDL_FreeSurface(m);
   }
   return raster.textures[i];
+}
+
+const Sprite::Raster* Sprite::stepRaster(Graphics& g, float pixelWidth) {
+  Cache& c = *cache_;
+  c.resetFor(g);
+  float p = std::clamp(pixelWidth, 1.0f, static_cast<float>(kMaxPixels));
+  int k = static_cast<int>(std::lround(std::log(p) / std::log(1.25f)));
+  if (k >= static_cast<int>(c.steps.size())) c.steps.resize(static_cast<size_t>(k) + 1);
+  auto& slot = c.steps[static_cast<size_t>(k)];
+  if (!slot) {
+    int w = std::clamp(static_cast<int>(std::lround(std::pow(1.25, k))), 1, kMaxPixels);
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect_)));
+    bool failed = false;
+    SDL_Surface* s = c.makeSurface(w, h, aspect_, failed);
+    if (!s) return nullptr;
+    slot = std::make_unique<Raster>();
+    slot->width = s->w;
+    slot->height = s->h;
+    slot->surface = s;
+    slot->bands.analyse(*s);
+  }
+  return rasterTexture(g, *slot, false, false) ? slot.get() : nullptr;
 }
 
 SDL_Surface* Sprite::rasterSurface(Graphics& g, int pixelWidth, int pixelHeight) {

@@ -66,6 +66,10 @@ class Sprite {
   const Raster* raster(Graphics& g, int pixelWidth, int pixelHeight, bool mirrorX, bool mirrorY);
   /// The texture of a raster in a mirrored version, made on first use.
   SDL_Texture* rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY);
+  /// A raster on the size steps (each 1.25x the one before) nearest to this width, for
+  /// pictures drawn at ever-changing sizes such as particles: they draw 1:1 at the nearest
+  /// step. Every step a sprite is drawn at stays cached.
+  const Raster* stepRaster(Graphics& g, float pixelWidth);
   /// The upright pixels of the picture at this size (owned by the sprite, kept until it goes).
   SDL_Surface* rasterSurface(Graphics& g, int pixelWidth, int pixelHeight);
 
