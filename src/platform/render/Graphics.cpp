@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,6 +13,23 @@ namespace dv {
 namespace {
 Graphics* g_current = nullptr;
 uint32_t g_generation = 0;
+
+// The index of SDL's render driver of this name, or -1.
+int driverIndex(const char* name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == name) return i;
+  }
+  return -1;
+}
+
+// The GL_RENDERER string of the current OpenGL context.
+std::string glRendererString() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* s = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
 
 std::string fontsDir() {
   if (const char* env = std::getenv("DRAVOLT_FONTS_DIR"); env && *env) return env;
@@ -38,11 +56,13 @@ std::unique_ptr<Graphics> Graphics::createHeadless(int width, int height) {
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
+  g->rendererName_ = "software";
   g_current = g.get();
   return g;
 }
 
-std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int width, int height, bool fullscreen) {
+std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int width, int height, bool fullscreen,
+                                                 RendererChoice choice) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::error("render: no video device: {}", SDL_GetError());
     return nullptr;
@@ -58,11 +78,29 @@ std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int w
   }
   g->fullscreen_ = fullscreen;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!g->renderer_) {
-    log::info("render: no accelerated renderer ({}), drawing in software", SDL_GetError());
-    g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_SOFTWARE);
+  std::string why;
+  if (choice != RendererChoice::Software) {
+    int gl = driverIndex("opengl");
+    g->renderer_ = gl >= 0 ? SDL_CreateRenderer(g->window_, gl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!g->renderer_) {
+      why = gl >= 0 ? std::string("no OpenGL renderer: ") + SDL_GetError() : "no OpenGL driver";
+    } else if (choice == RendererChoice::Auto) {
+      std::string name = glRendererString();
+      if (softwareRasteriser(name)) {
+        why = "OpenGL is drawn on the processor (" + name + ")";
+        SDL_DestroyRenderer(g->renderer_);
+        g->renderer_ = nullptr;
+      } else {
+        why = "OpenGL on " + (name.empty() ? std::string("an unnamed device") : name);
+      }
+    } else {
+      why = "asked for OpenGL (" + glRendererString() + ")";
+    }
+  } else {
+    why = "asked for software";
   }
+  if (!g->renderer_) g->renderer_ = SDL_CreateRenderer(g->window_, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+  if (!g->renderer_) g->renderer_ = SDL_CreateRenderer(g->window_, -1, 0);
   if (!g->renderer_) {
     log::error("render: cannot make a renderer: {}", SDL_GetError());
     SDL_DestroyWindow(g->window_);
@@ -73,10 +111,29 @@ std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int w
   SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
   SDL_GetRendererOutputSize(g->renderer_, &g->width_, &g->height_);
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(g->renderer_, &info) == 0)
-    log::info("render: {} renderer, {}x{} pixels", info.name, g->width_, g->height_);
+  if (SDL_GetRendererInfo(g->renderer_, &info) == 0) {
+    g->rendererName_ = info.name;
+    g->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  log::info("render: {} renderer ({}), {}x{} pixels, {}", g->rendererName_, why, g->width_, g->height_,
+            g->vsync_ ? "vsync" : "frames capped at " + std::to_string(g->refreshRate()) + " per second");
   g_current = g.get();
   return g;
+}
+
+bool Graphics::softwareRasteriser(const std::string& glRendererName) {
+  std::string n = glRendererName;
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+    if (n.find(word) != std::string::npos) return true;
+  return false;
+}
+
+int Graphics::refreshRate() const {
+  SDL_DisplayMode mode;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
 }
 
 Graphics::~Graphics() {
