@@ -24,7 +24,7 @@ namespace {
 
 enum class Kind { Svg, Png, White, Dot, Missing };
 
-constexpr int kMaxBuckets = 4;
+constexpr int kMaxBuckets = 16;
 constexpr int kMaxPixels = 4096;
 // Exact rasters kept per sprite, and how many a sprite may make before it counts as drawn
 // at too many sizes (its draws then scale one of the size steps).
