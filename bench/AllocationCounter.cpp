@@ -1,4 +1,6 @@
-// The benchmark binary's own global operator new and delete: malloc and free with a count.
+// The benchmark binary's own malloc, calloc, realloc and free (forwarding to the C library's
+// allocator with a count) and global operator new and delete on top of them. operator new
+// counts through malloc, so each allocation is counted once.
 #include "AllocationCounter.h"
 
 #include <cstdio>
@@ -29,20 +31,55 @@ void trace(std::size_t size) {
 }
 
 void* allocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  trace(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
   std::size_t a = static_cast<std::size_t>(align);
   std::size_t rounded = (size + a - 1) / a * a;
   if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
   throw std::bad_alloc();
 }
 }  // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  trace(size);
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  trace(n * size);
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  trace(size);
+  return __libc_realloc(p, size);
+}
+void* aligned_alloc(std::size_t align, std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  trace(size);
+  return __libc_memalign(align, size);
+}
+int posix_memalign(void** out, std::size_t align, std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  trace(size);
+  void* p = __libc_memalign(align, size);
+  if (!p) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+void free(void* p) { __libc_free(p); }
+}
 
 namespace dv::bench {
 uint64_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }

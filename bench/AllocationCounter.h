@@ -1,6 +1,8 @@
 #pragma once
-// Heap allocations made by this program, counted by the replaced global operator new of
-// the benchmark binary (AllocationCounter.cpp). Only dravolt-bench replaces it.
+// Heap allocations made by this program: every call of malloc, calloc and realloc (the
+// benchmark binary interposes them, so SDL's, the C library's and operator new's calls all
+// count) and of the replaced global operator new (AllocationCounter.cpp). Only
+// dravolt-bench replaces them.
 #include <cstdint>
 
 namespace dv::bench {

@@ -112,9 +112,10 @@ float GameHarness::groundBelow(float x) {
   return hit ? hit.point.y : 0;
 }
 
-int GameHarness::populateBusyLevel() {
+int GameHarness::populateBusyLevel(int copy) {
   float startX = 0;
   carX(startX);
+  startX += static_cast<float>(copy) * 80.0f;
   Scene* scene = engine_->scenes().activeScene();
   if (!scene) return 0;
   size_t before = liveObjects();

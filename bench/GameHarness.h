@@ -43,7 +43,8 @@ class GameHarness {
 
   /// Fills the level in front of the car: 30 standing zombies, 20 ragdolls thrown so that
   /// they come apart, barrels, boxes and their debris. Returns the number of objects added.
-  int populateBusyLevel();
+  /// `copy` places a further copy of the crowd that many stretches of road ahead.
+  int populateBusyLevel(int copy = 0);
   /// Fires a few tracers from the pool ahead of the car (what the gun does).
   void fireTracers(int n);
 

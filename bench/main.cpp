@@ -1,29 +1,35 @@
-// dravolt-bench: the game's speed and memory, measured side by side in one run and printed
-// as one JSON object a line ({"name", "value", "unit"}).
+// dravolt-bench: the game's speed and memory as a player meets them, measured side by side
+// in one run and printed as one JSON object a line ({"name", "value", "unit"}).
 //
 //   dravolt-bench                 every measurement below
 //   dravolt-bench --soak MINUTES  the autopilot through restarts and levels, memory growth
 //   dravolt-bench --trace-allocations N   also prints the call stacks of N allocations made
-//                                  in the middle of the busy level's frames (to stderr)
+//                                  in the middle of the drawn busy run (to stderr)
 //
 // Ratios are timed in interleaved windows (game, then its floor, then the game again...)
 // and the median window ratio is reported, so a busy machine slows both sides alike.
-#include <benchmark/benchmark.h>
+#include <SDL.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "AllocationCounter.h"
 #include "BareWorld.h"
-#include "DrawRecorder.h"
 #include "GameHarness.h"
 #include "platform/core/Report.h"
 #include "platform/core/Time.h"
@@ -35,11 +41,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using dv::bench::GameHarness;
+namespace fs = std::filesystem;
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 void emit(const std::string& name, double value, const std::string& unit) {
   nlohmann::json j{{"name", name}, {"value", value}, {"unit", unit}};
+  std::printf("%s\n", j.dump().c_str());
+  std::fflush(stdout);
+}
+
+void note(const std::string& name, const std::string& text) {
+  nlohmann::json j{{"name", name}, {"skipped", text}};
   std::printf("%s\n", j.dump().c_str());
   std::fflush(stdout);
 }
@@ -55,25 +68,27 @@ std::string busyLevelName(GameHarness& h) {
   return h.engine().scenes().hasScene("Level1.45") ? "Level1.45" : "Level1.1";
 }
 
-void prepareBusyLevel(GameHarness& h, const std::string& level) {
+// The level with the car rolling and `copies` crowds on the road ahead.
+void prepareBusyLevel(GameHarness& h, const std::string& level, int copies) {
   h.loadNow(level);
   h.frames(90);  // the autopilot gets the car going
-  int added = h.populateBusyLevel();
-  std::fprintf(stderr, "busy level %s: %d objects added\n", level.c_str(), added);
+  int added = 0;
+  for (int c = 0; c < copies; ++c) added += h.populateBusyLevel(c);
+  std::fprintf(stderr, "busy level %s x%d: %d objects added\n", level.c_str(), copies, added);
   h.fireTracers(4);
   h.frames(20);
 }
 
-// The busy level's frames against a bare Box2D world of the same bodies stepped as often;
-// also frames per second and allocations per steady frame.
 int g_traceAllocations = 0;
 
-void measureSimulation(GameHarness& h) {
+// The busy level's frames at normal game speed (time scale 1: the slow motion of an
+// explosion is undone each frame) against a bare Box2D world of the same bodies, stepped
+// as often, with the same sleeping and warm starting.
+void measureSimulation(GameHarness& h, int copies) {
   constexpr int kWindows = 12, kFrames = 30;
   std::vector<double> ratios;
   double gameTotal = 0;
-  long frames = 0, steadyFrames = 0;
-  uint64_t steadyAllocations = 0;
+  long frames = 0;
   for (int w = 0; w < kWindows; ++w) {
     dv::PhysicsWorld* world = h.world();
     if (!world) break;
@@ -82,26 +97,16 @@ void measureSimulation(GameHarness& h) {
     int steps0 = world->stepCount();
     double game = 0;
     for (int f = 0; f < kFrames; ++f) {
-      size_t objects = h.liveObjects();
-      uint64_t a0 = dv::bench::allocationCount();
-      if (g_traceAllocations && w == kWindows / 2) dv::bench::traceAllocations(true, g_traceAllocations);
+      dv::Time::setTimeScale(1);
       auto t0 = Clock::now();
       h.frame();
-      auto t1 = Clock::now();
-      dv::bench::traceAllocations(false);
-      uint64_t a1 = dv::bench::allocationCount();
-      game += seconds(t0, t1);
-      // Frames that made objects (a death's ragdoll, debris) or showed a toast are not steady.
-      if (h.liveObjects() == objects) {
-        ++steadyFrames;
-        steadyAllocations += a1 - a0;
-      }
+      game += seconds(t0, Clock::now());
     }
     int steps = world->stepCount() - steps0;
     if (w == 0)
-      std::fprintf(stderr, "busy level: %zu objects, game world %d bodies %d joints %d contacts, floor %d bodies %d joints %d contacts, time scale %g\n",
-                   h.liveObjects(), world->b2().GetBodyCount(), world->b2().GetJointCount(), world->b2().GetContactCount(),
-                   bare.bodyCount(), bare.jointCount(), bare.contactCount(), dv::Time::timeScale());
+      std::fprintf(stderr, "busy level x%d: %zu objects, game world %d bodies %d joints %d contacts, floor %d bodies %d joints %d contacts\n",
+                   copies, h.liveObjects(), world->b2().GetBodyCount(), world->b2().GetJointCount(),
+                   world->b2().GetContactCount(), bare.bodyCount(), bare.jointCount(), bare.contactCount());
     auto t0 = Clock::now();
     for (int s = 0; s < steps; ++s) bare.step(dv::Time::fixedDeltaTime());
     double floor = seconds(t0, Clock::now());
@@ -109,76 +114,213 @@ void measureSimulation(GameHarness& h) {
     frames += kFrames;
     if (steps > 0 && floor > 0) ratios.push_back(game / floor);
   }
-  emit("sim_vs_box2d", median(ratios), "ratio");
-  emit("frames_per_second_headless", gameTotal > 0 ? frames / gameTotal : 0, "frames/s");
-  emit("allocations_per_frame", steadyFrames ? static_cast<double>(steadyAllocations) / steadyFrames : 0,
-       "allocations/frame");
-  emit("steady_frames_counted", static_cast<double>(steadyFrames), "frames");
+  std::string suffix = copies == 1 ? "" : "_" + std::to_string(copies) + "x";
+  emit("sim_vs_box2d" + suffix, median(ratios), "ratio");
+  if (copies == 1) emit("frames_per_second_headless", gameTotal > 0 ? frames / gameTotal : 0, "frames/s");
 }
 
-// One frame of the busy level drawn by the game's renderer, and the same textures at the
-// same places drawn by plain SDL calls; Google Benchmark times each side.
-void measureRender(GameHarness& h) {
-  dv::RenderSystem& render = h.render();
-  render.setEnabled(true);
-  for (int i = 0; i < 3; ++i) render.render();  // sprites rasterised, text cached
-  dv::bench::DrawRecorder recorder;
-  recorder.begin();
-  render.render();
-  recorder.end();
-  SDL_Renderer* sdl = h.graphics().sdl();
-
-  std::vector<double> game, plain;
-  auto* gameBench = benchmark::RegisterBenchmark("render/game", [&](benchmark::State& st) {
-    for (auto _ : st) render.render();
-  });
-  auto* plainBench = benchmark::RegisterBenchmark("render/plain_sdl", [&](benchmark::State& st) {
-    for (auto _ : st) recorder.replay(sdl);
-  });
-  // Short interleaved repetitions of both.
-  gameBench->Iterations(20)->Repetitions(1)->Unit(benchmark::kMicrosecond);
-  plainBench->Iterations(20)->Repetitions(1)->Unit(benchmark::kMicrosecond);
-  struct Collect : benchmark::BenchmarkReporter {
-    std::vector<double>* game;
-    std::vector<double>* plain;
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override {
-      for (const auto& r : runs) {
-        double t = r.GetAdjustedRealTime();
-        (r.benchmark_name().rfind("render/game", 0) == 0 ? game : plain)->push_back(t);
-      }
-    }
-  } collect;
-  collect.game = &game;
-  collect.plain = &plain;
-  for (int round = 0; round < 15; ++round) benchmark::RunSpecifiedBenchmarks(&collect);
-  benchmark::ClearRegisteredBenchmarks();
-  render.setEnabled(false);
+// Drawn frames of the busy level (simulated and drawn, every frame counted, deaths and
+// stalls included) against the floor of drawing anything: one opaque copy of a whole frame.
+// Also the heap calls of those frames.
+void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAllocations) {
+  dv::Graphics& g = h.graphics();
+  SDL_Texture* full = SDL_CreateTexture(g.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1280, 720);
+  std::vector<Uint32> pixels(1280 * 720, 0xff806040u);
+  SDL_UpdateTexture(full, nullptr, pixels.data(), 1280 * 4);
+  SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
+  h.render().setEnabled(true);
+  h.frames(3);  // the first drawn frames make what the view needs
+  constexpr int kWindows = 8, kFrames = 20;
   std::vector<double> ratios;
-  for (size_t i = 0; i < std::min(game.size(), plain.size()); ++i)
-    if (plain[i] > 0) ratios.push_back(game[i] / plain[i]);
-  emit("render_vs_sdl", median(ratios), "ratio");
-  emit("render_draw_calls", static_cast<double>(recorder.calls()), "calls/frame");
-  emit("render_frame_ms", median(game) / 1000.0, "ms");
+  double drawn = 0, fill = 0;
+  long frames = 0, fills = 0;
+  uint64_t allocations = 0;
+  for (int w = 0; w < kWindows; ++w) {
+    if (w % 3 == 0) h.fireTracers(3);
+    bool trace = g_traceAllocations && withAllocations && w == kWindows / 2;
+    uint64_t a0 = dv::bench::allocationCount();
+    if (trace) dv::bench::traceAllocations(true, g_traceAllocations);
+    auto t0 = Clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+      dv::Time::setTimeScale(1);
+      h.frame();
+    }
+    double game = seconds(t0, Clock::now());
+    dv::bench::traceAllocations(false);
+    allocations += dv::bench::allocationCount() - a0;
+    SDL_Rect dst{0, 0, 1280, 720};
+    t0 = Clock::now();
+    for (int f = 0; f < kFrames; ++f) {
+      SDL_RenderCopy(g.sdl(), full, nullptr, &dst);
+      SDL_RenderFlush(g.sdl());
+    }
+    double floor = seconds(t0, Clock::now());
+    drawn += game;
+    fill += floor;
+    frames += kFrames;
+    fills += kFrames;
+    if (floor > 0) ratios.push_back(game / floor);
+  }
+  h.render().setEnabled(false);
+  SDL_DestroyTexture(full);
+  double drawnMs = drawn / frames * 1000, fillMs = fill / fills * 1000;
+  emit("render_" + size + "_ms", drawnMs, "ms");
+  if (size == "720p") {
+    emit("fill_floor_ms", fillMs, "ms");
+    emit("render_vs_floor", median(ratios), "ratio");
+    emit("render_draw_calls", static_cast<double>(h.render().drawnLastFrame()), "renderers/frame");
+  }
+  if (withAllocations) emit("allocations_per_frame", static_cast<double>(allocations) / frames, "allocations/frame");
 }
 
-// From the load request of Level1.45 (made while another level runs, through the
-// asynchronous load the game's loaders use) to the end of its first frame.
-void measureLevelLoad(GameHarness& h) {
+std::string selfDir() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : p.parent_path().string();
+}
+
+// Runs a program and waits for it; its processor time in seconds (user and system).
+int runChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, double& cpuSeconds,
+             const std::string& stdoutFile = "") {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (!stdoutFile.empty()) {
+      FILE* f = std::freopen(stdoutFile.c_str(), "w", stdout);
+      (void)f;
+    }
+    FILE* err = std::freopen("/dev/null", "w", stderr);
+    (void)err;
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) < 0) return -1;
+  cpuSeconds = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+               static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// In a fresh process: from the load request of the busy level to the end of its first
+// drawn frame.
+int levelLoadChild() {
+  GameHarness h;
   const std::string target = busyLevelName(h);
-  const std::string other = target == "Level1.1" ? "Level1.2" : "Level1.1";
+  h.render().setEnabled(true);
+  auto t0 = Clock::now();
+  h.engine().scenes().loadSceneAsync(target);
+  int guard = 0;
+  while (h.engine().scenes().activeSceneName() != target && ++guard < 10000) h.frame();
+  h.frame();  // its first frame, drawn
+  std::printf("%f\n", seconds(t0, Clock::now()) * 1000.0);
+  return 0;
+}
+
+void measureLevelLoad() {
   std::vector<double> times;
+  std::string out = (fs::temp_directory_path() / ("dravolt-bench-load-" + std::to_string(getpid()))).string();
   for (int i = 0; i < 5; ++i) {
-    h.loadNow(other);
-    h.frames(5);
-    auto t0 = Clock::now();
-    h.engine().scenes().loadSceneAsync(target);
-    int guard = 0;
-    while (h.engine().scenes().activeSceneName() != target && ++guard < 10000) h.frame();
-    h.frame();  // its first frame
-    times.push_back(seconds(t0, Clock::now()) * 1000.0);
+    double cpu = 0;
+    if (runChild({selfDir() + "/dravolt-bench", "--level-load-child"}, {}, cpu, out) != 0) continue;
+    std::ifstream f(out);
+    double ms = 0;
+    if (f >> ms) times.push_back(ms);
+  }
+  fs::remove(out);
+  if (times.empty()) {
+    note("level_load_ms", "the fresh process did not report");
+    return;
   }
   emit("level_load_ms", median(times), "ms");
+}
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "";
+  size_t at = 0;
+  while (at <= p.size()) {
+    size_t end = p.find(':', at);
+    if (end == std::string::npos) end = p.size();
+    std::string file = p.substr(at, end - at) + "/" + program;
+    if (access(file.c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// A 20 s windowed run on a virtual display: processor time per frame shown, and the same
+// for the peer game when it is installed.
+void measureWindowedCpu() {
+  if (!onPath("Xvfb")) {
+    note("cpu_per_frame_window_ms", "Xvfb is not installed (apt-get install xvfb)");
+    return;
+  }
+  const std::string display = ":" + std::to_string(90 + getpid() % 100);
+  pid_t server = fork();
+  if (server == 0) {
+    FILE* err = std::freopen("/dev/null", "w", stderr);
+    (void)err;
+    execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+  for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string dir = (fs::temp_directory_path() / ("dravolt-bench-window-" + std::to_string(getpid()))).string();
+  fs::create_directories(dir);
+  std::string report = dir + "/report.json";
+  double cpu = 0;
+  int code = runChild({selfDir() + "/../dravolt", "--scene", "Level1.1", "--autopilot", "--seconds", "20", "--size", "1280x720",
+                       "--data-dir", dir, "--report", report},
+                      {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, cpu);
+  long frames = 0;
+  try {
+    std::ifstream f(report);
+    frames = nlohmann::json::parse(f).value("frames", 0L);
+  } catch (const std::exception&) {
+    frames = 0;
+  }
+  std::ifstream log(dir + "/dravolt.log");
+  for (std::string line; std::getline(log, line);)
+    if (line.find("render: ") != std::string::npos) std::fprintf(stderr, "window: %s\n", line.c_str());
+  if (code != 0 || frames <= 0) {
+    note("cpu_per_frame_window_ms", "the windowed run failed (exit " + std::to_string(code) + ")");
+  } else {
+    emit("cpu_per_frame_window_ms", cpu / static_cast<double>(frames) * 1000.0, "ms");
+    emit("frames_per_second_window", static_cast<double>(frames) / 20.0, "frames/s");
+    if (onPath("xmoto")) {
+      // The peer's frames are not known from outside: processor time over the same 20 s.
+      double peer = 0;
+      pid_t p = fork();
+      if (p == 0) {
+        putenv(const_cast<char*>(("DISPLAY=" + display).c_str()));
+        FILE* err = std::freopen("/dev/null", "w", stderr);
+        FILE* out = std::freopen("/dev/null", "w", stdout);
+        (void)err;
+        (void)out;
+        execlp("xmoto", "xmoto", "-win", "-res", "1280x720", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(20));
+      kill(p, SIGTERM);
+      int status = 0;
+      rusage use{};
+      wait4(p, &status, 0, &use);
+      peer = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+             static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+      if (peer > 0) emit("cpu_vs_peer", cpu / peer, "ratio");
+    } else {
+      note("cpu_vs_peer", "xmoto is not installed");
+    }
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 size_t residentBytes() {
@@ -189,8 +331,9 @@ size_t residentBytes() {
 }
 
 // The autopilot through levels and restarts for `minutes` of game time; memory and live
-// objects at the end over what they were after the first minute. Both samples are taken
-// the same way: the level that ran at the first minute, loaded afresh, after 60 frames.
+// objects at the end over what they were at minute 5, when warming up (caches, pools,
+// rasters of every kind of level) is over. Both samples are taken the same way: the level
+// that ran at minute 5, loaded afresh, after 60 frames.
 int soak(double minutes) {
   GameHarness h;
   const long totalFrames = static_cast<long>(minutes * 60 * 60);
@@ -231,7 +374,7 @@ int soak(double minutes) {
       if (auto t = dv::report::firstMatch("level_finished"); t && dv::Time::unscaledTime() > *t + 3) done = true;
       stoppedFrames = dv::Time::timeScale() == 0 ? stoppedFrames + 1 : 0;
       if (stoppedFrames > 120) done = failed = true;  // a failure menu stays open
-      if (!sampled && frames >= 60 * 60) {
+      if (!sampled && frames >= 5 * 60 * 60) {
         sampled = true;
         sampleLevel = levels[level];
         sample(sampleLevel, rss1, objects1);
@@ -249,7 +392,7 @@ int soak(double minutes) {
     }
   }
   if (!sampled) {
-    std::fprintf(stderr, "dravolt-bench: a soak needs more than one minute\n");
+    std::fprintf(stderr, "dravolt-bench: a soak needs more than five minutes\n");
     return 1;
   }
   size_t rss2 = 0, objects2 = 0;
@@ -257,10 +400,10 @@ int soak(double minutes) {
   emit("soak_minutes", frames / 3600.0, "min");
   emit("soak_levels_played", played, "runs");
   emit("soak_restarts", restarts, "runs");
-  emit("rss_first_minute_mb", rss1 / 1048576.0, "MiB");
+  emit("rss_minute5_mb", rss1 / 1048576.0, "MiB");
   emit("rss_end_mb", rss2 / 1048576.0, "MiB");
   emit("rss_growth", rss1 ? static_cast<double>(rss2) / rss1 : 0, "ratio");
-  emit("objects_first_minute", static_cast<double>(objects1), "objects");
+  emit("objects_minute5", static_cast<double>(objects1), "objects");
   emit("objects_end", static_cast<double>(objects2), "objects");
   emit("objects_growth", objects1 ? static_cast<double>(objects2) / objects1 : 0, "ratio");
   return 0;
@@ -281,6 +424,8 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--trace-allocations" && i + 1 < argc) {
       g_traceAllocations = std::atoi(argv[++i]);
+    } else if (a == "--level-load-child") {
+      return levelLoadChild();
     } else if (a == "--help" || a == "-h") {
       std::printf("usage: dravolt-bench [--soak MINUTES] [--trace-allocations N]\n");
       return 0;
@@ -291,11 +436,23 @@ int main(int argc, char** argv) {
   }
   if (soakMinutes > 0) return soak(soakMinutes);
 
-  GameHarness h;
-  const std::string level = busyLevelName(h);
-  prepareBusyLevel(h, level);
-  measureSimulation(h);
-  measureRender(h);
-  measureLevelLoad(h);
+  {
+    GameHarness h;
+    const std::string level = busyLevelName(h);
+    prepareBusyLevel(h, level, 1);
+    measureSimulation(h, 1);
+    measureDrawnFrames(h, "720p", true);
+    for (int copies : {4, 8}) {
+      prepareBusyLevel(h, level, copies);
+      measureSimulation(h, copies);
+    }
+  }
+  {
+    GameHarness h(1920, 1080);
+    prepareBusyLevel(h, busyLevelName(h), 1);
+    measureDrawnFrames(h, "1080p", false);
+  }
+  measureLevelLoad();
+  measureWindowedCpu();
   return 0;
 }

@@ -4,8 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
 build="${DRAVOLT_BUILD_DIR:-$root/build}"
+DRAVOLT_BUILD_DIR="$build" bash "$root/scripts/build.sh"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/dravolt" "$@"
 fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds (warnings are errors) and runs every test.
+# Installs what is missing, builds (the same build as play.sh: warnings are errors) and runs
+# every test.
 #   --sanitize   also builds and runs the tests with address and undefined-behaviour sanitizers
 #   --tsan       also runs the cross-thread tests under the thread sanitizer
 set -euo pipefail
@@ -14,15 +15,16 @@ for a in "$@"; do
 done
 bash "$root/scripts/install-deps.sh"
 jobs="$(nproc)"
-DRAVOLT_BUILD_DIR="$root/build" bash "$root/scripts/build.sh" -DDRAVOLT_WERROR=ON
-(cd "$root/build" && ctest --output-on-failure -j "$jobs")
+build="${DRAVOLT_BUILD_DIR:-$root/build}"
+DRAVOLT_BUILD_DIR="$build" bash "$root/scripts/build.sh"
+(cd "$build" && ctest --output-on-failure -j "$jobs")
 if [ "$sanitize" = 1 ]; then
-  DRAVOLT_BUILD_DIR="$root/build-asan" bash "$root/scripts/build.sh" -DDRAVOLT_WERROR=ON -DDRAVOLT_SANITIZE=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  DRAVOLT_BUILD_DIR="$root/build-asan" bash "$root/scripts/build.sh" -DDRAVOLT_SANITIZE=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 fi
 if [ "$tsan" = 1 ]; then
   # Only the engine core's tests cross threads (workers posting to the main-thread queue).
-  cmake -S "$root" -B "$root/build-tsan" -DDRAVOLT_TSAN=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake -S "$root" -B "$root/build-tsan" -DDRAVOLT_WERROR=ON -DDRAVOLT_TSAN=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
   cmake --build "$root/build-tsan" --target test_core -j "$jobs"
   (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -R 'Thread')
 fi

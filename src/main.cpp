@@ -21,6 +21,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/DataDir.h"
@@ -51,6 +52,8 @@ struct Options {
   std::string until;
   std::string size = "1280x720";
   std::string assets;
+  std::string renderer = "auto";
+  double fps = 0;
 };
 
 int fail(int code, const std::string& message) {
@@ -144,6 +147,11 @@ int run(int argc, char** argv) {
   app.add_flag("--autopilot", o.autopilot, "Let the built-in driver play the levels");
   app.add_option("--until", o.until, "Stop S seconds after the first report event EVENT (EVENT[+S], e.g. level_finished+3)");
   app.add_option("--size", o.size, "Size of the headless frame or the first window, WIDTHxHEIGHT (default 1280x720)");
+  app.add_option("--renderer", o.renderer,
+                 "Window renderer: auto (hardware OpenGL, else SDL's software renderer), software or opengl")
+      ->check(CLI::IsMember({"auto", "software", "opengl"}));
+  app.add_option("--fps", o.fps, "Frame cap of a window without vsync (default: the display's refresh, 60 when unknown)")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--assets", o.assets, "Folder of the game's assets (default: found next to the program)");
   try {
     app.parse(argc, argv);
@@ -197,7 +205,11 @@ int run(int argc, char** argv) {
   dv::Engine engine(config);
 
   std::unique_ptr<dv::Graphics> graphics =
-      o.headless ? dv::Graphics::createHeadless(width, height) : dv::Graphics::createWindow("Dravolt", width, height);
+      o.headless ? dv::Graphics::createHeadless(width, height)
+                 : dv::Graphics::createWindow("Dravolt", width, height, false,
+                                              o.renderer == "software" ? dv::RendererChoice::Software
+                                              : o.renderer == "opengl" ? dv::RendererChoice::OpenGL
+                                                                       : dv::RendererChoice::Auto);
   if (!graphics && !o.headless) {
     std::fprintf(stderr, "dravolt: no window could be opened, running headless\n");
     o.headless = true;
@@ -263,6 +275,8 @@ int run(int argc, char** argv) {
 
   int exitCode = 0;
   long frames = 0;
+  // A window whose renderer does not wait for vsync is held to the display's refresh.
+  dv::FramePacer pacer(o.headless || graphics->vsync() ? 0.0 : o.fps > 0 ? o.fps : graphics->refreshRate());
   const bool wantShot = !o.screenshot.empty();
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -287,6 +301,7 @@ int run(int argc, char** argv) {
     engine.frame(dt);
     ++frames;
     if (lastFrame) break;
+    pacer.wait();
   }
 
   if (wantShot && !graphics->savePng(o.screenshot)) std::fprintf(stderr, "dravolt: could not write %s\n", o.screenshot.c_str());

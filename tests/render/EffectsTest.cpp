@@ -231,16 +231,29 @@ TEST_F(RenderTest, TerrainFillsBelowTheSurfaceWithoutGaps) {
   ground->setSurface({{-30, -2}, {-6, -2}, {-3, 2.3f}, {-1, 1.7f}, {2.5f, -3.1f}, {7, 0.4f}, {30, 0.4f}});
   frame();
   ASSERT_GT(ground->lastVertexCount(), 0);
-  int wrong = 0;
-  for (float x = -8.5f; x <= 8.5f; x += 0.13f) {
-    float top = ground->heightAt(x);
-    for (float y = -4.9f; y <= 4.9f; y += 0.13f) {
-      if (std::fabs(y - top) < 0.12f) continue;  // the edge pixels themselves blend
-      Pixel want = y < top ? kRed : kBackground;
-      if (atWorld({x, y}) != want) ++wrong;
+  auto wrongPixels = [&] {
+    Rect view = camera->viewRect();
+    int wrong = 0;
+    for (float x = view.x + 0.5f; x <= view.x + view.w - 0.5f; x += 0.13f) {
+      float top = ground->heightAt(x);
+      for (float y = -4.9f; y <= 4.9f; y += 0.13f) {
+        if (std::fabs(y - top) < 0.12f) continue;  // the edge pixels themselves blend
+        Pixel want = y < top ? kRed : kBackground;
+        if (atWorld({x, y}) != want) ++wrong;
+      }
     }
-  }
-  EXPECT_EQ(wrong, 0);
+    return wrong;
+  };
+  EXPECT_EQ(wrongPixels(), 0);
+  // A still camera copies the pieces drawn before; a moved one (by a fraction of a pixel
+  // too) draws only the pieces new to the view, and they meet the old ones without seams.
+  frame();
+  EXPECT_EQ(ground->lastPiecesDrawn(), 0);
+  EXPECT_EQ(wrongPixels(), 0);
+  camera->transform().setPosition({9.37f, 0, -10});
+  frame();
+  EXPECT_GT(ground->lastPiecesDrawn(), 0);
+  EXPECT_EQ(wrongPixels(), 0);
   EXPECT_TRUE(ground->isVisible());
 }
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,6 +13,23 @@ namespace dv {
 namespace {
 Graphics* g_current = nullptr;
 uint32_t g_generation = 0;
+
+// The index of SDL's render driver of this name, or -1.
+int driverIndex(const char* name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == name) return i;
+  }
+  return -1;
+}
+
+// The GL_RENDERER string of the current OpenGL context.
+std::string glRendererString() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* s = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
 
 std::string fontsDir() {
   if (const char* env = std::getenv("DRAVOLT_FONTS_DIR"); env && *env) return env;
@@ -38,11 +56,13 @@ std::unique_ptr<Graphics> Graphics::createHeadless(int width, int height) {
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
+  g->rendererName_ = "software";
   g_current = g.get();
   return g;
 }
 
-std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int width, int height, bool fullscreen) {
+std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int width, int height, bool fullscreen,
+                                                 RendererChoice choice) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::error("render: no video device: {}", SDL_GetError());
     return nullptr;
@@ -58,11 +78,29 @@ std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int w
   }
   g->fullscreen_ = fullscreen;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!g->renderer_) {
-    log::info("render: no accelerated renderer ({}), drawing in software", SDL_GetError());
-    g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_SOFTWARE);
+  std::string why;
+  if (choice != RendererChoice::Software) {
+    int gl = driverIndex("opengl");
+    g->renderer_ = gl >= 0 ? SDL_CreateRenderer(g->window_, gl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!g->renderer_) {
+      why = gl >= 0 ? std::string("no OpenGL renderer: ") + SDL_GetError() : "no OpenGL driver";
+    } else if (choice == RendererChoice::Auto) {
+      std::string name = glRendererString();
+      if (softwareRasteriser(name)) {
+        why = "OpenGL is drawn on the processor (" + name + ")";
+        SDL_DestroyRenderer(g->renderer_);
+        g->renderer_ = nullptr;
+      } else {
+        why = "OpenGL on " + (name.empty() ? std::string("an unnamed device") : name);
+      }
+    } else {
+      why = "asked for OpenGL (" + glRendererString() + ")";
+    }
+  } else {
+    why = "asked for software";
   }
+  if (!g->renderer_) g->renderer_ = SDL_CreateRenderer(g->window_, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+  if (!g->renderer_) g->renderer_ = SDL_CreateRenderer(g->window_, -1, 0);
   if (!g->renderer_) {
     log::error("render: cannot make a renderer: {}", SDL_GetError());
     SDL_DestroyWindow(g->window_);
@@ -73,10 +111,29 @@ std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int w
   SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
   SDL_GetRendererOutputSize(g->renderer_, &g->width_, &g->height_);
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(g->renderer_, &info) == 0)
-    log::info("render: {} renderer, {}x{} pixels", info.name, g->width_, g->height_);
+  if (SDL_GetRendererInfo(g->renderer_, &info) == 0) {
+    g->rendererName_ = info.name;
+    g->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  log::info("render: {} renderer ({}), {}x{} pixels, {}", g->rendererName_, why, g->width_, g->height_,
+            g->vsync_ ? "vsync" : "frames capped at " + std::to_string(g->refreshRate()) + " per second");
   g_current = g.get();
   return g;
+}
+
+bool Graphics::softwareRasteriser(const std::string& glRendererName) {
+  std::string n = glRendererName;
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+    if (n.find(word) != std::string::npos) return true;
+  return false;
+}
+
+int Graphics::refreshRate() const {
+  SDL_DisplayMode mode;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
 }
 
 Graphics::~Graphics() {
@@ -189,6 +246,59 @@ void Graphics::drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, 
   SDL_SetTextureAlphaMod(tex, k.a);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Graphics::drawPicture(SDL_Texture* tex, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
+                           Color tint, const SDL_Rect* part) {
+  if (!tex) return;
+  SDL_Color k = toSdlColor(tint);
+  if (k.a == 0) return;
+  SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+  SDL_SetTextureAlphaMod(tex, k.a);
+  const int w = bands.width(), h = bands.height();
+  // The visible part of the picture, in its own pixels.
+  int vx0 = std::max(0, -x), vy0 = std::max(0, -y);
+  int vx1 = std::min(w, width_ - x), vy1 = std::min(h, height_ - y);
+  if (part) {
+    vx0 = std::max(vx0, part->x);
+    vy0 = std::max(vy0, part->y);
+    vx1 = std::min(vx1, part->x + part->w);
+    vy1 = std::min(vy1, part->y + part->h);
+  }
+  if (vx0 >= vx1 || vy0 >= vy1) return;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex, &mode);
+  for (const PixelBands::Band& b : bands.bands()) {
+    int by0 = mirroredY ? h - b.y1 : b.y0, by1 = mirroredY ? h - b.y0 : b.y1;
+    int bx0 = mirroredX ? w - b.x1 : b.x0, bx1 = mirroredX ? w - b.x0 : b.x1;
+    bx0 = std::max(bx0, vx0);
+    bx1 = std::min(bx1, vx1);
+    by0 = std::max(by0, vy0);
+    by1 = std::min(by1, vy1);
+    if (bx0 >= bx1 || by0 >= by1) continue;
+    SDL_BlendMode want = b.opaque && k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (want != mode) {
+      SDL_SetTextureBlendMode(tex, want);
+      mode = want;
+    }
+    SDL_Rect src{bx0, by0, bx1 - bx0, by1 - by0};
+    SDL_Rect dst{x + bx0, y + by0, src.w, src.h};
+    SDL_RenderCopy(renderer_, tex, &src, &dst);
+  }
+  if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint) {
+  if (!tex) return;
+  SDL_Color k = toSdlColor(tint);
+  if (k.a == 0) return;
+  float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+  const SDL_Vertex v[4] = {{corners[0], k, {u0, v0}}, {corners[1], k, {u1, v0}}, {corners[2], k, {u1, v1}},
+                           {corners[3], k, {u0, v1}}};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
 }
 
 void Graphics::fillRect(SDL_FRect r, Color c) {

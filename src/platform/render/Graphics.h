@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/PixelBands.h"
 
 namespace dv {
 
@@ -20,13 +21,20 @@ inline SDL_Color toSdlColor(Color c) {
   return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
+/// Which SDL renderer a window draws with. Auto takes a hardware OpenGL renderer and falls
+/// back to SDL's software renderer when OpenGL is itself drawn on the processor (Mesa's
+/// llvmpipe, softpipe or swrast), which is slower than SDL's own software drawing.
+enum class RendererChoice { Auto, Software, OpenGL };
+
 class Graphics {
  public:
   /// A headless target of the given pixel size (software renderer on an RGBA surface).
   static std::unique_ptr<Graphics> createHeadless(int width = 1280, int height = 720);
   /// A window; returns null (with a log line) when no display or renderer can be had.
   static std::unique_ptr<Graphics> createWindow(const std::string& title, int width, int height,
-                                                bool fullscreen = false);
+                                                bool fullscreen = false, RendererChoice choice = RendererChoice::Auto);
+  /// Name of an OpenGL implementation that rasterises on the processor, for the auto choice.
+  static bool softwareRasteriser(const std::string& glRendererName);
   /// The target made last and still alive, or null.
   static Graphics* current();
 
@@ -39,6 +47,12 @@ class Graphics {
   SDL_Renderer* sdl() const { return renderer_; }
   SDL_Window* window() const { return window_; }
   bool headless() const { return window_ == nullptr; }
+  /// The SDL renderer's name ("software", "opengl", ...).
+  const std::string& rendererName() const { return rendererName_; }
+  /// Presenting waits for the display's vertical sync.
+  bool vsync() const { return vsync_; }
+  /// Refresh rate of the window's display, 60 when it is not known.
+  int refreshRate() const;
   /// Changes every time a target is made: textures made for an older renderer are gone.
   uint32_t generation() const { return generation_; }
 
@@ -66,6 +80,15 @@ class Graphics {
   void drawTexture(SDL_Texture* tex, SDL_FRect dst, Color tint = {}) {
     drawTexture(tex, dst, 0, SDL_FPoint{dst.w * 0.5f, dst.h * 0.5f}, false, false, tint);
   }
+  /// A picture copied 1:1 with its top-left corner at whole pixel (x, y), clipped to the
+  /// frame and to part (in the picture's pixels, null for all of it). Band by band: clear
+  /// rows are skipped, opaque ones copied without blending when the tint is opaque. tex
+  /// holds the picture as drawn (mirrored already); bands describe the upright picture.
+  void drawPicture(SDL_Texture* tex, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
+                   Color tint, const SDL_Rect* part = nullptr);
+  /// A texture on the quad with corners a, b, c, d (pixels, clockwise from the picture's
+  /// top-left), for rotated pictures: drawn straight into the frame, no temporary surface.
+  void drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint);
   void fillRect(SDL_FRect r, Color c);
   void drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   /// Ends a frame: keeps it for savePng and shows it in a window.
@@ -89,6 +112,8 @@ class Graphics {
   bool ttfStarted_ = false;
   bool fontFailed_ = false;
   bool geometryWarned_ = false;
+  bool vsync_ = false;
+  std::string rendererName_;
   uint32_t generation_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };

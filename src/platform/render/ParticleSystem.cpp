@@ -19,8 +19,6 @@ float pick(FloatRange r) { return r.min == r.max ? r.min : random::range(r.min, 
 void ParticleSystem::reservePool() {
   int cap = std::max(0, maxParticles);
   if (static_cast<int>(particles_.capacity()) < cap) particles_.reserve(cap);
-  if (static_cast<int>(verts_.capacity()) < cap * 4) verts_.reserve(static_cast<size_t>(cap) * 4);
-  if (static_cast<int>(indices_.capacity()) < cap * 6) indices_.reserve(static_cast<size_t>(cap) * 6);
 }
 
 void ParticleSystem::awake() { reservePool(); }
@@ -162,17 +160,13 @@ Rect ParticleSystem::bounds() const {
 
 void ParticleSystem::draw(Graphics& g, const Camera& cam) {
   if (particles_.empty()) return;
-  std::shared_ptr<Sprite> pic = sprite ? sprite : Sprite::softDot();
+  Sprite* pic = sprite ? sprite.get() : Sprite::softDot().get();
   float ppu = cam.pixelsPerUnit();
   float aspect = pic->aspect();
-  float biggest = startSize.max * std::max(sizeOverLifeStart, sizeOverLifeEnd) * ppu;
-  int px = std::max(1, static_cast<int>(std::ceil(biggest * aspect)));
-  SDL_Texture* tex = pic->texture(g, px, std::max(1, static_cast<int>(std::ceil(biggest))));
   const Transform& t = transform();
   Vec2 origin = t.position().xy();
   float rot = t.rotation();
-  verts_.clear();
-  indices_.clear();
+  // Each particle is copied 1:1 from the size step nearest to its size.
   for (const Particle& p : particles_) {
     float f = clamp01(p.age / p.life);
     Color c{lerp(startColor.r, endColor.r, f), lerp(startColor.g, endColor.g, f), lerp(startColor.b, endColor.b, f),
@@ -180,18 +174,13 @@ void ParticleSystem::draw(Graphics& g, const Camera& cam) {
     if (c.a <= 0) continue;
     float size = p.size * lerp(sizeOverLifeStart, sizeOverLifeEnd, f) * ppu;
     if (size <= 0) continue;
+    const Sprite::Raster* r = pic->stepRaster(g, size * aspect);
+    if (!r) continue;
     Vec2 w = simulationSpace == Space::World ? p.pos : origin + p.pos.rotated(rot);
     Vec2 at = cam.worldToPixel(w);
-    float hw = size * aspect * 0.5f, hh = size * 0.5f;
-    SDL_Color k = toSdlColor(c);
-    int base = static_cast<int>(verts_.size());
-    verts_.push_back({{at.x - hw, at.y - hh}, k, {0, 0}});
-    verts_.push_back({{at.x + hw, at.y - hh}, k, {1, 0}});
-    verts_.push_back({{at.x + hw, at.y + hh}, k, {1, 1}});
-    verts_.push_back({{at.x - hw, at.y + hh}, k, {0, 1}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    g.drawPicture(r->textures[0], r->bands, static_cast<int>(std::lround(at.x - static_cast<float>(r->width) * 0.5f)),
+                  static_cast<int>(std::lround(at.y - static_cast<float>(r->height) * 0.5f)), false, false, c);
   }
-  g.drawGeometry(tex, verts_, indices_);
 }
 
 }  // namespace dv

@@ -91,8 +91,6 @@ class ParticleSystem : public Renderer {
   void spawnOne();
 
   std::vector<Particle> particles_;
-  std::vector<SDL_Vertex> verts_;
-  std::vector<int> indices_;
   bool playing_ = false;
   bool emitting_ = false;
   float time_ = 0;

@@ -17,6 +17,10 @@ RenderSystem::RenderSystem(Graphics& g, Engine& engine) : g_(g), engine_(engine)
   engine_.addSystem(this);
   g_current = this;
   list_.reserve(256);
+  std::weak_ptr<int> loaded = scenesLoaded_;
+  engine_.scenes().onSceneLoaded([loaded](Scene&) {
+    if (auto n = loaded.lock()) ++*n;
+  });
 }
 
 RenderSystem::~RenderSystem() {
@@ -52,10 +56,33 @@ void RenderSystem::removeHook(int id) {
   std::erase_if(post_, [id](const HookEntry& e) { return e.id == id; });
 }
 
+void RenderSystem::prepare() {
+  Camera* cam = Camera::main();
+  if (!cam || cam->orthographicSize <= 0) return;
+  requests_.clear();
+  for (Renderer* r : Renderer::enabledRenderers())
+    if (!r->gameObject().destroyed() && r->isActiveAndEnabled()) r->rasterRequest(*cam, requests_);
+  Sprite::prepareRasters(g_, requests_);
+  Rect view = cam->viewRect();
+  for (Renderer* r : Renderer::enabledRenderers()) {
+    if (r->gameObject().destroyed() || !r->isActiveAndEnabled()) continue;
+    Rect b = r->bounds();
+    if (b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h) r->prepare(g_, *cam);
+  }
+}
+
 void RenderSystem::render() {
   if (!enabled_) return;
   for (size_t i = 0; i < pre_.size(); ++i) pre_[i].fn();
 
+  if (*scenesLoaded_ != preparedFor_) {
+    preparedFor_ = *scenesLoaded_;
+    prepareFrames_ = 3;
+  }
+  if (prepareFrames_ > 0) {
+    --prepareFrames_;
+    prepare();
+  }
   Camera* cam = Camera::main();
   g_.clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   list_.clear();

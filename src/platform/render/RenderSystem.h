@@ -2,9 +2,11 @@
 // Draws the world of the live scenes through the main camera, then the overlays (the UI),
 // and shows the frame. Physics and UI hook in around the world drawing.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Sprite.h"
 
 namespace dv {
 
@@ -41,6 +43,10 @@ class RenderSystem : public EngineSystem {
 
   /// Renderers drawn in the last frame (after the view test).
   int drawnLastFrame() const { return drawnLastFrame_; }
+  /// Makes every sprite raster the live scenes' renderers will need, on all cores, and
+  /// the pieces the visible ones draw from. Runs by itself in the first frames drawn after
+  /// a scene loads (objects made by the scene's start join in the frame after it).
+  void prepare();
 
  private:
   struct Entry {
@@ -59,6 +65,10 @@ class RenderSystem : public EngineSystem {
   int nextId_ = 1;
   int drawnLastFrame_ = 0;
   std::vector<Entry> list_;  // reused every frame
+  std::vector<Sprite::RasterRequest> requests_;
+  std::shared_ptr<int> scenesLoaded_ = std::make_shared<int>(0);
+  int preparedFor_ = 0;
+  int prepareFrames_ = 0;
   std::vector<OverlayEntry> overlays_;
   std::vector<HookEntry> pre_, post_;
 };

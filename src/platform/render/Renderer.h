@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
 
 namespace dv {
 
@@ -28,6 +29,17 @@ class Renderer : public Component {
   bool isVisible() const;
   /// Draws with the camera's mapping from world to pixels.
   virtual void draw(Graphics& g, const Camera& cam) = 0;
+  /// Adds the sprite rasters a draw through this camera will need, so that a level can
+  /// have them made while it loads.
+  virtual void rasterRequest(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const {
+    (void)cam;
+    (void)out;
+  }
+  /// Makes what drawing needs ahead of the first frame (pre-drawn pieces, textures).
+  virtual void prepare(Graphics& g, const Camera& cam) {
+    (void)g;
+    (void)cam;
+  }
 
   /// 0..4 for the known layer names; unknown names sort as "Default".
   static int sortingLayerIndex(std::string_view name);

@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +24,12 @@ namespace {
 
 enum class Kind { Svg, Png, White, Dot, Missing };
 
-constexpr int kMaxBuckets = 4;
+constexpr int kMaxBuckets = 16;
 constexpr int kMaxPixels = 4096;
+// Exact rasters kept per sprite, and how many a sprite may make before it counts as drawn
+// at too many sizes (its draws then scale one of the size steps).
+constexpr int kMaxRasters = 6;
+constexpr int kMaxRasterisations = 12;
 
 // Reads a length attribute ("120", "120px", "90pt"); percentages and missing ones give 0.
 float lengthAttribute(const std::string& tag, const std::string& name) {
@@ -109,6 +117,40 @@ SDL_Texture* upload(Graphics& g, SDL_Surface* s) {
   return t;
 }
 
+// A copy of an RGBA32 surface at another size (the same surface when the size matches).
+SDL_Surface* resized(SDL_Surface* s, int w, int h) {
+  if (!s) return nullptr;
+  if (s->w == w && s->h == h) return s;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) {
+    // Very small pictures can refuse the smooth stretch; a plain one will do.
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(s, nullptr, out, nullptr);
+  }
+  return out;
+}
+
+SDL_Surface* toRgba(SDL_Surface* s) {
+  if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  return c;
+}
+
+SDL_Surface* mirrored(const SDL_Surface* s, bool mx, bool my) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out) return nullptr;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (my ? s->h - 1 - y : y) * s->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    if (mx)
+      for (int x = 0; x < s->w; ++x) to[x] = from[s->w - 1 - x];
+    else
+      std::copy(from, from + s->w, to);
+  }
+  return out;
+}
+
 std::mutex g_cacheMutex;
 std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
   static std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
@@ -127,21 +169,88 @@ struct Sprite::Cache {
   std::vector<Bucket> buckets;
   unsigned uses = 0;
   bool svgFailed = false;
+  std::vector<std::unique_ptr<Raster>> rasters;
+  std::vector<std::unique_ptr<Raster>> steps;  // by step number
+  int rasterisations = 0;
+  bool manySizes = false;
 
   ~Cache() {
     if (image) SDL_FreeSurface(image);
     // Textures belong to their renderer; destroy them only while it is the live one.
     Graphics* g = Graphics::current();
-    if (g && g->generation() == generation) {
+    bool live = g && g->generation() == generation;
+    if (live) {
       if (single) SDL_DestroyTexture(single);
       for (auto& b : buckets) SDL_DestroyTexture(b.tex);
     }
+    for (auto& r : rasters) release(*r, live);
+    for (auto& r : steps)
+      if (r) release(*r, live);
+  }
+  static void release(Raster& r, bool live) {
+    if (live)
+      for (SDL_Texture* t : r.textures)
+        if (t) SDL_DestroyTexture(t);
+    if (r.surface) SDL_FreeSurface(r.surface);
+    r.surface = nullptr;
   }
   void resetFor(Graphics& g) {
     if (generation == g.generation()) return;
     generation = g.generation();
     single = nullptr;  // the old renderer took them with it
     buckets.clear();
+    for (auto& r : rasters)
+      for (SDL_Texture*& t : r->textures) t = nullptr;
+    for (auto& r : steps)
+      if (r)
+        for (SDL_Texture*& t : r->textures) t = nullptr;
+  }
+  Raster* find(int w, int h) {
+    for (auto& r : rasters)
+      if (std::abs(r->width - w) <= 1 && std::abs(r->height - h) <= 1) return r.get();
+    return nullptr;
+  }
+  // The pixels at exactly w x h. Reads only what loading set, so workers may call it at once.
+  SDL_Surface* makeSurface(int w, int h, float aspect, bool& failed) const {
+    failed = false;
+    if (kind == Kind::Svg && !svgFailed) {
+      int need = std::max(w, static_cast<int>(std::ceil(static_cast<float>(h) * aspect)));
+      SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+      SDL_Surface* s = rw ? toRgba(IMG_LoadSizedSVG_RW(rw, std::clamp(need, 1, kMaxPixels), 0)) : nullptr;
+      if (rw) SDL_RWclose(rw);
+      if (s) {
+        SDL_Surface* out = resized(s, w, h);
+        if (out != s) SDL_FreeSurface(s);
+        return out;
+      }
+      failed = true;
+      SDL_Surface* magenta = solidSurface(2, 2, 255, 0, 255);
+      SDL_Surface* out = resized(magenta, w, h);
+      if (out != magenta) SDL_FreeSurface(magenta);
+      return out;
+    }
+    if (!image) return nullptr;
+    SDL_Surface* out = resized(image, w, h);
+    if (out == image) out = SDL_DuplicateSurface(image);
+    return out;
+  }
+  // Takes a surface made for w x h into the cache, dropping the raster used longest ago.
+  Raster* insert(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (static_cast<int>(rasters.size()) >= kMaxRasters) {
+      auto oldest = std::min_element(rasters.begin(), rasters.end(),
+                                     [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+      Graphics* g = Graphics::current();
+      release(**oldest, g && g->generation() == generation);
+      rasters.erase(oldest);
+    }
+    auto r = std::make_unique<Raster>();
+    r->width = s->w;
+    r->height = s->h;
+    r->surface = s;
+    r->bands.analyse(*s);
+    rasters.push_back(std::move(r));
+    return rasters.back().get();
   }
 };
 
@@ -305,6 +414,123 @@ SDL_Texture* Sprite::texture(Graphics& g, int pixelWidth, int pixelHeight) {
   }
   c.buckets.push_back({bw, tex, c.uses});
   return tex;
+}
+
+const Sprite::Raster* Sprite::raster(Graphics& g, int pixelWidth, int pixelHeight, bool mirrorX, bool mirrorY) {
+  Cache& c = *cache_;
+  c.resetFor(g);
+  if (c.manySizes) return nullptr;
+  int w = std::clamp(pixelWidth, 1, kMaxPixels), h = std::clamp(pixelHeight, 1, kMaxPixels);
+  Raster* r = c.find(w, h);
+  if (!r) {
+    if (++c.rasterisations > kMaxRasterisations) {
+      c.manySizes = true;
+      return nullptr;
+    }
+    bool failed = false;
+    SDL_Surface* s = c.makeSurface(w, h, aspect_, failed);
+    if (failed && !c.svgFailed) {
+      log::warn("render: sprite {} could not be drawn as SVG ({}), drawing a placeholder", path_, IMG_GetError());
+      c.svgFailed = true;
+    }
+    r = c.insert(s);
+    if (!r) return nullptr;
+  }
+  r->lastUse = ++c.uses;
+  return rasterTexture(g, *r, mirrorX, mirrorY) ? r : nullptr;
+}
+
+SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY) {
+  auto& raster = const_cast<Raster&>(r);
+  int i = (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0);
+  if (raster.textures[i] || !raster.surface) return raster.textures[i];
+  if (i == 0) {
+    raster.textures[0] = upload(g, raster.surface);
+  } else {
+    SDL_Surface* m = mirrored(raster.surface, mirrorX, mirrorY);
+    raster.textures[i] = upload(g, m);
+    if (m) SDL_FreeSurface(m);
+  }
+  return raster.textures[i];
+}
+
+const Sprite::Raster* Sprite::stepRaster(Graphics& g, float pixelWidth) {
+  Cache& c = *cache_;
+  c.resetFor(g);
+  float p = std::clamp(pixelWidth, 1.0f, static_cast<float>(kMaxPixels));
+  int k = static_cast<int>(std::lround(std::log(p) / std::log(1.25f)));
+  if (k >= static_cast<int>(c.steps.size())) c.steps.resize(static_cast<size_t>(k) + 1);
+  auto& slot = c.steps[static_cast<size_t>(k)];
+  if (!slot) {
+    int w = std::clamp(static_cast<int>(std::lround(std::pow(1.25, k))), 1, kMaxPixels);
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect_)));
+    bool failed = false;
+    SDL_Surface* s = c.makeSurface(w, h, aspect_, failed);
+    if (!s) return nullptr;
+    slot = std::make_unique<Raster>();
+    slot->width = s->w;
+    slot->height = s->h;
+    slot->surface = s;
+    slot->bands.analyse(*s);
+  }
+  return rasterTexture(g, *slot, false, false) ? slot.get() : nullptr;
+}
+
+SDL_Surface* Sprite::rasterSurface(Graphics& g, int pixelWidth, int pixelHeight) {
+  const Raster* r = raster(g, pixelWidth, pixelHeight, false, false);
+  if (r) return r->surface;
+  // Drawn at many sizes: the nearest raster kept will do.
+  Cache& c = *cache_;
+  if (c.rasters.empty()) return nullptr;
+  return c.rasters.back()->surface;
+}
+
+void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests) {
+  struct Job {
+    Sprite* sprite;
+    int w, h;
+    SDL_Surface* surface = nullptr;
+    bool failed = false;
+  };
+  std::vector<Job> jobs;
+  for (const RasterRequest& q : requests) {
+    if (!q.sprite) continue;
+    Cache& c = *q.sprite->cache_;
+    c.resetFor(g);
+    int w = std::clamp(q.width, 1, kMaxPixels), h = std::clamp(q.height, 1, kMaxPixels);
+    if (c.manySizes || c.find(w, h)) continue;
+    bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+      return j.sprite == q.sprite && std::abs(j.w - w) <= 1 && std::abs(j.h - h) <= 1;
+    });
+    if (!queued) jobs.push_back({q.sprite, w, h});
+  }
+  if (!jobs.empty()) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+        Job& j = jobs[i];
+        j.surface = j.sprite->cache_->makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
+      }
+    };
+    unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    size_t helpers = std::min<size_t>(cores, jobs.size()) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (Job& j : jobs) {
+      Cache& c = *j.sprite->cache_;
+      ++c.rasterisations;
+      if (j.failed && !c.svgFailed) {
+        log::warn("render: sprite {} could not be drawn as SVG, drawing a placeholder", j.sprite->path_);
+        c.svgFailed = true;
+      }
+      c.insert(j.surface);
+    }
+  }
+  for (const RasterRequest& q : requests)
+    if (q.sprite) q.sprite->raster(g, q.width, q.height, q.mirrorX, q.mirrorY);
 }
 
 }  // namespace dv

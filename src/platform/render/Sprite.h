@@ -1,11 +1,17 @@
 #pragma once
-// A picture: an SVG or PNG asset with a size in world units and a pivot. SVG sprites are
-// rasterised at the pixel size the screen needs, in a few cached size steps (each 1.25x
-// the one before), never once per frame.
+// A picture: an SVG or PNG asset with a size in world units and a pivot. A sprite drawn
+// upright is rasterised once at the exact pixel size it is drawn at (and mirrored once when
+// it is drawn mirrored), so drawing it is a plain copy; pictures drawn at many sizes (a
+// scale that animates) and particles use a few cached size steps (each 1.25x the one
+// before) instead. Nothing is rasterised once per frame.
+#include <SDL.h>
+
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/PixelBands.h"
 
 struct SDL_Texture;
 
@@ -45,6 +51,37 @@ class Sprite {
   SDL_Texture* texture(Graphics& g, int pixelWidth, int pixelHeight);
   /// The pixel width of the size step a request of this many pixels lands on.
   static int bucketWidth(int pixelWidth);
+
+  /// The picture at exactly width x height pixels, with the texture of each mirrored
+  /// version drawn so far and the bands of its pixels (for the upright picture).
+  struct Raster {
+    int width = 0, height = 0;
+    SDL_Texture* textures[4] = {};  // [mirrorX | mirrorY << 1]
+    PixelBands bands;
+    SDL_Surface* surface = nullptr;  // the upright pixels, kept to make mirrored versions
+    unsigned lastUse = 0;
+  };
+  /// The raster for a draw of this size (rounded to whole pixels) with its mirrored texture
+  /// made; null for a sprite that has been asked for too many sizes (use texture()).
+  const Raster* raster(Graphics& g, int pixelWidth, int pixelHeight, bool mirrorX, bool mirrorY);
+  /// The texture of a raster in a mirrored version, made on first use.
+  SDL_Texture* rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY);
+  /// A raster on the size steps (each 1.25x the one before) nearest to this width, for
+  /// pictures drawn at ever-changing sizes such as particles: they draw 1:1 at the nearest
+  /// step. Every step a sprite is drawn at stays cached.
+  const Raster* stepRaster(Graphics& g, float pixelWidth);
+  /// The upright pixels of the picture at this size (owned by the sprite, kept until it goes).
+  SDL_Surface* rasterSurface(Graphics& g, int pixelWidth, int pixelHeight);
+
+  /// What a draw will need, for rasterising ahead of the first frame.
+  struct RasterRequest {
+    Sprite* sprite = nullptr;
+    int width = 0, height = 0;
+    bool mirrorX = false, mirrorY = false;
+  };
+  /// Rasterises the requests that are not cached yet, spread over the processor's cores,
+  /// and makes their textures; later draws at these sizes find them ready.
+  static void prepareRasters(Graphics& g, std::span<const RasterRequest> requests);
 
   // Loader internals.
   Sprite(std::string path, Vec2 size, float aspect, bool svg);

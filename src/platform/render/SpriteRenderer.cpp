@@ -32,26 +32,75 @@ Rect SpriteRenderer::bounds() const {
   return Rect{minX, minY, maxX - minX, maxY - minY};
 }
 
-void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
-  if (!sprite || color.a <= 0) return;
-  const Transform& t = transform();
-  Vec3 s = t.lossyScale();
-  if (s.x == 0 || s.y == 0) return;
+namespace {
+// Rotations this close to upright draw as plain copies.
+bool upright(float degrees) {
+  float r = std::fmod(std::fabs(degrees), 360.0f);
+  return r < 0.01f || r > 359.99f;
+}
+}  // namespace
+
+bool SpriteRenderer::drawSize(const Camera& cam, float& w, float& h, bool& mirrorX, bool& mirrorY) const {
+  if (!sprite || color.a <= 0) return false;
+  Vec3 s = transform().lossyScale();
+  if (s.x == 0 || s.y == 0) return false;
   float ppu = cam.pixelsPerUnit();
   Vec2 size = sprite->size();
-  float w = std::fabs(s.x) * size.x * ppu;
-  float h = std::fabs(s.y) * size.y * ppu;
-  if (w < 0.05f || h < 0.05f) return;
-  bool mirrorX = (s.x < 0) != flipX;
-  bool mirrorY = (s.y < 0) != flipY;
+  w = std::fabs(s.x) * size.x * ppu;
+  h = std::fabs(s.y) * size.y * ppu;
+  if (w < 0.05f || h < 0.05f) return false;
+  mirrorX = (s.x < 0) != flipX;
+  mirrorY = (s.y < 0) != flipY;
+  return true;
+}
+
+void SpriteRenderer::rasterRequest(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const {
+  float w = 0, h = 0;
+  bool mirrorX = false, mirrorY = false;
+  if (!drawSize(cam, w, h, mirrorX, mirrorY)) return;
+  bool straight = upright(transform().rotation());
+  out.push_back({sprite.get(), std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h))),
+                 straight && mirrorX, straight && mirrorY});
+}
+
+void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
+  float w = 0, h = 0;
+  bool mirrorX = false, mirrorY = false;
+  if (!drawSize(cam, w, h, mirrorX, mirrorY)) return;
+  const Transform& t = transform();
+  float rotation = t.rotation();
+  bool straight = upright(rotation);
+  int pw = std::max(1, static_cast<int>(std::lround(w))), ph = std::max(1, static_cast<int>(std::lround(h)));
+  // Upright pictures come mirrored from the raster; rotated ones are mirrored by their quad.
+  const Sprite::Raster* r = sprite->raster(g, pw, ph, straight && mirrorX, straight && mirrorY);
+  SDL_Texture* tex = nullptr;
+  if (r) {
+    w = static_cast<float>(r->width);
+    h = static_cast<float>(r->height);
+    tex = r->textures[straight ? (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0) : 0];
+  } else {
+    tex = sprite->texture(g, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+  }
+  if (!tex) return;
   // The pivot mirrors with the picture (a flip mirrors about the pivot like a negative scale); pixel y runs down, the pivot's y runs up.
   Vec2 piv = sprite->pivot();
   float px = (mirrorX ? 1 - piv.x : piv.x) * w;
   float py = (mirrorY ? piv.y : 1 - piv.y) * h;
   Vec2 at = cam.worldToPixel(t.position().xy());
-  SDL_Texture* tex = sprite->texture(g, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
-  g.drawTexture(tex, SDL_FRect{at.x - px, at.y - py, w, h}, -t.rotation(), SDL_FPoint{px, py}, mirrorX, mirrorY,
-                color);
+  if (straight && r) {
+    g.drawPicture(tex, r->bands, static_cast<int>(std::lround(at.x - px)), static_cast<int>(std::lround(at.y - py)),
+                  mirrorX, mirrorY, color);
+    return;
+  }
+  if (straight && !mirrorX && !mirrorY) {
+    g.drawTexture(tex, SDL_FRect{at.x - px, at.y - py, w, h}, color);
+    return;
+  }
+  float a = -rotation * kDeg2Rad;
+  float c = std::cos(a), s = std::sin(a);
+  auto corner = [&](float dx, float dy) { return SDL_FPoint{at.x + dx * c - dy * s, at.y + dx * s + dy * c}; };
+  const SDL_FPoint corners[4] = {corner(-px, -py), corner(w - px, -py), corner(w - px, h - py), corner(-px, h - py)};
+  g.drawQuad(tex, corners, mirrorX, mirrorY, color);
 }
 
 }  // namespace dv

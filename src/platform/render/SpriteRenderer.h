@@ -2,6 +2,7 @@
 // Draws a sprite at its object's world position, rotation and scale (a negative scale
 // mirrors), tinted by color (alpha included) and optionally flipped.
 #include <memory>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
@@ -20,6 +21,11 @@ class SpriteRenderer : public Renderer {
   /// Axis-aligned world box of the drawn sprite; an empty renderer gives a zero box at its position.
   Rect bounds() const override;
   void draw(Graphics& g, const Camera& cam) override;
+  void rasterRequest(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const override;
+
+ private:
+  /// The drawn size in pixels and the mirroring; false when nothing would show.
+  bool drawSize(const Camera& cam, float& w, float& h, bool& mirrorX, bool& mirrorY) const;
 };
 
 }  // namespace dv

@@ -3,13 +3,51 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 
 namespace dv {
 
+namespace {
+// Pieces kept beyond those in view, so that driving back and forth does not redraw them.
+constexpr int kSparePieces = 16;
+}  // namespace
+
+TerrainRenderer::TerrainRenderer(const TerrainRenderer& o)
+    : Renderer(o),
+      bottomY(o.bottomY),
+      fillSprite(o.fillSprite),
+      fillTileSize(o.fillTileSize),
+      fillTint(o.fillTint),
+      topColor(o.topColor),
+      bottomColor(o.bottomColor),
+      edgeSprite(o.edgeSprite),
+      edgeThickness(o.edgeThickness),
+      edgeLift(o.edgeLift),
+      edgeTint(o.edgeTint),
+      surface_(o.surface_),
+      arc_(o.arc_),
+      normals_(o.normals_),
+      maxY_(o.maxY_) {}
+
+TerrainRenderer::~TerrainRenderer() {
+  releasePieces();
+  if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);  // takes its textures along
+  if (canvas_) SDL_FreeSurface(canvas_);
+}
+
+void TerrainRenderer::releasePieces() {
+  Graphics* g = Graphics::current();
+  bool live = g && g->generation() == pieceGeneration_;
+  for (Piece& p : pieces_)
+    if (p.texture && live) SDL_DestroyTexture(p.texture);
+  pieces_.clear();
+}
+
 void TerrainRenderer::setSurface(std::vector<Vec2> points) {
   surface_ = std::move(points);
+  for (Piece& p : pieces_) p.ready = false;
   std::sort(surface_.begin(), surface_.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
   arc_.assign(surface_.size(), 0);
   normals_.assign(surface_.size(), Vec2{0, 1});
@@ -47,46 +85,185 @@ Rect TerrainRenderer::bounds() const {
   return Rect{surface_.front().x, bottomY, surface_.back().x - surface_.front().x, top - bottomY};
 }
 
-void TerrainRenderer::vertex(const Camera& cam, Vec2 world, SDL_Color c, float u, float v) {
-  Vec2 p = cam.worldToPixel(world);
+void TerrainRenderer::vertex(const Mapping& m, Vec2 world, SDL_Color c, float u, float v) {
   // Whole pixels: the software renderer draws axis-aligned quads as rounded rectangles,
   // which leaves one-pixel cracks between neighbouring tiles at fractional positions.
-  p = Vec2{std::round(p.x), std::round(p.y)};
+  Vec2 p{std::round((world.x - m.left) * m.ppu), std::round((m.top - world.y) * m.ppu)};
   // SDL refuses a whole batch over one UV a rounding error outside 0..1.
   verts_.push_back({{p.x, p.y}, c, {clamp01(u), clamp01(v)}});
 }
 
-void TerrainRenderer::quad(const Camera& cam, Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color k, Vec2 uvA, Vec2 uvB,
+void TerrainRenderer::quad(const Mapping& m, Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color k, Vec2 uvA, Vec2 uvB,
                            Vec2 uvC, Vec2 uvD) {
   int base = static_cast<int>(verts_.size());
-  vertex(cam, a, k, uvA.x, uvA.y);
-  vertex(cam, b, k, uvB.x, uvB.y);
-  vertex(cam, c, k, uvC.x, uvC.y);
-  vertex(cam, d, k, uvD.x, uvD.y);
+  vertex(m, a, k, uvA.x, uvA.y);
+  vertex(m, b, k, uvB.x, uvB.y);
+  vertex(m, c, k, uvC.x, uvC.y);
+  vertex(m, d, k, uvD.x, uvD.y);
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+bool TerrainRenderer::segments(float x0, float x1, size_t& first, size_t& last) const {
+  if (surface_.size() < 2) return false;
+  auto lo = std::lower_bound(surface_.begin(), surface_.end(), x0, [](Vec2 p, float v) { return p.x < v; });
+  auto hi = std::upper_bound(surface_.begin(), surface_.end(), x1, [](float v, Vec2 p) { return v < p.x; });
+  first = lo == surface_.begin() ? 0 : static_cast<size_t>(lo - surface_.begin()) - 1;
+  last = std::min(surface_.size() - 1, static_cast<size_t>(hi - surface_.begin()));
+  return first < last;
 }
 
 void TerrainRenderer::draw(Graphics& g, const Camera& cam) {
   lastVertices_ = 0;
+  lastPieces_ = 0;
+  ++frame_;
   if (surface_.size() < 2) return;
-  Rect view = cam.viewRect();
-  // Segments [first, last) that reach into the view.
-  auto lo = std::lower_bound(surface_.begin(), surface_.end(), view.x, [](Vec2 p, float v) { return p.x < v; });
-  auto hi = std::upper_bound(surface_.begin(), surface_.end(), view.x + view.w, [](float v, Vec2 p) { return v < p.x; });
-  size_t first = lo == surface_.begin() ? 0 : static_cast<size_t>(lo - surface_.begin()) - 1;
-  size_t last = std::min(surface_.size() - 1, static_cast<size_t>(hi - surface_.begin()));
-  if (first >= last) return;
-  float viewBottom = std::max(bottomY, view.y);
-  if (fillSprite)
-    drawTiles(g, cam, first, last, viewBottom);
-  else
-    drawGradient(g, cam, first, last, viewBottom);
-  if (edgeSprite && edgeThickness > 0) drawEdge(g, cam, first, last);
+  walkPieces(g, cam, true);
 }
 
-void TerrainRenderer::drawGradient(Graphics& g, const Camera& cam, size_t first, size_t last, float viewBottom) {
-  verts_.clear();
-  indices_.clear();
+void TerrainRenderer::prepare(Graphics& g, const Camera& cam) {
+  if (surface_.size() < 2) return;
+  walkPieces(g, cam, false);
+}
+
+bool TerrainRenderer::startCanvas(Graphics& g, float ppu) {
+  if (pieceGeneration_ != g.generation()) {
+    pieces_.clear();  // the old renderer took their textures along
+    pieceGeneration_ = g.generation();
+  }
+  if (!canvas_) {
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kPiece, kPiece, 32, SDL_PIXELFORMAT_RGBA32);
+    canvasRenderer_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
+    if (!canvasRenderer_) {
+      log::error("render: cannot draw the ground: {}", SDL_GetError());
+      return false;
+    }
+  }
+  if (ppu == piecePpu_ && (canvasFill_ || !fillSprite) && (canvasEdge_ || !edgeSprite)) return true;
+  // A new pixel scale: the pictures at their new size, and every piece again.
+  piecePpu_ = ppu;
+  for (Piece& p : pieces_) p.ready = false;
+  auto upload = [&](const std::shared_ptr<Sprite>& sprite, SDL_Texture*& tex, float w, float h) {
+    if (tex) SDL_DestroyTexture(tex);
+    tex = nullptr;
+    if (!sprite) return;
+    // A little larger than drawn: the software renderer copies upright quads of a texture
+    // exactly its size with a rounded source that can miss the last row and column.
+    int pw = Sprite::bucketWidth(static_cast<int>(std::ceil(w * ppu)) + 1);
+    SDL_Surface* s = sprite->rasterSurface(g, pw, std::max(1, static_cast<int>(std::lround(pw * h / w))));
+    if (s) tex = SDL_CreateTextureFromSurface(canvasRenderer_, s);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  };
+  upload(fillSprite, canvasFill_, std::max(0.01f, fillTileSize.x), std::max(0.01f, fillTileSize.y));
+  float edgeLen = std::max(0.01f, edgeThickness * (edgeSprite ? edgeSprite->aspect() : 1.0f));
+  upload(edgeSprite, canvasEdge_, edgeLen, std::max(0.01f, edgeThickness));
+  return true;
+}
+
+void TerrainRenderer::walkPieces(Graphics& g, const Camera& cam, bool copy) {
+  float ppu = cam.pixelsPerUnit();
+  if (ppu <= 0 || !startCanvas(g, ppu)) return;
+  const float side = static_cast<float>(kPiece) / ppu;  // world units
+  Rect view = cam.viewRect();
+  float lift = edgeSprite && edgeThickness > 0 ? std::max(0.0f, edgeLift) : 0.0f;
+  float reach = edgeSprite && edgeThickness > 0 ? edgeThickness + std::fabs(edgeLift) : 0.0f;
+  int col0 = static_cast<int>(std::floor(view.x / side)), col1 = static_cast<int>(std::floor((view.x + view.w) / side));
+  float viewTop = view.y + view.h;
+  float bottom = std::max(bottomY, view.y);
+  Vec2 topLeft = cam.worldToPixel({0, 0});
+  for (int col = col0; col <= col1; ++col) {
+    float x0 = static_cast<float>(col) * side, x1 = x0 + side;
+    size_t first = 0, last = 0;
+    if (!segments(x0 - reach, x1 + reach, first, last)) continue;
+    float top = bottomY;
+    for (size_t i = first; i <= last; ++i) top = std::max(top, surface_[i].y);
+    top = std::min(top + lift + reach, viewTop);
+    if (top <= bottom) continue;
+    int row0 = static_cast<int>(std::floor(bottom / side)), row1 = static_cast<int>(std::floor(top / side));
+    for (int row = row0; row <= row1; ++row) {
+      Piece* p = piece(g, col, row);
+      if (!p) return;
+      if (!p->ready) drawPiece(g, *p);
+      if (!copy || p->bands.bands().empty()) continue;
+      // Pieces sit on the world grid: their corners are whole pixels apart.
+      int px = static_cast<int>(std::lround(topLeft.x + static_cast<float>(col * kPiece)));
+      int py = static_cast<int>(std::lround(topLeft.y - static_cast<float>((row + 1) * kPiece)));
+      g.drawPicture(p->texture, p->bands, px, py, false, false, Color{1, 1, 1, 1});
+    }
+  }
+}
+
+TerrainRenderer::Piece* TerrainRenderer::piece(Graphics& g, int col, int row) {
+  Piece* oldest = nullptr;
+  for (Piece& p : pieces_) {
+    if (p.col == col && p.row == row) {
+      p.lastUse = frame_;
+      return &p;
+    }
+    if (p.lastUse != frame_ && (!oldest || p.lastUse < oldest->lastUse)) oldest = &p;
+  }
+  // A new piece: the pool grows to what the view needs plus a few spares, then pieces
+  // let go longest ago take the new places.
+  int needed = (g.width() / kPiece + 2) * (g.height() / kPiece + 2) + kSparePieces;
+  Piece* p = oldest;
+  if (static_cast<int>(pieces_.size()) < needed || !p) {
+    SDL_Texture* tex = SDL_CreateTexture(g.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPiece, kPiece);
+    if (!tex) {
+      log::error("render: cannot make a piece of ground: {}", SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    pieces_.push_back({});
+    p = &pieces_.back();
+    p->texture = tex;
+  }
+  p->col = col;
+  p->row = row;
+  p->lastUse = frame_;
+  p->ready = false;
+  return p;
+}
+
+void TerrainRenderer::drawPiece(Graphics& g, Piece& p) {
+  (void)g;
+  const float side = static_cast<float>(kPiece) / piecePpu_;
+  Mapping m{static_cast<float>(p.col) * side, static_cast<float>(p.row + 1) * side, piecePpu_};
+  float pieceBottom = static_cast<float>(p.row) * side;
+  SDL_SetRenderDrawBlendMode(canvasRenderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(canvasRenderer_, 0, 0, 0, 0);
+  SDL_RenderClear(canvasRenderer_);
+  float reach = edgeSprite && edgeThickness > 0 ? edgeThickness + std::fabs(edgeLift) : 0.0f;
+  size_t first = 0, last = 0;
+  float margin = 2 / piecePpu_;
+  if (segments(m.left - margin, m.left + side + margin, first, last)) {
+    verts_.clear();
+    indices_.clear();
+    float bottom = std::max(bottomY, pieceBottom - margin);
+    if (fillSprite)
+      buildTiles(m, first, last, bottom);
+    else
+      buildGradient(m, first, last, bottom);
+    lastVertices_ += static_cast<int>(verts_.size());
+    if (!verts_.empty())
+      SDL_RenderGeometry(canvasRenderer_, fillSprite ? canvasFill_ : nullptr, verts_.data(), static_cast<int>(verts_.size()),
+                         indices_.data(), static_cast<int>(indices_.size()));
+  }
+  if (edgeSprite && edgeThickness > 0 && segments(m.left - reach, m.left + side + reach, first, last)) {
+    verts_.clear();
+    indices_.clear();
+    buildEdge(m, first, last);
+    lastVertices_ += static_cast<int>(verts_.size());
+    if (!verts_.empty())
+      SDL_RenderGeometry(canvasRenderer_, canvasEdge_, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                         static_cast<int>(indices_.size()));
+  }
+  SDL_RenderFlush(canvasRenderer_);
+  p.bands.analyse(*canvas_);
+  if (!p.bands.bands().empty()) SDL_UpdateTexture(p.texture, nullptr, canvas_->pixels, canvas_->pitch);
+  p.ready = true;
+  ++lastPieces_;
+}
+
+void TerrainRenderer::buildGradient(const Mapping& m, size_t first, size_t last, float viewBottom) {
   float span = std::max(1e-3f, maxY_ - bottomY);
   auto colourAt = [&](float y) {
     float t = clamp01((y - bottomY) / span);
@@ -97,23 +274,17 @@ void TerrainRenderer::drawGradient(Graphics& g, const Camera& cam, size_t first,
     Vec2 a = surface_[i], b = surface_[i + 1];
     if (a.y <= viewBottom && b.y <= viewBottom) continue;
     int base = static_cast<int>(verts_.size());
-    vertex(cam, a, colourAt(a.y), 0, 0);
-    vertex(cam, b, colourAt(b.y), 0, 0);
-    vertex(cam, {b.x, viewBottom}, colourAt(viewBottom), 0, 0);
-    vertex(cam, {a.x, viewBottom}, colourAt(viewBottom), 0, 0);
+    vertex(m, a, colourAt(a.y), 0, 0);
+    vertex(m, b, colourAt(b.y), 0, 0);
+    vertex(m, {b.x, viewBottom}, colourAt(viewBottom), 0, 0);
+    vertex(m, {a.x, viewBottom}, colourAt(viewBottom), 0, 0);
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
   }
-  lastVertices_ += static_cast<int>(verts_.size());
-  g.drawGeometry(nullptr, verts_, indices_);
 }
 
-void TerrainRenderer::drawTiles(Graphics& g, const Camera& cam, size_t first, size_t last, float viewBottom) {
+void TerrainRenderer::buildTiles(const Mapping& m, size_t first, size_t last, float viewBottom) {
   float tw = std::max(0.01f, fillTileSize.x), th = std::max(0.01f, fillTileSize.y);
-  float ppu = cam.pixelsPerUnit();
-  SDL_Texture* tex = fillSprite->texture(g, static_cast<int>(std::ceil(tw * ppu)), static_cast<int>(std::ceil(th * ppu)));
   SDL_Color k = toSdlColor(fillTint);
-  verts_.clear();
-  indices_.clear();
   int rowStart = static_cast<int>(std::floor(viewBottom / th));
   for (size_t i = first; i < last; ++i) {
     Vec2 a = surface_[i], b = surface_[i + 1];
@@ -146,23 +317,16 @@ void TerrainRenderer::drawTiles(Graphics& g, const Camera& cam, size_t first, si
         float topA = r < topRow ? rb + th : ya, topB = r < topRow ? rb + th : yb;
         if (topA <= yBottom && topB <= yBottom) continue;
         auto v = [&](float y) { return 1 - (y - rb) / th; };
-        quad(cam, {xa, topA}, {xb, topB}, {xb, yBottom}, {xa, yBottom}, k, {ua, v(topA)}, {ub, v(topB)},
+        quad(m, {xa, topA}, {xb, topB}, {xb, yBottom}, {xa, yBottom}, k, {ua, v(topA)}, {ub, v(topB)},
              {ub, v(yBottom)}, {ua, v(yBottom)});
       }
     }
   }
-  lastVertices_ += static_cast<int>(verts_.size());
-  g.drawGeometry(tex, verts_, indices_);
 }
 
-void TerrainRenderer::drawEdge(Graphics& g, const Camera& cam, size_t first, size_t last) {
+void TerrainRenderer::buildEdge(const Mapping& m, size_t first, size_t last) {
   float tileLen = std::max(0.01f, edgeThickness * edgeSprite->aspect());
-  float ppu = cam.pixelsPerUnit();
-  SDL_Texture* tex = edgeSprite->texture(g, static_cast<int>(std::ceil(tileLen * ppu)),
-                                         static_cast<int>(std::ceil(edgeThickness * ppu)));
   SDL_Color k8 = toSdlColor(edgeTint);
-  verts_.clear();
-  indices_.clear();
   for (size_t i = first; i < last; ++i) {
     float s0 = arc_[i], s1 = arc_[i + 1];
     if (s1 - s0 < 1e-6f) continue;
@@ -184,12 +348,10 @@ void TerrainRenderer::drawEdge(Graphics& g, const Camera& cam, size_t first, siz
       Vec2 ta, ba, tb, bb;
       at(s, ta, ba);
       at(e, tb, bb);
-      quad(cam, ta, tb, bb, ba, k8, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1});
+      quad(m, ta, tb, bb, ba, k8, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1});
       s = e;
     }
   }
-  lastVertices_ += static_cast<int>(verts_.size());
-  g.drawGeometry(tex, verts_, indices_);
 }
 
 }  // namespace dv

@@ -1,7 +1,9 @@
 #pragma once
 // The ground of a level: a polyline of surface points (world units, left to right) filled
-// down to bottomY, with a textured edge strip (grass, dirt) laid along the surface. Only
-// the part inside the view is drawn.
+// down to bottomY, with a textured edge strip (grass, dirt) laid along the surface. The
+// ground is drawn once into square pieces on a world-aligned grid, and a frame copies the
+// pieces in view (the ones fully inside the ground without blending); a piece is drawn
+// again only when it comes into view after it was let go, or the pixel scale changes.
 #include <SDL.h>
 
 #include <memory>
@@ -39,15 +41,43 @@ class TerrainRenderer : public Renderer {
 
   Rect bounds() const override;
   void draw(Graphics& g, const Camera& cam) override;
-  /// Vertices sent in the last draw (for tests and benchmarks).
+  void prepare(Graphics& g, const Camera& cam) override;
+  /// Vertices sent to draw pieces in the last draw (none when every piece was ready).
   int lastVertexCount() const { return lastVertices_; }
+  /// Pieces drawn anew in the last draw.
+  int lastPiecesDrawn() const { return lastPieces_; }
+  ~TerrainRenderer() override;
+  TerrainRenderer() = default;
+  TerrainRenderer(const TerrainRenderer& o);
+
+  /// Side of a piece in pixels.
+  static constexpr int kPiece = 256;
 
  private:
-  void drawGradient(Graphics& g, const Camera& cam, size_t first, size_t last, float viewBottom);
-  void drawTiles(Graphics& g, const Camera& cam, size_t first, size_t last, float viewBottom);
-  void drawEdge(Graphics& g, const Camera& cam, size_t first, size_t last);
-  void vertex(const Camera& cam, Vec2 world, SDL_Color c, float u, float v);
-  void quad(const Camera& cam, Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color k, Vec2 uvA, Vec2 uvB, Vec2 uvC, Vec2 uvD);
+  // World to pixels of a piece: x right from left, y down from top.
+  struct Mapping {
+    float left = 0, top = 0, ppu = 1;
+  };
+  struct Piece {
+    int col = 0, row = 0;
+    SDL_Texture* texture = nullptr;
+    PixelBands bands;
+    unsigned lastUse = 0;
+    bool ready = false;
+  };
+  void buildGradient(const Mapping& m, size_t first, size_t last, float bottom);
+  void buildTiles(const Mapping& m, size_t first, size_t last, float bottom);
+  void buildEdge(const Mapping& m, size_t first, size_t last);
+  void vertex(const Mapping& m, Vec2 world, SDL_Color c, float u, float v);
+  void quad(const Mapping& m, Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color k, Vec2 uvA, Vec2 uvB, Vec2 uvC, Vec2 uvD);
+  /// Segments [first, last) reaching into [x0, x1]; false when none.
+  bool segments(float x0, float x1, size_t& first, size_t& last) const;
+  /// Draws the ground into the pieces in view that are not ready, and copies them all when draw is set.
+  void walkPieces(Graphics& g, const Camera& cam, bool copy);
+  Piece* piece(Graphics& g, int col, int row);
+  void drawPiece(Graphics& g, Piece& p);
+  bool startCanvas(Graphics& g, float ppu);
+  void releasePieces();
 
   std::vector<Vec2> surface_;
   std::vector<float> arc_;      // arc length up to each point
@@ -57,6 +87,17 @@ class TerrainRenderer : public Renderer {
   std::vector<int> indices_;
   std::vector<float> cuts_;
   int lastVertices_ = 0;
+  int lastPieces_ = 0;
+  // Pieces are drawn with a software renderer of their own onto canvas_, then copied into
+  // the piece's texture of the frame's renderer.
+  std::vector<Piece> pieces_;
+  SDL_Surface* canvas_ = nullptr;
+  SDL_Renderer* canvasRenderer_ = nullptr;
+  SDL_Texture* canvasFill_ = nullptr;
+  SDL_Texture* canvasEdge_ = nullptr;
+  float piecePpu_ = 0;
+  uint32_t pieceGeneration_ = 0;
+  unsigned frame_ = 0;
 };
 
 }  // namespace dv

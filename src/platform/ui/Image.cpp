@@ -57,13 +57,29 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
         d.g.fillRect(dst, c);
         return;
       }
+      // The picture rasterised at the size it is drawn, mirrored once: a 1:1 copy of the
+      // part the fill shows.
+      bool mirrorX = p1.x < p0.x, mirrorY = p1.y > p0.y;
+      float fullW = fill > 0 ? dst.w / fill : dst.w;
+      if (const Sprite::Raster* raster = sprite->raster(d.g, std::max(1, static_cast<int>(std::lround(fullW))),
+                                                        std::max(1, static_cast<int>(std::lround(dst.h))), mirrorX, mirrorY)) {
+        int shown = std::max(1, static_cast<int>(std::lround(fill * static_cast<float>(raster->width))));
+        SDL_Rect part{mirrorX ? raster->width - shown : 0, 0, shown, raster->height};
+        int x = static_cast<int>(std::lround(mirrorX ? dst.x + dst.w - static_cast<float>(raster->width) : dst.x));
+        d.g.drawPicture(raster->textures[(mirrorX ? 1 : 0) | (mirrorY ? 2 : 0)], raster->bands, x,
+                        static_cast<int>(std::lround(dst.y)), mirrorX, mirrorY, c, &part);
+        return;
+      }
       int tw = 0, th = 0;
       SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
       SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(fill * static_cast<float>(tw)))), th};
       int flip = (p1.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p1.y > p0.y ? SDL_FLIP_VERTICAL : 0);
       SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(tex, col.a);
-      SDL_RenderCopyExF(d.g.sdl(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      if (flip == 0)
+        SDL_RenderCopyF(d.g.sdl(), tex, &src, &dst);  // the flipping path makes temporary surfaces
+      else
+        SDL_RenderCopyExF(d.g.sdl(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
       return;
     }
     const SDL_Vertex v[4] = {vertex(0, 0), vertex(fill, 0), vertex(fill, 1), vertex(0, 1)};
