@@ -104,7 +104,8 @@ class HuaweiGameClient {
   void loadArchiveDetails(const std::string& archiveId, int conflictPolicy, HuaweiTask<HuaweiArchive> task);
 
   NetworkConditions& network() { return network_; }
-  const LocalCloud& cloud() const { return cloud_; }
+  /// The cloud folder the client talks to (a handle of its own).
+  LocalCloud cloud() const { return cloud_; }
 
  private:
   template <typename T>

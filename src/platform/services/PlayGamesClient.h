@@ -81,7 +81,8 @@ class PlayGamesClient {
   void requestReview(const std::string& appTitle, std::function<void(ReviewStatus, int stars)> done);
 
   NetworkConditions& network() { return network_; }
-  const LocalCloud& cloud() const { return cloud_; }
+  /// The cloud folder the client talks to (a handle of its own).
+  LocalCloud cloud() const { return cloud_; }
 
  private:
   struct Opened {
