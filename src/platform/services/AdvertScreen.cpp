@@ -29,7 +29,7 @@ AdvertScreen* AdvertScreen::open(const AdvertCard& card, Playback playback, cons
   s->bar_ = ScreenKit::panel(root, "progress", {0, -470}, {1600, 14}, look.accent);
   s->bar_->type = ImageType::Filled;
   s->bar_->fillMethod = FillMethod::Horizontal;
-  s->countdown_ = ScreenKit::label(root, "countdown", "", {-140, -60}, {520, 70}, 36, Color{1, 1, 1, 1}, TextAlign::MiddleRight, true);
+  s->countdown_ = ScreenKit::label(root, "countdown", "", {-300, -60}, {520, 70}, 36, Color{1, 1, 1, 1}, TextAlign::MiddleRight, true);
   s->countdown_->gameObject().getComponent<RectTransform>()->anchorMin = {1, 1};
   s->countdown_->gameObject().getComponent<RectTransform>()->anchorMax = {1, 1};
   ScreenLook closeLook = look;

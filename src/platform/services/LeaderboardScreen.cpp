@@ -46,7 +46,7 @@ void LeaderboardScreen::build() {
   ScreenKit::panel(c, "header", {0, 430}, {kWidth + 80, 140}, look_.header);
   ScreenKit::label(c, "title", title_, {0, 445}, {kWidth, 70}, 48, look_.title, TextAlign::MiddleCenter, true);
   ScreenKit::label(c, "rankcaption", "Rank", {-460, 300}, {140, 40}, 26, look_.muted);
-  ScreenKit::label(c, "namecaption", "Player", {-330, 300}, {520, 40}, 26, look_.muted, TextAlign::MiddleLeft);
+  ScreenKit::label(c, "namecaption", "Player", {-70, 300}, {520, 40}, 26, look_.muted, TextAlign::MiddleLeft);
   ScreenKit::label(c, "scorecaption", "Score", {380, 300}, {300, 40}, 26, look_.muted, TextAlign::MiddleRight);
   list_ = &ScreenKit::rect(c, "rows", {0, 0}, {kWidth, 1000})->gameObject();
   ScreenKit::button(c, names::kLeaderboardPrevious, "<", {-420, -430}, {120, 84}, look_, false, [this] { showPage(page_ - 1); });

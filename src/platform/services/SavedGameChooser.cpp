@@ -10,7 +10,7 @@
 namespace dv::stores {
 
 namespace {
-constexpr float kRowHeight = 140;
+constexpr float kRowHeight = 124;
 constexpr float kWidth = 1100;
 }  // namespace
 
@@ -29,13 +29,13 @@ SavedGameChooser* SavedGameChooser::open(const std::string& title, std::vector<S
   ScreenKit::label(c, "title", title, {0, 445}, {kWidth, 70}, 48, look.title, TextAlign::MiddleCenter, true);
   for (size_t i = 0; i < s->games_.size(); ++i) {
     const SavedGameRecord& g = s->games_[i];
-    float y = 270 - static_cast<float>(i) * (kRowHeight + 12);
+    float y = 280 - static_cast<float>(i) * (kRowHeight + 10);
     Button* row = ScreenKit::button(c, names::row(names::kSavedGameRow, static_cast<int>(i)), "", {0, y}, {kWidth, kRowHeight},
                                     look, false, [s, i] { s->choose(i); });
     row->gameObject().getComponent<Image>()->color = i % 2 ? look.rowOdd : look.rowEven;
     GameObject* r = &row->gameObject();
-    if (!ScreenKit::picture(r, "cover", g.coverPath, {-450, 0}, {170, 116}))
-      ScreenKit::panel(r, "nocover", {-450, 0}, {170, 116}, look.button)->raycastTarget = false;
+    if (!ScreenKit::picture(r, "cover", g.coverPath, {-460, 0}, {150, 102}))
+      ScreenKit::panel(r, "nocover", {-460, 0}, {150, 102}, look.button)->raycastTarget = false;
     std::string description = g.description.empty() ? g.name : g.description;
     ScreenKit::label(r, "description", description, {110, 24}, {840, 50}, 32, look.title, TextAlign::MiddleLeft, true);
     ScreenKit::label(r, "details", "Played " + playedTime(g.playedTimeMs) + "   ·   " + localDateTime(g.modifiedMs), {110, -30},

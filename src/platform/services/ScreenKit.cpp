@@ -53,7 +53,7 @@ Button* ScreenKit::button(GameObject* parent, const std::string& name, const std
   auto* b = img->gameObject().addComponent<Button>();
   b->onClick = std::move(onClick);
   if (!text.empty()) {
-    label(&img->gameObject(), "label", text, {0, 0}, size, static_cast<int>(std::min(40.0f, size.y * 0.45f)),
+    label(&img->gameObject(), "label", text, {0, 0}, size, static_cast<int>(std::min(34.0f, size.y * 0.42f)),
           primary ? look.accentText : look.buttonText, TextAlign::MiddleCenter, true);
   }
   return b;
