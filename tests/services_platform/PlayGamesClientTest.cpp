@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ServicesFixture.h"
+#include "platform/input/InputSystem.h"
 #include "platform/services/LeaderboardScreen.h"
 #include "platform/services/PlayGamesClient.h"
 #include "platform/services/ServiceNames.h"
@@ -22,12 +23,18 @@ class PlayGamesClientTest : public ServicesTest {
     c->initialise({.savedGamesEnabled = true});
     return c;
   }
+  /// Signs in; returns the status, or nothing while the prompt waits for the player (whose
+  /// answer then lands in promptAnswer).
   std::optional<SignInStatus> signIn(PlayGamesClient& c, SignInInteractivity how) {
-    std::optional<SignInStatus> status;
-    c.signIn(how, [&](SignInStatus s) { status = s; });
-    runUntil([&] { return status.has_value() || SignInPrompt::shown(); });
-    return status;
+    auto status = std::make_shared<std::optional<SignInStatus>>();
+    c.signIn(how, [this, status](SignInStatus s) {
+      *status = s;
+      promptAnswer = s;
+    });
+    runUntil([&] { return status->has_value() || SignInPrompt::shown(); });
+    return *status;
   }
+  std::optional<SignInStatus> promptAnswer;
   /// Signs in through the prompt with the suggested name.
   std::unique_ptr<PlayGamesClient> signedInClient() {
     auto c = makeClient();
@@ -66,8 +73,16 @@ TEST_F(PlayGamesClientTest, PromptSignsInWithTheEditedNameAndIsRememberedAfter) 
   ASSERT_TRUE(runUntil([&] { return SignInPrompt::shown() != nullptr; }));
   SignInPrompt* prompt = SignInPrompt::shown();
   EXPECT_EQ(prompt->accountName(), "Ada");
-  prompt->erase();
-  prompt->typeText("la");
+  // Typing through the input system: Backspace, then text.
+  InputSystem input(true);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_BACKSPACE;
+  input.handleEvent(e);
+  e = {};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "la");
+  input.handleEvent(e);
   EXPECT_EQ(prompt->accountName(), "Adla");
   ASSERT_TRUE(click(names::kSignInAccept));
   EXPECT_FALSE(status);  // the account is made on the worker
@@ -97,6 +112,7 @@ TEST_F(PlayGamesClientTest, ARefusedPromptIsNotShownAgainWhenAllowedOnce) {
   ASSERT_TRUE(runUntil([&] { return refused.has_value(); }));
   EXPECT_EQ(*refused, SignInStatus::UiSignInRequired);
   ASSERT_TRUE(click(names::kSignInRefuse));
+  EXPECT_EQ(promptAnswer, SignInStatus::Canceled);
   run(0.1);
   EXPECT_FALSE(c->signedIn());
   EXPECT_EQ(signIn(*c, SignInInteractivity::CanPromptOnce), SignInStatus::UiSignInRequired);

@@ -32,6 +32,7 @@ SignInPrompt* SignInPrompt::open(const std::string& storeTitle, const std::strin
   ScreenKit::button(c, names::kSignInAccept, "Sign in", {180, -185}, {320, 96}, look, true, [prompt] { prompt->accept(); });
   prompt->refresh();
   g_shown = prompt;
+  textentry::setReceiver(prompt);
   return prompt;
 }
 
@@ -68,12 +69,14 @@ void SignInPrompt::finish(std::optional<std::string> result) {
   if (answered_) return;
   answered_ = true;
   if (g_shown == this) g_shown = nullptr;
+  textentry::release(this);
   destroy(&gameObject());
   if (answer_) answer_(std::move(result));
 }
 
 void SignInPrompt::onDestroy() {
   if (g_shown == this) g_shown = nullptr;
+  textentry::release(this);
 }
 
 }  // namespace dv::stores

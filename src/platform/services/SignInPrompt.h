@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/services/ScreenLook.h"
+#include "platform/ui/TextEntry.h"
 
 namespace dv {
 class Text;
@@ -15,7 +16,7 @@ class Text;
 
 namespace dv::stores {
 
-class SignInPrompt : public Component {
+class SignInPrompt : public Component, public TextReceiver {
  public:
   /// The account name, or nothing when the player refused.
   using Answer = std::function<void(std::optional<std::string>)>;
@@ -25,9 +26,10 @@ class SignInPrompt : public Component {
   static SignInPrompt* shown();
 
   const std::string& accountName() const { return name_; }
-  /// Editing the account name: typed text is appended, erase takes the last letter.
-  void typeText(std::string_view text);
-  void erase();
+  /// Editing the account name (the prompt takes the keyboard's text while it is shown):
+  /// typed text is appended, erase takes the last letter.
+  void typeText(std::string_view text) override;
+  void erase() override;
   /// Signs in with the name shown (nothing happens while it is empty).
   void accept();
   void refuse();
