@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "ServicesFixture.h"
@@ -173,6 +176,31 @@ TEST_F(LocalCloudTest, CloudThreadWritersOnOneFolderLoseNothing) {
   std::set<std::string> ids;
   for (const auto& a : archives) ids.insert(a.id);
   EXPECT_EQ(ids.size(), archives.size());
+}
+
+TEST_F(LocalCloudTest, TwoProcessesOnOneFolderLoseNothing) {
+  constexpr int kEach = 15;
+  auto write = [this](const std::string& who) {
+    LocalCloud cloud(dir.string());
+    for (int i = 0; i < kEach; ++i) {
+      CloudAccount account = *cloud.signIn(who + std::to_string(i));
+      cloud.submitScore("board", account, i);
+      cloud.commitSavedGame(LocalCloud::accountIdFor("shared"), who + std::to_string(i), 0, {"", 1, {}}, who, ConflictPolicy::LongestPlaytime);
+    }
+  };
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    write("child");
+    _exit(0);
+  }
+  write("parent");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  LocalCloud cloud(dir.string());
+  EXPECT_EQ(cloud.scores("board").size(), 2u * kEach);
+  EXPECT_EQ(cloud.savedGames(LocalCloud::accountIdFor("shared")).size(), 2u * kEach);
 }
 
 }  // namespace

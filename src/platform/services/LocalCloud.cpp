@@ -87,29 +87,23 @@ json readJson(const fs::path& path, json fallback) {
   if (!text) return fallback;
   json j = json::parse(*text, nullptr, false);
   if (j.is_discarded() || j.type() != fallback.type()) {
-    log::warn("cloud: {} is unreadable, treating it as empty", path.filename().string());
+    // File names hold account and leaderboard ids, which stay out of the log.
+    log::warn("cloud: a file of the cloud folder is unreadable and counts as empty");
     return fallback;
   }
   return j;
 }
 
-bool writeJson(const fs::path& path, const json& j) {
-  std::string error;
-  if (!storage::writeAtomically(path.string(), j.dump(1), &error)) {
-    log::warn("cloud: cannot write {}: {}", path.filename().string(), error);
+bool writeBytes(const fs::path& path, const std::string& bytes) {
+  if (!storage::writeAtomically(path.string(), bytes)) {
+    // The path and the storage's message name ids; the log gets neither.
+    log::warn("cloud: a write to the cloud folder failed; the old copy is kept");
     return false;
   }
   return true;
 }
 
-bool writeBytes(const fs::path& path, const std::string& bytes) {
-  std::string error;
-  if (!storage::writeAtomically(path.string(), bytes, &error)) {
-    log::warn("cloud: cannot write {}: {}", path.filename().string(), error);
-    return false;
-  }
-  return true;
-}
+bool writeJson(const fs::path& path, const json& j) { return writeBytes(path, j.dump(1)); }
 
 /// Next value of the cloud-wide write counter (under the lock).
 uint64_t nextSequence(const fs::path& root) {
