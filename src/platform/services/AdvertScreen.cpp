@@ -35,7 +35,7 @@ AdvertScreen* AdvertScreen::open(const AdvertCard& card, Playback playback, cons
   ScreenLook closeLook = look;
   closeLook.button = Color{1, 1, 1, 0.16f};
   closeLook.buttonText = Color{1, 1, 1, 1};
-  s->close_ = ScreenKit::button(root, names::kAdvertClose, "\u2715  Close", {130, -60}, {220, 84}, closeLook, false, [s] { s->closeEarly(); });
+  s->close_ = ScreenKit::button(root, names::kAdvertClose, texts::kAdvertClose, {130, -60}, {220, 84}, closeLook, false, [s] { s->closeEarly(); });
   auto* closeRect = s->close_->gameObject().getComponent<RectTransform>();
   closeRect->anchorMin = closeRect->anchorMax = {0, 1};
   s->close_->interactable = playback.closable;
@@ -47,7 +47,7 @@ double AdvertScreen::remaining() const { return std::max(0.0, playback_.seconds 
 
 void AdvertScreen::refresh() {
   double left = remaining();
-  countdown_->text = left > 0 ? fmt::format("Reward in {} s", static_cast<int>(std::ceil(left))) : "Reward earned";
+  countdown_->text = left > 0 ? fmt::format(fmt::runtime(texts::kRewardIn), static_cast<int>(std::ceil(left))) : std::string(texts::kRewardEarned);
   bar_->fillAmount = playback_.seconds > 0 ? static_cast<float>(std::min(1.0, elapsed_ / playback_.seconds)) : 1;
 }
 

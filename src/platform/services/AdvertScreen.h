@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/ScreenLook.h"
+#include "platform/services/ServiceNames.h"
 
 namespace dv {
 class Button;
@@ -21,8 +22,8 @@ namespace dv::stores {
 /// What an advert shows; the game passes its picture.
 struct AdvertCard {
   std::shared_ptr<Sprite> picture;
-  std::string sponsor = "Sponsored";
-  std::string line = "Thanks for watching";
+  std::string sponsor = texts::kSponsored;
+  std::string line = texts::kThanksForWatching;
 };
 
 class AdvertScreen : public Component {

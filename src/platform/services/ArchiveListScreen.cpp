@@ -34,14 +34,14 @@ ArchiveListScreen* ArchiveListScreen::open(std::vector<ArchiveRecord> archives, 
   Image* card = ScreenKit::panel(root, "card", {0, 0}, {kWidth + 80, 1000}, look.panel, look.panelSprite);
   GameObject* c = &card->gameObject();
   ScreenKit::panel(c, "header", {0, 430}, {kWidth + 80, 140}, look.header);
-  ScreenKit::label(c, "title", s->options_.title.empty() ? "Archives" : s->options_.title, {0, 445}, {kWidth, 70}, 48, look.title,
+  ScreenKit::label(c, "title", s->options_.title.empty() ? std::string(texts::kArchivesTitle) : s->options_.title, {0, 445}, {kWidth, 70}, 48, look.title,
                    TextAlign::MiddleCenter, true);
   s->list_ = &ScreenKit::rect(c, "rows", {0, 0}, {kWidth, 1000})->gameObject();
-  ScreenKit::button(c, names::kArchivePrevious, "<", {-480, -430}, {110, 84}, look, false, [s] { s->showPage(s->page_ - 1); });
-  ScreenKit::button(c, names::kArchiveNext, ">", {-350, -430}, {110, 84}, look, false, [s] { s->showPage(s->page_ + 1); });
+  ScreenKit::button(c, names::kArchivePrevious, texts::kPrevious, {-480, -430}, {110, 84}, look, false, [s] { s->showPage(s->page_ - 1); });
+  ScreenKit::button(c, names::kArchiveNext, texts::kNext, {-350, -430}, {110, 84}, look, false, [s] { s->showPage(s->page_ + 1); });
   if (s->options_.allowAdd)
-    ScreenKit::button(c, names::kArchiveAdd, "New archive", {120, -430}, {300, 96}, look, true, [s] { s->requestAdd(); });
-  ScreenKit::button(c, names::kArchiveClose, "Close", {420, -430}, {240, 96}, look, false, [s] { s->close(); });
+    ScreenKit::button(c, names::kArchiveAdd, texts::kNewArchive, {120, -430}, {300, 96}, look, true, [s] { s->requestAdd(); });
+  ScreenKit::button(c, names::kArchiveClose, texts::kClose, {420, -430}, {240, 96}, look, false, [s] { s->close(); });
   s->showPage(0);
   return s;
 }
@@ -72,20 +72,20 @@ void ArchiveListScreen::showPage(int page) {
       ScreenKit::panel(r, "nocover", {left + 95, 0}, {150, 106}, look_.button)->raycastTarget = false;
     float textWidth = rowWidth - 220;
     float textX = left + 200 + textWidth / 2;
-    ScreenKit::label(r, "description", a.description.empty() ? "Archive" : a.description, {textX, 22}, {textWidth, 50}, 32,
+    ScreenKit::label(r, "description", a.description.empty() ? std::string(texts::kArchiveUntitled) : a.description, {textX, 22}, {textWidth, 50}, 32,
                      look_.title, TextAlign::MiddleLeft, true);
-    ScreenKit::label(r, "details", "Saved " + localDateTime(a.modifiedMs) + "   ·   played " + playedTime(a.activeTime), {textX, -28},
+    ScreenKit::label(r, "details", fmt::format(fmt::runtime(texts::kArchiveDetails), localDateTime(a.modifiedMs), playedTime(a.activeTime)), {textX, -28},
                      {textWidth, 44}, 26, look_.muted, TextAlign::MiddleLeft);
     if (options_.allowDelete) {
       std::string id = a.id;
-      ScreenKit::button(list_, names::row(names::kArchiveDeleteRow, slot), "Delete", {kWidth / 2 - 85, y}, {170, kRowHeight}, look_,
+      ScreenKit::button(list_, names::row(names::kArchiveDeleteRow, slot), texts::kDelete, {kWidth / 2 - 85, y}, {170, kRowHeight}, look_,
                         false, [this, id] {
                           if (onDelete_) onDelete_(id);
                         });
     }
   }
-  if (archives_.empty()) ScreenKit::label(list_, "empty", "No archives yet", {0, 100}, {kWidth, 60}, 34, look_.muted);
-  ScreenKit::label(list_, "page", fmt::format("{} of {}", page_ + 1, pageCount()), {-165, -430}, {220, 60}, 26, look_.muted);
+  if (archives_.empty()) ScreenKit::label(list_, "empty", texts::kNoArchives, {0, 100}, {kWidth, 60}, 34, look_.muted);
+  ScreenKit::label(list_, "page", fmt::format(fmt::runtime(texts::kPageOf), page_ + 1, pageCount()), {-165, -430}, {220, 60}, 26, look_.muted);
 }
 
 void ArchiveListScreen::removeArchive(const std::string& id) {

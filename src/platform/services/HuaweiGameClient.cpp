@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/services/LeaderboardScreen.h"
+#include "platform/services/ServiceNames.h"
 #include "platform/services/SignInPrompt.h"
 
 namespace dv::stores {
@@ -159,7 +161,7 @@ void HuaweiGameClient::showLeaderboard(const std::string& leaderboardId, HuaweiT
     }
     std::vector<LeaderboardRow> rows = cloud.scores(leaderboardId);
     deliver([this, task, rows = std::move(rows), own]() mutable {
-      LeaderboardScreen::open("Leaderboard", std::move(rows), own, look_, [alive = life_.handle(), task] {
+      LeaderboardScreen::open(texts::kLeaderboardTitle, std::move(rows), own, look_, [alive = life_.handle(), task] {
         if (!alive.expired() && task.onSuccess) task.onSuccess({});
       });
     });

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Ref.h"
 #include "platform/services/ArchiveListScreen.h"
 #include "platform/services/ClientLifetime.h"
 #include "platform/services/LocalCloud.h"

@@ -45,13 +45,13 @@ void LeaderboardScreen::build() {
   GameObject* c = &card->gameObject();
   ScreenKit::panel(c, "header", {0, 430}, {kWidth + 80, 140}, look_.header);
   ScreenKit::label(c, "title", title_, {0, 445}, {kWidth, 70}, 48, look_.title, TextAlign::MiddleCenter, true);
-  ScreenKit::label(c, "rankcaption", "Rank", {-460, 300}, {140, 40}, 26, look_.muted);
-  ScreenKit::label(c, "namecaption", "Player", {-70, 300}, {520, 40}, 26, look_.muted, TextAlign::MiddleLeft);
-  ScreenKit::label(c, "scorecaption", "Score", {380, 300}, {300, 40}, 26, look_.muted, TextAlign::MiddleRight);
+  ScreenKit::label(c, "rankcaption", texts::kRank, {-460, 300}, {140, 40}, 26, look_.muted);
+  ScreenKit::label(c, "namecaption", texts::kPlayer, {-70, 300}, {520, 40}, 26, look_.muted, TextAlign::MiddleLeft);
+  ScreenKit::label(c, "scorecaption", texts::kScore, {380, 300}, {300, 40}, 26, look_.muted, TextAlign::MiddleRight);
   list_ = &ScreenKit::rect(c, "rows", {0, 0}, {kWidth, 1000})->gameObject();
-  ScreenKit::button(c, names::kLeaderboardPrevious, "<", {-420, -430}, {120, 84}, look_, false, [this] { showPage(page_ - 1); });
-  ScreenKit::button(c, names::kLeaderboardNext, ">", {-280, -430}, {120, 84}, look_, false, [this] { showPage(page_ + 1); });
-  ScreenKit::button(c, names::kLeaderboardClose, "Close", {380, -430}, {280, 96}, look_, true, [this] { close(); });
+  ScreenKit::button(c, names::kLeaderboardPrevious, texts::kPrevious, {-420, -430}, {120, 84}, look_, false, [this] { showPage(page_ - 1); });
+  ScreenKit::button(c, names::kLeaderboardNext, texts::kNext, {-280, -430}, {120, 84}, look_, false, [this] { showPage(page_ + 1); });
+  ScreenKit::button(c, names::kLeaderboardClose, texts::kClose, {380, -430}, {280, 96}, look_, true, [this] { close(); });
 }
 
 void LeaderboardScreen::showPage(int page) {
@@ -63,8 +63,8 @@ void LeaderboardScreen::showPage(int page) {
   auto row = [&](const LeaderboardRow& r, float slot, Color background) {
     float y = kListTop - slot * kRowHeight;
     GameObject* o = &ScreenKit::panel(list_, fmt::format("row{}", static_cast<int>(slot)), {0, y}, {kWidth, kRowHeight - 4}, background)->gameObject();
-    ScreenKit::label(o, "rank", fmt::format("#{}", r.rank), {-460, 0}, {140, kRowHeight}, 30, look_.title, TextAlign::MiddleCenter, true);
-    std::string name = r.playerId == ownId_ ? r.name + "  (you)" : r.name;
+    ScreenKit::label(o, "rank", fmt::format(fmt::runtime(texts::kRankValue), r.rank), {-460, 0}, {140, kRowHeight}, 30, look_.title, TextAlign::MiddleCenter, true);
+    std::string name = r.playerId == ownId_ ? fmt::format(fmt::runtime(texts::kOwnName), r.name) : r.name;
     ScreenKit::label(o, "name", name, {-70, 0}, {520, kRowHeight}, 30, look_.text, TextAlign::MiddleLeft, r.playerId == ownId_);
     ScreenKit::label(o, "score", fmt::format("{}", r.score), {380, 0}, {300, kRowHeight}, 30, look_.title, TextAlign::MiddleRight, true);
   };
@@ -76,9 +76,9 @@ void LeaderboardScreen::showPage(int page) {
     row(rows_[i], static_cast<float>(i - first), own ? look_.ownRow : (i % 2 ? look_.rowOdd : look_.rowEven));
   }
   if (rows_.empty())
-    ScreenKit::label(list_, "empty", "No scores yet", {0, 100}, {kWidth, 60}, 34, look_.muted);
+    ScreenKit::label(list_, "empty", texts::kNoScores, {0, 100}, {kWidth, 60}, 34, look_.muted);
   if (own_ && !ownShown) row(*own_, kRowsPerPage + 0.5f, look_.ownRow);
-  ScreenKit::label(list_, "page", fmt::format("Page {} of {}", page_ + 1, pageCount()), {-60, -430}, {260, 60}, 26, look_.muted);
+  ScreenKit::label(list_, "page", fmt::format(fmt::runtime(texts::kPageOf), page_ + 1, pageCount()), {-60, -430}, {260, 60}, 26, look_.muted);
 }
 
 void LeaderboardScreen::close() {

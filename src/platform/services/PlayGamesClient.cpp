@@ -4,6 +4,7 @@
 #include "platform/services/LeaderboardScreen.h"
 #include "platform/services/ReviewScreen.h"
 #include "platform/services/SavedGameChooser.h"
+#include "platform/services/ServiceNames.h"
 #include "platform/services/SignInPrompt.h"
 
 namespace dv::stores {
@@ -136,7 +137,7 @@ void PlayGamesClient::showLeaderboardUi(const std::string& leaderboardId, std::f
     std::vector<LeaderboardRow> rows = cloud.scores(leaderboardId);
     deliver([this, done, rows = std::move(rows), own]() mutable {
       trace("leaderboard", "shown");
-      LeaderboardScreen::open("Leaderboard", std::move(rows), own, look_, [alive = life_.handle(), done] {
+      LeaderboardScreen::open(texts::kLeaderboardTitle, std::move(rows), own, look_, [alive = life_.handle(), done] {
         if (!alive.expired() && done) done(UiStatus::Closed);
       });
     });

@@ -1,14 +1,12 @@
 #include "platform/services/ReviewScreen.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/World.h"
 #include "platform/services/ScreenKit.h"
 #include "platform/services/ServiceNames.h"
 
 namespace dv::stores {
-
-namespace {
-constexpr const char* kStarGlyph = "\u2605";
-}
 
 ReviewScreen* ReviewScreen::open(const std::string& appTitle, const ScreenLook& look, std::function<void(int)> onDone) {
   GameObject* root = ScreenKit::canvasRoot(names::kReviewScreen, ScreenKit::kScreenOrder, look.backdrop);
@@ -17,18 +15,17 @@ ReviewScreen* ReviewScreen::open(const std::string& appTitle, const ScreenLook& 
   s->onDone_ = std::move(onDone);
   Image* card = ScreenKit::panel(root, "card", {0, 0}, {960, 600}, look.panel, look.panelSprite);
   GameObject* c = &card->gameObject();
-  ScreenKit::label(c, "title", "Enjoying " + appTitle + "?", {0, 220}, {880, 70}, 46, look.title, TextAlign::MiddleCenter, true);
-  ScreenKit::label(c, "hint", "Tap a star to rate it", {0, 150}, {880, 50}, 30, look.muted);
+  ScreenKit::label(c, "title", fmt::format(fmt::runtime(texts::kReviewTitle), appTitle), {0, 220}, {880, 70}, 46, look.title, TextAlign::MiddleCenter, true);
+  ScreenKit::label(c, "hint", texts::kReviewHint, {0, 150}, {880, 50}, 30, look.muted);
   for (int i = 0; i < 5; ++i) {
     Button* star = ScreenKit::button(c, names::row(names::kReviewStar, i + 1), "", {(i - 2) * 150.0f, 20}, {130, 130}, look, false,
                                      [s, i] { s->setStars(i + 1); });
     star->gameObject().getComponent<Image>()->color = Color{0, 0, 0, 0};
-    Text* glyph = ScreenKit::label(&star->gameObject(), "glyph", kStarGlyph, {0, 0}, {130, 130}, 110, look.starOff);
-    (void)glyph;
+    ScreenKit::label(&star->gameObject(), "glyph", texts::kStar, {0, 0}, {130, 130}, 110, look.starOff);
     s->starImages_[i] = star->gameObject().getComponent<Image>();
   }
-  ScreenKit::button(c, names::kReviewNotNow, "Not now", {-190, -200}, {320, 96}, look, false, [s] { s->notNow(); });
-  s->submitButton_ = ScreenKit::button(c, names::kReviewSubmit, "Submit", {190, -200}, {320, 96}, look, true, [s] { s->submit(); });
+  ScreenKit::button(c, names::kReviewNotNow, texts::kNotNow, {-190, -200}, {320, 96}, look, false, [s] { s->notNow(); });
+  s->submitButton_ = ScreenKit::button(c, names::kReviewSubmit, texts::kSubmit, {190, -200}, {320, 96}, look, true, [s] { s->submit(); });
   s->submitButton_->interactable = false;
   return s;
 }

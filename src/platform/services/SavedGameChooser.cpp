@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/core/World.h"
 #include "platform/services/ScreenKit.h"
 #include "platform/services/ScreenText.h"
@@ -38,11 +40,11 @@ SavedGameChooser* SavedGameChooser::open(const std::string& title, std::vector<S
       ScreenKit::panel(r, "nocover", {-460, 0}, {150, 102}, look.button)->raycastTarget = false;
     std::string description = g.description.empty() ? g.name : g.description;
     ScreenKit::label(r, "description", description, {110, 24}, {840, 50}, 32, look.title, TextAlign::MiddleLeft, true);
-    ScreenKit::label(r, "details", "Played " + playedTime(g.playedTimeMs) + "   ·   " + localDateTime(g.modifiedMs), {110, -30},
+    ScreenKit::label(r, "details", fmt::format(fmt::runtime(texts::kSavedGameDetails), playedTime(g.playedTimeMs), localDateTime(g.modifiedMs)), {110, -30},
                      {840, 44}, 26, look.muted, TextAlign::MiddleLeft);
   }
-  if (s->games_.empty()) ScreenKit::label(c, "empty", "No saved games", {0, 100}, {kWidth, 60}, 34, look.muted);
-  ScreenKit::button(c, names::kSavedGameCancel, "Cancel", {380, -430}, {280, 96}, look, false, [s] { s->cancel(); });
+  if (s->games_.empty()) ScreenKit::label(c, "empty", texts::kNoSavedGames, {0, 100}, {kWidth, 60}, 34, look.muted);
+  ScreenKit::button(c, names::kSavedGameCancel, texts::kCancel, {380, -430}, {280, 96}, look, false, [s] { s->cancel(); });
   return s;
 }
 

@@ -45,3 +45,51 @@ inline constexpr const char* kAdvertClose = "adclose";
 inline std::string row(const char* prefix, int index) { return prefix + std::to_string(index); }
 
 }  // namespace dv::stores::names
+
+// What the screens show.
+namespace dv::stores::texts {
+
+inline constexpr const char* kSignInTitle = "Sign in to {}";
+inline constexpr const char* kSignInHint = "Choose the account to play with";
+inline constexpr const char* kAccountName = "Account name";
+inline constexpr const char* kTypeHint = "Type to change the name";
+inline constexpr const char* kSignIn = "Sign in";
+inline constexpr const char* kNoThanks = "No thanks";
+
+inline constexpr const char* kLeaderboardTitle = "Leaderboard";
+inline constexpr const char* kRank = "Rank";
+inline constexpr const char* kPlayer = "Player";
+inline constexpr const char* kScore = "Score";
+inline constexpr const char* kRankValue = "#{}";
+inline constexpr const char* kOwnName = "{}  (you)";
+inline constexpr const char* kNoScores = "No scores yet";
+inline constexpr const char* kPageOf = "Page {} of {}";
+
+inline constexpr const char* kPrevious = "<";
+inline constexpr const char* kNext = ">";
+inline constexpr const char* kClose = "Close";
+inline constexpr const char* kCancel = "Cancel";
+
+inline constexpr const char* kNoSavedGames = "No saved games";
+inline constexpr const char* kSavedGameDetails = "Played {}   \u00b7   {}";
+
+inline constexpr const char* kArchivesTitle = "Archives";
+inline constexpr const char* kArchiveUntitled = "Archive";
+inline constexpr const char* kArchiveDetails = "Saved {}   \u00b7   played {}";
+inline constexpr const char* kNoArchives = "No archives yet";
+inline constexpr const char* kNewArchive = "New archive";
+inline constexpr const char* kDelete = "Delete";
+
+inline constexpr const char* kReviewTitle = "Enjoying {}?";
+inline constexpr const char* kReviewHint = "Tap a star to rate it";
+inline constexpr const char* kStar = "\u2605";
+inline constexpr const char* kSubmit = "Submit";
+inline constexpr const char* kNotNow = "Not now";
+
+inline constexpr const char* kSponsored = "Sponsored";
+inline constexpr const char* kThanksForWatching = "Thanks for watching";
+inline constexpr const char* kRewardIn = "Reward in {} s";
+inline constexpr const char* kRewardEarned = "Reward earned";
+inline constexpr const char* kAdvertClose = "\u2715  Close";
+
+}  // namespace dv::stores::texts

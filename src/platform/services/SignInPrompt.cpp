@@ -1,5 +1,7 @@
 #include "platform/services/SignInPrompt.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/World.h"
 #include "platform/services/ScreenKit.h"
 #include "platform/services/ServiceNames.h"
@@ -22,14 +24,14 @@ SignInPrompt* SignInPrompt::open(const std::string& storeTitle, const std::strin
 
   Image* card = ScreenKit::panel(root, "card", {0, 0}, {900, 560}, look.panel, look.panelSprite);
   GameObject* c = &card->gameObject();
-  ScreenKit::label(c, "title", "Sign in to " + storeTitle, {0, 210}, {820, 70}, 46, look.title, TextAlign::MiddleCenter, true);
-  ScreenKit::label(c, "hint", "Choose the account to play with", {0, 140}, {820, 50}, 30, look.muted);
-  ScreenKit::label(c, "namecaption", "Account name", {-0, 75}, {700, 40}, 26, look.muted, TextAlign::MiddleLeft);
+  ScreenKit::label(c, "title", fmt::format(fmt::runtime(texts::kSignInTitle), storeTitle), {0, 210}, {820, 70}, 46, look.title, TextAlign::MiddleCenter, true);
+  ScreenKit::label(c, "hint", texts::kSignInHint, {0, 140}, {820, 50}, 30, look.muted);
+  ScreenKit::label(c, "namecaption", texts::kAccountName, {0, 75}, {700, 40}, 26, look.muted, TextAlign::MiddleLeft);
   Button* field = ScreenKit::button(c, names::kSignInName, "", {0, 10}, {700, 84}, look, false, [] {});
   prompt->nameText_ = ScreenKit::label(&field->gameObject(), "value", "", {0, 0}, {660, 84}, 38, look.title, TextAlign::MiddleLeft);
-  ScreenKit::label(c, "typehint", "Type to change the name", {0, -60}, {700, 36}, 24, look.muted, TextAlign::MiddleLeft);
-  ScreenKit::button(c, names::kSignInRefuse, "No thanks", {-180, -185}, {320, 96}, look, false, [prompt] { prompt->refuse(); });
-  ScreenKit::button(c, names::kSignInAccept, "Sign in", {180, -185}, {320, 96}, look, true, [prompt] { prompt->accept(); });
+  ScreenKit::label(c, "typehint", texts::kTypeHint, {0, -60}, {700, 36}, 24, look.muted, TextAlign::MiddleLeft);
+  ScreenKit::button(c, names::kSignInRefuse, texts::kNoThanks, {-180, -185}, {320, 96}, look, false, [prompt] { prompt->refuse(); });
+  ScreenKit::button(c, names::kSignInAccept, texts::kSignIn, {180, -185}, {320, 96}, look, true, [prompt] { prompt->accept(); });
   prompt->refresh();
   g_shown = prompt;
   textentry::setReceiver(prompt);
