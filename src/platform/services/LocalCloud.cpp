@@ -13,19 +13,17 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/services/CloudKeys.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace dv::stores {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using namespace cloudkeys;
 
 namespace {
 
-constexpr const char* kLockFile = ".lock";
-constexpr const char* kAccountsFile = "accounts.json";
-constexpr const char* kDeviceFile = "device.json";
-constexpr const char* kSequenceFile = "sequence.json";
 constexpr size_t kMaxNameLength = 100;
 
 /// Holds the cloud folder's lock for one transaction. Each holder opens its own handle, so
@@ -108,8 +106,8 @@ bool writeJson(const fs::path& path, const json& j) { return writeBytes(path, j.
 /// Next value of the cloud-wide write counter (under the lock).
 uint64_t nextSequence(const fs::path& root) {
   json seq = readJson(root / kSequenceFile, json::object());
-  uint64_t n = seq.value("next", uint64_t{1});
-  seq["next"] = n + 1;
+  uint64_t n = seq.value(kNext, uint64_t{1});
+  seq[kNext] = n + 1;
   writeJson(root / kSequenceFile, seq);
   return n;
 }
@@ -138,37 +136,37 @@ std::string avatarSvg(const std::string& id) {
 }
 
 json savedGameJson(const SavedGameRecord& r) {
-  return {{"name", r.name},       {"description", r.description}, {"playedTimeMs", r.playedTimeMs}, {"modifiedMs", r.modifiedMs},
-          {"version", r.version}, {"sequence", r.sequence},       {"cover", !r.coverPath.empty()}};
+  return {{kName, r.name},       {kDescription, r.description}, {kPlayedTimeMs, r.playedTimeMs}, {kModifiedMs, r.modifiedMs},
+          {kVersion, r.version}, {kSequence, r.sequence},       {kCover, !r.coverPath.empty()}};
 }
 
 SavedGameRecord savedGameFrom(const json& j, const fs::path& dir) {
   SavedGameRecord r;
-  r.name = j.value("name", "");
-  r.description = j.value("description", "");
-  r.playedTimeMs = j.value("playedTimeMs", int64_t{0});
-  r.modifiedMs = j.value("modifiedMs", int64_t{0});
-  r.version = j.value("version", int64_t{0});
-  r.sequence = j.value("sequence", uint64_t{0});
-  if (j.value("cover", false)) r.coverPath = (dir / (r.name + ".png")).string();
+  r.name = j.value(kName, "");
+  r.description = j.value(kDescription, "");
+  r.playedTimeMs = j.value(kPlayedTimeMs, int64_t{0});
+  r.modifiedMs = j.value(kModifiedMs, int64_t{0});
+  r.version = j.value(kVersion, int64_t{0});
+  r.sequence = j.value(kSequence, uint64_t{0});
+  if (j.value(kCover, false)) r.coverPath = (dir / (r.name + kPng)).string();
   return r;
 }
 
 json archiveJson(const ArchiveRecord& r) {
-  return {{"id", r.id},           {"description", r.description}, {"activeTime", r.activeTime}, {"progress", r.progress},
-          {"modifiedMs", r.modifiedMs}, {"sequence", r.sequence},   {"coverType", r.coverType}, {"cover", !r.coverPath.empty()}};
+  return {{kId, r.id},           {kDescription, r.description}, {kActiveTime, r.activeTime}, {kProgress, r.progress},
+          {kModifiedMs, r.modifiedMs}, {kSequence, r.sequence},   {kCoverType, r.coverType}, {kCover, !r.coverPath.empty()}};
 }
 
 ArchiveRecord archiveFrom(const json& j, const fs::path& dir) {
   ArchiveRecord r;
-  r.id = j.value("id", "");
-  r.description = j.value("description", "");
-  r.activeTime = j.value("activeTime", int64_t{0});
-  r.progress = j.value("progress", int64_t{0});
-  r.modifiedMs = j.value("modifiedMs", int64_t{0});
-  r.sequence = j.value("sequence", uint64_t{0});
-  r.coverType = j.value("coverType", "");
-  if (j.value("cover", false)) r.coverPath = (dir / (r.id + "." + r.coverType)).string();
+  r.id = j.value(kId, "");
+  r.description = j.value(kDescription, "");
+  r.activeTime = j.value(kActiveTime, int64_t{0});
+  r.progress = j.value(kProgress, int64_t{0});
+  r.modifiedMs = j.value(kModifiedMs, int64_t{0});
+  r.sequence = j.value(kSequence, uint64_t{0});
+  r.coverType = j.value(kCoverType, "");
+  if (j.value(kCover, false)) r.coverPath = (dir / (r.id + "." + r.coverType)).string();
   return r;
 }
 
@@ -194,15 +192,15 @@ std::optional<CloudAccount> LocalCloud::signIn(const std::string& name) {
   CloudLock lock(root_);
   if (!lock.held()) return std::nullopt;
   fs::path root(root_);
-  CloudAccount account{accountIdFor(name), name, (root / "avatars" / (accountIdFor(name) + ".svg")).string()};
+  CloudAccount account{accountIdFor(name), name, (root / kAvatars / (accountIdFor(name) + kSvg)).string()};
   json accounts = readJson(root / kAccountsFile, json::object());
   if (!accounts.contains(account.id)) {
-    accounts[account.id] = {{"name", name}};
+    accounts[account.id] = {{kName, name}};
     if (!writeJson(root / kAccountsFile, accounts)) return std::nullopt;
   }
   std::error_code ec;
   if (!fs::exists(account.avatarPath, ec) && !writeBytes(account.avatarPath, avatarSvg(account.id))) return std::nullopt;
-  if (!writeJson(root / kDeviceFile, json{{"account", account.id}})) return std::nullopt;
+  if (!writeJson(root / kDeviceFile, json{{kAccount, account.id}})) return std::nullopt;
   return account;
 }
 
@@ -212,14 +210,14 @@ std::optional<CloudAccount> LocalCloud::accountById(const std::string& id) {
   json accounts = readJson(root / kAccountsFile, json::object());
   auto it = accounts.find(id);
   if (it == accounts.end() || !it->is_object()) return std::nullopt;
-  return CloudAccount{id, it->value("name", ""), (root / "avatars" / (id + ".svg")).string()};
+  return CloudAccount{id, it->value(kName, ""), (root / kAvatars / (id + kSvg)).string()};
 }
 
 std::optional<CloudAccount> LocalCloud::rememberedAccount() {
   std::string id;
   {
     CloudLock lock(root_);
-    id = readJson(fs::path(root_) / kDeviceFile, json::object()).value("account", "");
+    id = readJson(fs::path(root_) / kDeviceFile, json::object()).value(kAccount, "");
   }
   if (id.empty()) return std::nullopt;
   return accountById(id);
@@ -234,11 +232,11 @@ bool LocalCloud::submitScore(const std::string& leaderboardId, const CloudAccoun
   if (leaderboardId.empty()) return false;
   CloudLock lock(root_);
   if (!lock.held()) return false;
-  fs::path file = fs::path(root_) / "leaderboards" / (hex(leaderboardId) + ".json");
+  fs::path file = fs::path(root_) / kLeaderboards / (hex(leaderboardId) + kJson);
   json board = readJson(file, json::object());
   json& entry = board[account.id];
-  if (entry.is_object() && entry.value("score", INT64_MIN) >= score) return true;
-  entry = {{"name", account.name}, {"score", score}, {"sequence", nextSequence(root_)}};
+  if (entry.is_object() && entry.value(kScore, INT64_MIN) >= score) return true;
+  entry = {{kName, account.name}, {kScore, score}, {kSequence, nextSequence(root_)}};
   return writeJson(file, board);
 }
 
@@ -246,7 +244,7 @@ std::vector<LeaderboardRow> LocalCloud::scores(const std::string& leaderboardId)
   json board;
   {
     CloudLock lock(root_);
-    board = readJson(fs::path(root_) / "leaderboards" / (hex(leaderboardId) + ".json"), json::object());
+    board = readJson(fs::path(root_) / kLeaderboards / (hex(leaderboardId) + kJson), json::object());
   }
   struct Entry {
     LeaderboardRow row;
@@ -255,7 +253,7 @@ std::vector<LeaderboardRow> LocalCloud::scores(const std::string& leaderboardId)
   std::vector<Entry> entries;
   for (auto& [id, e] : board.items()) {
     if (!e.is_object()) continue;
-    entries.push_back({{0, id, e.value("name", ""), e.value("score", int64_t{0})}, e.value("sequence", uint64_t{0})});
+    entries.push_back({{0, id, e.value(kName, ""), e.value(kScore, int64_t{0})}, e.value(kSequence, uint64_t{0})});
   }
   // Best first; of equal scores, the one reached first.
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -273,8 +271,8 @@ std::optional<SavedGameRecord> LocalCloud::openSavedGame(const std::string& play
   if (!validSavedGameName(name)) return std::nullopt;
   CloudLock lock(root_);
   if (!lock.held()) return std::nullopt;
-  fs::path dir = fs::path(root_) / "players" / playerId / "saves";
-  json meta = readJson(dir / (name + ".json"), json::object());
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kSaves;
+  json meta = readJson(dir / (name + kJson), json::object());
   if (meta.empty()) {
     SavedGameRecord fresh;
     fresh.name = name;
@@ -286,8 +284,8 @@ std::optional<SavedGameRecord> LocalCloud::openSavedGame(const std::string& play
 std::optional<SavedGameRecord> LocalCloud::savedGame(const std::string& playerId, const std::string& name) {
   if (!validSavedGameName(name)) return std::nullopt;
   CloudLock lock(root_);
-  fs::path dir = fs::path(root_) / "players" / playerId / "saves";
-  json meta = readJson(dir / (name + ".json"), json::object());
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kSaves;
+  json meta = readJson(dir / (name + kJson), json::object());
   if (meta.empty()) return std::nullopt;
   return savedGameFrom(meta, dir);
 }
@@ -295,9 +293,9 @@ std::optional<SavedGameRecord> LocalCloud::savedGame(const std::string& playerId
 std::optional<std::string> LocalCloud::savedGameData(const std::string& playerId, const std::string& name) {
   if (!validSavedGameName(name)) return std::nullopt;
   CloudLock lock(root_);
-  fs::path dir = fs::path(root_) / "players" / playerId / "saves";
-  if (readJson(dir / (name + ".json"), json::object()).empty()) return std::nullopt;
-  return storage::readWhole((dir / (name + ".bin")).string());
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kSaves;
+  if (readJson(dir / (name + kJson), json::object()).empty()) return std::nullopt;
+  return storage::readWhole((dir / (name + kData)).string());
 }
 
 std::optional<CommitOutcome> LocalCloud::commitSavedGame(const std::string& playerId, const std::string& name,
@@ -306,8 +304,8 @@ std::optional<CommitOutcome> LocalCloud::commitSavedGame(const std::string& play
   if (!validSavedGameName(name)) return std::nullopt;
   CloudLock lock(root_);
   if (!lock.held()) return std::nullopt;
-  fs::path dir = fs::path(root_) / "players" / playerId / "saves";
-  json meta = readJson(dir / (name + ".json"), json::object());
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kSaves;
+  json meta = readJson(dir / (name + kJson), json::object());
   SavedGameRecord stored = meta.empty() ? SavedGameRecord{name} : savedGameFrom(meta, dir);
 
   SavedGameRecord incoming = stored;
@@ -328,13 +326,13 @@ std::optional<CommitOutcome> LocalCloud::commitSavedGame(const std::string& play
   incoming.version = stored.version + 1;
   incoming.modifiedMs = unixMs();
   incoming.sequence = nextSequence(root_);
-  if (!writeBytes(dir / (name + ".bin"), data)) return std::nullopt;
+  if (!writeBytes(dir / (name + kData), data)) return std::nullopt;
   if (change.coverPng) {
-    if (!writeBytes(dir / (name + ".png"), *change.coverPng)) return std::nullopt;
-    incoming.coverPath = (dir / (name + ".png")).string();
+    if (!writeBytes(dir / (name + kPng), *change.coverPng)) return std::nullopt;
+    incoming.coverPath = (dir / (name + kPng)).string();
   }
   // The metadata goes last: until it is written the commit has not happened.
-  if (!writeJson(dir / (name + ".json"), savedGameJson(incoming))) return std::nullopt;
+  if (!writeJson(dir / (name + kJson), savedGameJson(incoming))) return std::nullopt;
   out.record = incoming;
   return out;
 }
@@ -342,10 +340,10 @@ std::optional<CommitOutcome> LocalCloud::commitSavedGame(const std::string& play
 std::vector<SavedGameRecord> LocalCloud::savedGames(const std::string& playerId) {
   std::vector<SavedGameRecord> out;
   CloudLock lock(root_);
-  fs::path dir = fs::path(root_) / "players" / playerId / "saves";
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kSaves;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.path().extension() != ".json") continue;
+    if (e.path().extension() != kJson) continue;
     json meta = readJson(e.path(), json::object());
     if (!meta.empty()) out.push_back(savedGameFrom(meta, dir));
   }
@@ -365,24 +363,24 @@ std::optional<ArchiveRecord> LocalCloud::addArchive(const std::string& playerId,
   r.activeTime = activeTime;
   r.progress = progress;
   r.modifiedMs = unixMs();
-  fs::path dir = fs::path(root_) / "players" / playerId / "archives";
-  if (!writeBytes(dir / (r.id + ".bin"), data)) return std::nullopt;
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kArchives;
+  if (!writeBytes(dir / (r.id + kData), data)) return std::nullopt;
   if (!cover.empty()) {
-    r.coverType = coverType.empty() ? "png" : coverType;
+    r.coverType = coverType.empty() ? kDefaultCoverType : coverType;
     r.coverPath = (dir / (r.id + "." + r.coverType)).string();
     if (!writeBytes(r.coverPath, cover)) return std::nullopt;
   }
-  if (!writeJson(dir / (r.id + ".json"), archiveJson(r))) return std::nullopt;
+  if (!writeJson(dir / (r.id + kJson), archiveJson(r))) return std::nullopt;
   return r;
 }
 
 std::vector<ArchiveRecord> LocalCloud::archives(const std::string& playerId) {
   std::vector<ArchiveRecord> out;
   CloudLock lock(root_);
-  fs::path dir = fs::path(root_) / "players" / playerId / "archives";
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kArchives;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir, ec)) {
-    if (e.path().extension() != ".json") continue;
+    if (e.path().extension() != kJson) continue;
     json meta = readJson(e.path(), json::object());
     if (!meta.empty()) out.push_back(archiveFrom(meta, dir));
   }
@@ -393,8 +391,8 @@ std::vector<ArchiveRecord> LocalCloud::archives(const std::string& playerId) {
 std::optional<ArchiveRecord> LocalCloud::archive(const std::string& playerId, const std::string& id) {
   if (!validArchiveId(id)) return std::nullopt;
   CloudLock lock(root_);
-  fs::path dir = fs::path(root_) / "players" / playerId / "archives";
-  json meta = readJson(dir / (id + ".json"), json::object());
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kArchives;
+  json meta = readJson(dir / (id + kJson), json::object());
   if (meta.empty()) return std::nullopt;
   return archiveFrom(meta, dir);
 }
@@ -402,23 +400,23 @@ std::optional<ArchiveRecord> LocalCloud::archive(const std::string& playerId, co
 std::optional<std::string> LocalCloud::archiveData(const std::string& playerId, const std::string& id) {
   if (!validArchiveId(id)) return std::nullopt;
   CloudLock lock(root_);
-  fs::path dir = fs::path(root_) / "players" / playerId / "archives";
-  if (readJson(dir / (id + ".json"), json::object()).empty()) return std::nullopt;
-  return storage::readWhole((dir / (id + ".bin")).string());
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kArchives;
+  if (readJson(dir / (id + kJson), json::object()).empty()) return std::nullopt;
+  return storage::readWhole((dir / (id + kData)).string());
 }
 
 bool LocalCloud::deleteArchive(const std::string& playerId, const std::string& id) {
   if (!validArchiveId(id)) return false;
   CloudLock lock(root_);
   if (!lock.held()) return false;
-  fs::path dir = fs::path(root_) / "players" / playerId / "archives";
-  json meta = readJson(dir / (id + ".json"), json::object());
+  fs::path dir = fs::path(root_) / kPlayers / playerId / kArchives;
+  json meta = readJson(dir / (id + kJson), json::object());
   if (meta.empty()) return false;
   ArchiveRecord r = archiveFrom(meta, dir);
   std::error_code ec;
   // The summary goes first: without it the archive no longer exists.
-  if (!fs::remove(dir / (id + ".json"), ec)) return false;
-  fs::remove(dir / (id + ".bin"), ec);
+  if (!fs::remove(dir / (id + kJson), ec)) return false;
+  fs::remove(dir / (id + kData), ec);
   if (!r.coverPath.empty()) fs::remove(r.coverPath, ec);
   return true;
 }
