@@ -35,7 +35,7 @@ class AdvertClientTest : public ServicesTest {
     std::vector<std::string> events;
     auto c = makeClient(events);
     c->load("unit");
-    runUntil([&] { return !c->loading(); }, 5);
+    runUntil([&] { return c->loaded() || !events.empty(); }, 5);
     if (!c->loaded()) return events;
     events.clear();
     c->show();
@@ -92,38 +92,44 @@ TEST_F(AdvertClientTest, TheCountdownRunsInRealTimeAndShowsTheScreenAboveAll) {
 }
 
 TEST_F(AdvertClientTest, FailedLoadsWaitLongerEachTimeUntilOneSucceeds) {
-  config.network = NetworkMode::Offline;
-  std::vector<std::string> events;
-  auto c = makeClient(events);
-  std::vector<double> failedAt;
-  // As the game does: ask again at once on every failure.
-  c->setEvents({nullptr, [&](const AdError&) {
-                  failedAt.push_back(worker->now());
-                  c->load("unit");
-                }});
-  std::vector<double> delays;
-  c->load("unit");
-  EXPECT_EQ(c->retryDelay(), 0);
-  for (int i = 0; i < 9; ++i) {
-    size_t n = failedAt.size();
-    ASSERT_TRUE(runUntil([&] { return failedAt.size() > n; }, 120));
-    delays.push_back(c->retryDelay());
+  // Whether the game asks again at once on every failure or leaves the retry to the client,
+  // the attempts come at the same growing intervals.
+  for (bool gameAsksAgain : {true, false}) {
+    SCOPED_TRACE(gameAsksAgain ? "the game asks again" : "the client retries");
+    config.network = NetworkMode::Offline;
+    std::vector<std::string> events;
+    auto c = makeClient(events);
+    std::vector<double> failedAt;
+    c->setEvents({nullptr, [&](const AdError&) {
+                    failedAt.push_back(worker->now());
+                    if (gameAsksAgain) c->load("unit");
+                  }});
+    std::vector<double> delays;
+    c->load("unit");
+    EXPECT_EQ(c->retryDelay(), 0);
+    for (int i = 0; i < 9; ++i) {
+      size_t n = failedAt.size();
+      ASSERT_TRUE(runUntil([&] { return failedAt.size() > n; }, 120));
+      delays.push_back(c->retryDelay());
+    }
+    EXPECT_EQ(delays, (std::vector<double>{1, 2, 4, 8, 16, 32, 60, 60, 60}));
+    // Each gap is the wait plus the attempt itself (under 1.5 s).
+    for (size_t i = 1; i < failedAt.size(); ++i) {
+      double gap = failedAt[i] - failedAt[i - 1];
+      EXPECT_GE(gap, delays[i - 1]) << i;
+      EXPECT_LT(gap, delays[i - 1] + 1.5) << i;
+    }
+    // Back online, the next attempt (after its wait) succeeds and the count starts again.
+    bool loaded = false;
+    c->setEvents({[&] { loaded = true; }, nullptr});
+    c->network().setMode(NetworkMode::Ok);
+    ASSERT_TRUE(runUntil([&] { return loaded; }, 200));  // the attempt under way fails, then one more wait
+    EXPECT_TRUE(c->loaded());
+    EXPECT_EQ(c->retryDelay(), 0);
+    EXPECT_EQ(c->failedLoadsInARow(), 0);
+    c.reset();
+    run(0.1);
   }
-  EXPECT_EQ(delays, (std::vector<double>{1, 2, 4, 8, 16, 32, 60, 60, 60}));
-  // Each gap is the backoff plus the attempt itself (under 1.5 s).
-  for (size_t i = 1; i < failedAt.size(); ++i) {
-    double gap = failedAt[i] - failedAt[i - 1];
-    EXPECT_GE(gap, delays[i - 1]) << i;
-    EXPECT_LT(gap, delays[i - 1] + 1.5) << i;
-  }
-  // Back online, the next load (after its wait) succeeds and the count starts again.
-  bool loaded = false;
-  c->setEvents({[&] { loaded = true; }, nullptr});
-  c->network().setMode(NetworkMode::Ok);
-  c->load("unit");
-  ASSERT_TRUE(runUntil([&] { return loaded; }, 120));
-  EXPECT_EQ(c->retryDelay(), 0);
-  EXPECT_EQ(c->failedLoadsInARow(), 0);
 }
 
 class RecordingListener : public RewardAdListener {

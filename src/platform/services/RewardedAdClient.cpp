@@ -45,13 +45,15 @@ void RewardedAdClient::load(const std::string& adUnitId) {
     failed = false;
   }
   double wait = retryDelay() + o.delay;
-  life_.worker().schedule(wait, [this, deliver = life_.delivery(), generation, failed, error] {
-    deliver([this, generation, failed, error] {
+  life_.worker().schedule(wait, [this, deliver = life_.delivery(), generation, failed, error, adUnitId] {
+    deliver([this, generation, failed, error, adUnitId] {
       if (generation != generation_) return;  // a newer load replaced this advert
       loading_ = false;
       if (failed) {
         ++failures_;
         if (events_.onFailedToLoad) events_.onFailedToLoad(error);
+        // The handler may have asked again; if it did not, the client tries again itself.
+        if (generation == generation_) load(adUnitId);
       } else {
         failures_ = 0;
         loaded_ = true;

@@ -6,9 +6,11 @@
 // handed to the main thread before a handler runs; answers after the client is gone are
 // dropped.
 //
-// A load that follows a failed one waits first, 1 s after the first failure and twice as
-// long after each further one, up to 60 s; a load that succeeds starts the count again. So a
-// game that asks again at once on every failure does not spin while the network is down.
+// After a failed load the client tries again by itself unless the failure handler asked for
+// a load. Either way a load that follows a failed one waits first, 1 s after the first
+// failure and twice as long after each further one, up to 60 s; a load that succeeds starts
+// the count again. So a game that asks again at once on every failure does not spin while
+// the network is down.
 #include <functional>
 #include <string>
 
