@@ -23,8 +23,9 @@ if [ "$sanitize" = 1 ]; then
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 fi
 if [ "$tsan" = 1 ]; then
-  # Only the engine core's tests cross threads (workers posting to the main-thread queue).
+  # The tests that cross threads: workers posting to the main-thread queue (engine core), the
+  # service worker handing store and advert answers over, and writers sharing a cloud folder.
   cmake -S "$root" -B "$root/build-tsan" -DDRAVOLT_WERROR=ON -DDRAVOLT_TSAN=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-  cmake --build "$root/build-tsan" --target test_core -j "$jobs"
-  (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -R 'Thread')
+  cmake --build "$root/build-tsan" --target test_core test_services_platform -j "$jobs"
+  (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -R 'Thread|AdvertClient|PlayGamesClient|HuaweiGameClient')
 fi

@@ -8,6 +8,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextEntry.h"
 #include "platform/ui/UiSystem.h"
 
 namespace dv {
@@ -87,8 +88,17 @@ bool InputSystem::pressPrimary(uint64_t source) {
 }
 
 void InputSystem::keyDown(const SDL_KeyboardEvent& k) {
-  if (k.repeat) return;
   SDL_Keycode key = k.keysym.sym;
+  if (TextReceiver* typing = textentry::receiver()) {
+    // A text field takes Backspace (repeats included) and the letters, which then come
+    // as text input; Enter, Tab and the other keys still work the menus.
+    if (key == SDLK_BACKSPACE) {
+      typing->erase();
+      return;
+    }
+    if (key >= SDLK_SPACE && key < SDLK_DELETE) return;
+  }
+  if (k.repeat) return;
   bool alt = (k.keysym.mod & KMOD_ALT) != 0;
   if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
     if (auto* g = Graphics::current()) g->toggleFullscreen();
@@ -172,6 +182,9 @@ void InputSystem::handleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();  // no key stays stuck down
       break;
     case SDL_KEYDOWN: keyDown(e.key); break;
+    case SDL_TEXTINPUT:
+      if (TextReceiver* typing = textentry::receiver()) typing->typeText(e.text.text);
+      break;
     case SDL_KEYUP: keyUp(e.key); break;
     case SDL_MOUSEBUTTONDOWN:
       if (ui && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
