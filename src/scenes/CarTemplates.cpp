@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include <fmt/format.h>
@@ -11,6 +10,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -63,10 +63,10 @@ struct CarSpec {
 }
 
 json readJson(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw game::AssetError(fmt::format("{}: cannot open the file", path));
+  RegularFile file = readRegularFile(path);
+  if (!file.read()) throw game::AssetError(fmt::format("{}: cannot read the file ({})", path, file.error));
   try {
-    return json::parse(f);
+    return json::parse(file.content);
   } catch (const json::parse_error& e) {
     throw game::AssetError(fmt::format("{}: not valid JSON: {}", path, e.what()));
   }

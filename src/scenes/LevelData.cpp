@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <fmt/format.h>
+
+#include "platform/core/RegularFile.h"
 
 namespace dv {
 
@@ -203,11 +204,11 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
 }
 
 LevelData LevelData::load(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw LevelDataError(fmt::format("{}: cannot open the level file", path));
+  RegularFile file = readRegularFile(path);
+  if (!file.read()) throw LevelDataError(fmt::format("{}: cannot read the level file ({})", path, file.error));
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(f);
+    j = nlohmann::json::parse(file.content);
   } catch (const nlohmann::json::exception& e) {
     // Parse errors, and numbers too large for any type ("1e999"), which the library
     // reports as out of range instead.

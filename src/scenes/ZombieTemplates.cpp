@@ -1,7 +1,6 @@
 #include "scenes/ZombieTemplates.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -117,9 +117,9 @@ Part readPart(const nlohmann::json& j, const std::string& folder, const std::str
 Layout readLayout(const Kind& kind) {
   const std::string folder = std::string("sprites/zombies/") + kind.tag + "/";
   const std::string file = folder + "layout.json";
-  std::ifstream in(resources::assetPath(file));
-  if (!in) throw game::AssetError(file + ": cannot be read");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  RegularFile read = readRegularFile(resources::assetPath(file));
+  if (!read.read()) throw game::AssetError(file + ": cannot be read (" + read.error + ")");
+  nlohmann::json j = nlohmann::json::parse(read.content, nullptr, false);
   if (j.is_discarded() || !j.is_object()) throw game::AssetError(file + ": is not a JSON object");
 
   Layout l;
