@@ -233,6 +233,8 @@ int run(int argc, char** argv) {
   // The game handles its stop signals itself (below), windowed or headless.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (argc >= 2 && (std::string(argv[1]) == "save" || std::string(argv[1]) == "prefs")) return runStore(argc, argv);
+  // From here on a stop signal is noted and the game leaves by its normal exit.
+  installStopSignals();
 
   Options o;
   CLI::App app{
@@ -297,7 +299,6 @@ int run(int argc, char** argv) {
   if (!dataLock) return lockCode;
   dv::storage::setDataDir(dataDir);
   int staleTemporaries = dv::storage::removeStaleTemporaries(dataDir);
-  installStopSignals();
   dv::log::openFile((fs::path(dataDir) / "dravolt.log").string());
   dv::report::setAnalyticsFile((fs::path(dataDir) / "analytics.jsonl").string());
   if (staleTemporaries > 0)
