@@ -1,6 +1,5 @@
 // What the real program does with its data folder: one game per folder, stop signals, files
 // it cannot read, outputs it cannot write and arguments it cannot take.
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -10,16 +9,9 @@
 namespace dv::test {
 namespace {
 
-// True while some process holds the data folder's lock.
-bool lockHeld(const std::string& dataDir) {
-  int fd = ::open((fs::path(dataDir) / "dravolt.lock").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-  ::close(fd);
-  return held;
-}
-
-// True once the run has started its first scene (it writes the scene's analytics event).
+// True once the run has started its first scene (it writes the scene's analytics event), by
+// then it holds the data folder's lock. Probing the lock itself would hold it for a moment
+// and could turn the game away.
 bool playing(const std::string& dataDir) {
   std::error_code ec;
   auto size = fs::file_size(fs::path(dataDir) / "analytics.jsonl", ec);
@@ -34,7 +26,7 @@ TEST(DataFolder, OneGameAtATimeAndTheEditorsWaitForIt) {
   TempDir dir;
   std::string data = dir.file("data");
   Background game(longRun(data), dir.file("game.txt"));
-  ASSERT_TRUE(waitFor([&] { return lockHeld(data) || game.ended(); })) << game.output();
+  ASSERT_TRUE(waitFor([&] { return playing(data) || game.ended(); })) << game.output();
   ASSERT_FALSE(game.ended()) << game.output();
 
   for (int trial = 0; trial < 3; ++trial) {

@@ -21,6 +21,7 @@ void PreferenceStore::ensureLoaded() {
   storage::LoadedEntries loaded = storage::loadEntryFile(path_, storage::kPrefsFormat);
   entries_ = std::move(loaded.entries);
   kept_ = std::move(loaded.kept);
+  unreadable_ = loaded.unreadable;
   wrongTypeWarned_.clear();
   dirty_ = false;
   loaded_ = true;
@@ -124,6 +125,12 @@ void PreferenceStore::reload() {
   std::lock_guard lock(mutex_);
   loaded_ = false;
   ensureLoaded();
+}
+
+bool PreferenceStore::unreadable() {
+  std::lock_guard lock(mutex_);
+  ensureLoaded();
+  return unreadable_;
 }
 
 std::string PreferenceStore::path() {

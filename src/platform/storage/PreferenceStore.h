@@ -37,6 +37,8 @@ class PreferenceStore {
   void reload();
   /// The file behind the store.
   std::string path();
+  /// prefs.json exists but could not be read: the store starts empty and never writes it.
+  bool unreadable();
 
  private:
   PreferenceStore() = default;
@@ -47,6 +49,7 @@ class PreferenceStore {
   std::mutex mutex_;
   bool loaded_ = false;
   bool dirty_ = false;
+  bool unreadable_ = false;
   std::string path_;
   StoreEntries entries_;
   KeptEntries kept_;
