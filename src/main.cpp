@@ -2,10 +2,17 @@
 // writes a JSON report (and a screenshot), plus the save and preference editors.
 #include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,7 +31,11 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/core/RegularFile.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/DataDirLock.h"
+#include "platform/storage/EntryFile.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
 #include "platform/storage/StoreCommand.h"
@@ -38,15 +49,42 @@ namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+// Exit codes (README, "Headless runs"): 0 done (also a stop by SIGTERM, SIGINT or SIGHUP),
+// 1 no frame could be made, 2 bad command line or a file named on it that cannot be read,
+// 3 bad game data, 4 the data folder is in use by another game, 5 an output (report,
+// screenshot, save file, preferences) could not be written.
+constexpr int kExitUsage = 2;
+constexpr int kExitGameData = 3;
+constexpr int kExitFolderInUse = 4;
+constexpr int kExitNotWritten = 5;
+// How long the save and preference editors wait for a game to let go of the data folder.
+constexpr double kEditorLockWait = 2.0;
+// Error messages quote at most this much of an argument.
+constexpr size_t kQuoteLimit = 200;
+
+// Set by the signal handler, read by the main loop: the only thing the handler does.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) { g_stopSignal = signal; }
+
+void installStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  // A second signal while the game is leaving ends it at once.
+  action.sa_flags = SA_RESETHAND;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 struct Options {
   std::string scene;
   bool headless = false;
-  double seconds = -1;
+  std::string seconds;
   std::string input;
   std::string report;
   std::string screenshot;
   std::string dataDir;
-  uint64_t seed = 1;
+  std::string seed = "1";
   std::string store = "none";
   bool autopilot = false;
   std::string until;
@@ -61,25 +99,88 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
+// An argument as error messages show it: in quotes, cut after kQuoteLimit characters.
+std::string shownArgument(const std::string& text) {
+  if (text.size() <= kQuoteLimit) return "\"" + text + "\"";
+  return "\"" + text.substr(0, kQuoteLimit) + "\"... (" + std::to_string(text.size()) + " characters)";
+}
+
+// A finite, non-negative decimal number and nothing else.
+bool parseSeconds(std::string_view text, double& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value) && value >= 0;
+}
+
 // "EVENT" or "EVENT+SECONDS".
 bool parseUntil(const std::string& text, std::string& pattern, double& delay) {
   auto plus = text.rfind('+');
   pattern = text.substr(0, plus);
   delay = 0;
-  if (plus != std::string::npos) {
-    try {
-      size_t used = 0;
-      delay = std::stod(text.substr(plus + 1), &used);
-      if (used != text.size() - plus - 1 || delay < 0) return false;
-    } catch (...) {
-      return false;
-    }
-  }
+  if (plus != std::string::npos && !parseSeconds(std::string_view(text).substr(plus + 1), delay)) return false;
   return !pattern.empty();
 }
 
+bool parseWhole(std::string_view text, auto& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
 bool parseSize(const std::string& text, int& w, int& h) {
-  return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 7680 && h <= 4320;
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::string_view view(text);
+  return parseWhole(view.substr(0, x), w) && parseWhole(view.substr(x + 1), h) && w >= 160 && h >= 120 &&
+         w <= 7680 && h <= 4320;
+}
+
+// Writes a whole output file (report, screenshot). A regular file is replaced atomically; a
+// device or a pipe (/dev/stdout) is written as it is. Every failure is reported.
+bool writeOutput(const std::string& path, std::string_view bytes, std::string& error) {
+  // Outputs go into folders that exist: a mistyped folder is not made.
+  fs::path parent = fs::path(path).parent_path();
+  std::error_code ec;
+  if (!parent.empty() && !fs::is_directory(parent, ec)) {
+    error = "the folder " + shownArgument(parent.string()) + " does not exist";
+    return false;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return dv::storage::writeAtomically(path, bytes, &error);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = path + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// Makes the data folder (synced into its parent when new) and takes its lock.
+std::optional<dv::storage::DataDirLock> lockDataDir(const std::string& dir, double wait, int& code) {
+  std::string error;
+  if (!dv::storage::makeFolder(dir, &error)) {
+    code = fail(kExitUsage, "cannot create the data folder " + shownArgument(dir) + ": " + error);
+    return std::nullopt;
+  }
+  bool busy = false;
+  auto lock = dv::storage::DataDirLock::acquire(dir, wait, &error, &busy);
+  if (!lock) code = fail(busy ? kExitFolderInUse : kExitNotWritten, error);
+  return lock;
 }
 
 nlohmann::json saveSection() {
@@ -111,8 +212,13 @@ int runStore(int argc, char** argv) {
       args.push_back(a);
     }
   }
-  dv::storage::setDataDir(dataDir.empty() ? dv::storage::defaultDataDir() : dataDir);
+  if (dataDir.empty()) dataDir = dv::storage::defaultDataDir();
+  dv::storage::setDataDir(dataDir);
   dv::log::setQuiet(true);
+  // Edits wait a moment for a game on the same folder, then give up rather than race it.
+  int code = 0;
+  auto lock = lockDataDir(dataDir, kEditorLockWait, code);
+  if (!lock) return code;
   return dv::runStoreCommand(store, args, std::cout, std::cerr);
 }
 
@@ -127,7 +233,11 @@ int main(int argc, char** argv) {
 }
 
 int run(int argc, char** argv) {
+  // The game handles its stop signals itself (below), windowed or headless.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (argc >= 2 && (std::string(argv[1]) == "save" || std::string(argv[1]) == "prefs")) return runStore(argc, argv);
+  // From here on a stop signal is noted and the game leaves by its normal exit.
+  installStopSignals();
 
   Options o;
   CLI::App app{
@@ -136,8 +246,7 @@ int run(int argc, char** argv) {
       "for 'dravolt prefs', to read and edit the save file and the preferences."};
   app.add_option("--scene", o.scene, "Scene to start in (default: the start screen), e.g. Level1.1, shopscene, Map, demo");
   app.add_flag("--headless", o.headless, "Run without a window: fixed 1/60 s frames, no sound device");
-  app.add_option("--seconds", o.seconds, "Stop after this many seconds of real (unscaled) time (headless default 60)")
-      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", o.seconds, "Stop after this many seconds of real (unscaled) time (headless default 60)");
   app.add_option("--input", o.input, "JSON input script: [{\"t\": s, \"press\"|\"release\": BUTTON} | {\"t\": s, \"click\": NAME}, ...]");
   app.add_option("--report", o.report, "Write a JSON report of the run to this file");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
@@ -159,48 +268,61 @@ int run(int argc, char** argv) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::ParseError& e) {
-    return fail(2, e.what());
+    // The library's message quotes the bad argument whole.
+    std::string text = e.what();
+    if (text.size() > kQuoteLimit + 100) text = text.substr(0, kQuoteLimit + 100) + "...";
+    return fail(kExitUsage, text);
   }
 
+  double seconds = -1;
+  if (!o.seconds.empty() && !parseSeconds(o.seconds, seconds))
+    return fail(kExitUsage, "--seconds must be a finite number of seconds, 0 or more, got " + shownArgument(o.seconds));
+  uint64_t seed = 0;
+  if (!parseWhole(o.seed, seed))
+    return fail(kExitUsage, "--seed must be a whole number from 0 to 18446744073709551615, got " + shownArgument(o.seed));
   int width = 0, height = 0;
-  if (!parseSize(o.size, width, height)) return fail(2, "--size must be WIDTHxHEIGHT, e.g. 1280x720, got \"" + o.size + "\"");
+  if (!parseSize(o.size, width, height))
+    return fail(kExitUsage, "--size must be WIDTHxHEIGHT from 160x120 to 7680x4320, e.g. 1280x720, got " + shownArgument(o.size));
   std::string untilPattern;
   double untilDelay = 0;
   if (!o.until.empty() && !parseUntil(o.until, untilPattern, untilDelay))
-    return fail(2, "--until must be EVENT or EVENT+SECONDS, got \"" + o.until + "\"");
+    return fail(kExitUsage, "--until must be EVENT or EVENT+SECONDS (finite, 0 or more), got " + shownArgument(o.until));
   if (o.store != "none")
-    return fail(2, "--store " + o.store + ": this build has no services for that store; use --store none");
+    return fail(kExitUsage, "--store " + shownArgument(o.store) + ": this build has no services for that store; use --store none");
   if (!o.assets.empty()) dv::resources::setAssetsDir(o.assets);
   if (!fs::exists(dv::resources::assetPath("levels")))
-    return fail(3, "no game assets found at \"" + dv::resources::assetsDir() + "\" (use --assets)");
+    return fail(kExitGameData, "no game assets found at " + shownArgument(dv::resources::assetsDir()) + " (use --assets)");
 
   // A window needs a display; without one the game runs headless.
   if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     std::fprintf(stderr, "dravolt: no display found, running headless\n");
     o.headless = true;
   }
-  if (o.headless && o.seconds < 0) o.seconds = 60;
+  if (o.headless && seconds < 0) seconds = 60;
 
-  // Data directory, log and analytics.
+  // Data directory (one game per folder), log and analytics.
   std::string dataDir = o.dataDir.empty() ? dv::storage::defaultDataDir() : o.dataDir;
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec) return fail(2, "cannot create the data folder \"" + dataDir + "\": " + ec.message());
+  int lockCode = 0;
+  auto dataLock = lockDataDir(dataDir, 0, lockCode);
+  if (!dataLock) return lockCode;
   dv::storage::setDataDir(dataDir);
+  int staleTemporaries = dv::storage::removeStaleTemporaries(dataDir);
   dv::log::openFile((fs::path(dataDir) / "dravolt.log").string());
   dv::report::setAnalyticsFile((fs::path(dataDir) / "analytics.jsonl").string());
+  if (staleTemporaries > 0)
+    dv::log::info("removed {} temporary file(s) left by an interrupted write in {}", staleTemporaries, dataDir);
   dv::PreferenceStore::instance().reload();
 
   std::optional<dv::InputScript> script;
   if (!o.input.empty()) {
     std::string error;
     script = dv::InputScript::load(o.input, &error);
-    if (!script) return fail(2, error);
+    if (!script) return fail(kExitUsage, error);
   }
 
   dv::EngineConfig config;
   config.headless = o.headless;
-  config.seed = o.seed;
+  config.seed = seed;
   config.dataDir = dataDir;
   dv::Engine engine(config);
 
@@ -213,7 +335,7 @@ int run(int argc, char** argv) {
   if (!graphics && !o.headless) {
     std::fprintf(stderr, "dravolt: no window could be opened, running headless\n");
     o.headless = true;
-    if (o.seconds < 0) o.seconds = 60;
+    if (seconds < 0) seconds = 60;
     graphics = dv::Graphics::createHeadless(width, height);
   }
   if (!graphics) return fail(1, "cannot create the headless frame");
@@ -242,10 +364,14 @@ int run(int argc, char** argv) {
   render.setEnabled(!o.headless);
 
   dv::game::setAutopilot(o.autopilot);
+  size_t unreadableBefore = dv::unreadableFileCount();
   try {
     dv::game::registerGameScenes(engine);
   } catch (const dv::game::AssetError& e) {
-    return fail(3, e.what());
+    // A file of a folder named by --assets that is no regular file (or too large) is a bad
+    // argument; anything else wrong with the data is bad game data.
+    bool unreadable = dv::unreadableFileCount() > unreadableBefore;
+    return fail(unreadable && !o.assets.empty() ? kExitUsage : kExitGameData, e.what());
   }
 
   dv::registerDemoScene(engine);
@@ -255,8 +381,16 @@ int run(int argc, char** argv) {
   if (!engine.scenes().hasScene(first)) {
     std::string known;
     for (const auto& n : engine.scenes().sceneNames()) known += (known.empty() ? "" : ", ") + n;
-    return fail(2, "unknown scene \"" + first + "\" (scenes: " + known + ")");
+    return fail(kExitUsage, "unknown scene " + shownArgument(first) + " (scenes: " + known + ")");
   }
+
+  // Events are kept for the report only; the patterns the run waits for see every event
+  // from the start.
+  dv::report::setEventLimit(o.report.empty() ? 0 : dv::report::kDefaultEventLimit);
+  if (!untilPattern.empty()) dv::report::firstMatch(untilPattern);
+  if (script)
+    for (const auto& entry : script->entries())
+      if (!entry.after.empty()) dv::report::firstMatch(entry.after);
 
   // What the report records as it happens.
   dv::log::setListener([](dv::log::Level level, std::string_view text) {
@@ -289,13 +423,15 @@ int run(int argc, char** argv) {
       if (dt <= 0) dt = 1e-4;
     }
     double next = dv::Time::unscaledTime() + std::min(dt, 1.0 / 3.0);
-    bool lastFrame = o.seconds >= 0 && next >= o.seconds - 1e-9;
+    bool lastFrame = seconds >= 0 && next >= seconds - 1e-9;
+    // A stop signal ends the run after this frame, through the same exit as any other end.
+    if (g_stopSignal) lastFrame = true;
     if (!untilPattern.empty())
       if (auto t = dv::report::firstMatch(untilPattern); t && next >= *t + untilDelay - 1e-9) lastFrame = true;
     if (o.headless && wantShot && lastFrame) render.setEnabled(true);
     player.update(dv::Time::unscaledTime());
     if (player.failed()) {
-      exitCode = fail(2, player.error());
+      exitCode = fail(kExitUsage, player.error());
       break;
     }
     engine.frame(dt);
@@ -304,7 +440,14 @@ int run(int argc, char** argv) {
     pacer.wait();
   }
 
-  if (wantShot && !graphics->savePng(o.screenshot)) std::fprintf(stderr, "dravolt: could not write %s\n", o.screenshot.c_str());
+  if (g_stopSignal) dv::log::info("stopped by signal {}", static_cast<int>(g_stopSignal));
+  if (wantShot) {
+    std::string png, error;
+    if (!graphics->encodePng(png))
+      exitCode = fail(kExitNotWritten, "no frame for the screenshot " + shownArgument(o.screenshot));
+    else if (!writeOutput(o.screenshot, png, error))
+      exitCode = fail(kExitNotWritten, "could not write the screenshot " + shownArgument(o.screenshot) + ": " + error);
+  }
   dv::PreferenceStore::instance().flushIfDirty();
   nlohmann::json report = dv::report::build();
   report["scene"] = engine.scenes().activeSceneName();
@@ -315,10 +458,16 @@ int run(int argc, char** argv) {
     engine.scenes().unloadAll();
     report["save"] = saveSection();
     report["prefs"] = prefsSection();
-    std::ofstream f(o.report);
-    if (!f) return fail(2, "cannot write the report \"" + o.report + "\"");
-    f << report.dump(2) << "\n";
+    std::string error;
+    if (!writeOutput(o.report, report.dump(2) + "\n", error))
+      exitCode = fail(kExitNotWritten, "could not write the report " + shownArgument(o.report) + ": " + error);
+  } else {
+    engine.scenes().unloadAll();
   }
+  dv::PreferenceStore::instance().flushIfDirty();
   dv::log::setListener(nullptr);
+  if (int failed = dv::storage::failedWriteCount(); failed > 0 && exitCode == 0)
+    exitCode = fail(kExitNotWritten, std::to_string(failed) +
+                                         " write(s) of the save file or the preferences failed or were refused; see the log");
   return exitCode;
 }

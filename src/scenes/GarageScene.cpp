@@ -2,7 +2,6 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "frontend/Carousel.h"
@@ -16,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Sprite.h"
@@ -55,8 +55,8 @@ Vec2 vec(const nlohmann::json& j, Vec2 def = {}) {
 UpgradeShop::CarItems carPicture(GameObject* entry, int index) {
   UpgradeShop::CarItems parts;
   std::string dir = "cars/car" + std::to_string(index) + "/";
-  std::ifstream in(resources::assetPath("sprites/" + dir + "layout.json"));
-  nlohmann::json layout = nlohmann::json::parse(in, nullptr, false);
+  RegularFile file = readRegularFile(resources::assetPath("sprites/" + dir + "layout.json"));
+  nlohmann::json layout = nlohmann::json::parse(file.content, nullptr, false);
   if (layout.is_discarded() || !layout.is_object()) {
     log::warn("sprites/{}layout.json: not a JSON object; the garage shows a plain car", dir);
     layout = nlohmann::json::object();

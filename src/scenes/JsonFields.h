@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/core/RegularFile.h"
 
 namespace dv {
 
@@ -26,10 +27,10 @@ class JsonFields {
   /// Reads and parses the file at `path`; `file` (what messages name) defaults to it.
   static json readFile(const std::string& path, const std::string& file = "") {
     const std::string& shown = file.empty() ? path : file;
-    std::ifstream in(path);
-    if (!in) throw Error(fmt::format("{}: cannot open the file", shown));
+    RegularFile in = readRegularFile(path);
+    if (!in.read()) throw Error(fmt::format("{}: cannot read the file ({})", shown, in.error));
     try {
-      return json::parse(in);
+      return json::parse(in.content);
     } catch (const json::exception& e) {
       // Parse errors, and numbers too large for any type ("1e999"), which the library
       // reports as out of range instead.

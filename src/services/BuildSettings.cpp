@@ -1,10 +1,10 @@
 #include "services/BuildSettings.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Resources.h"
 #include "services/ServiceKeys.h"
 
@@ -51,12 +51,12 @@ void readString(const nlohmann::json& doc, const std::string& path, const char* 
 
 BuildSettings BuildSettings::load(const std::string& path, std::string* errors) {
   BuildSettings s;
-  std::ifstream in(path);
-  if (!in) {
-    note(errors, path + ": cannot be read; using the default build settings");
+  RegularFile file = readRegularFile(path);
+  if (!file.read()) {
+    note(errors, file.error + "; using the default build settings");
     return s;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(file.content, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     note(errors, path + ": not a JSON object; using the default build settings");
     return s;

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the real dravolt binary in a fresh data folder and reads what it wrote.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -70,6 +72,72 @@ inline RunResult runDravolt(const std::vector<std::string>& args, const std::str
     if (f) r.report = nlohmann::json::parse(f, nullptr, false);
   }
   return r;
+}
+
+/// A dravolt running beside the test, its output going to a file.
+class Background {
+ public:
+  Background(const std::vector<std::string>& args, std::string outputPath) : outputPath_(std::move(outputPath)) {
+    std::vector<std::string> all{DRAVOLT_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    pid_ = fork();
+    if (pid_ == 0) {
+      int fd = ::open(outputPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+      }
+      std::vector<char*> argv;
+      for (auto& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~Background() {
+    if (pid_ > 0 && !done_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t pid() const { return pid_; }
+  void signal(int sig) const { kill(pid_, sig); }
+  /// Waits for the end; the exit code, or 128 + signal when killed.
+  int wait() {
+    if (!done_) {
+      waitpid(pid_, &status_, 0);
+      done_ = true;
+    }
+    return code();
+  }
+  /// True once the program has ended (without waiting for it).
+  bool ended() {
+    if (!done_ && waitpid(pid_, &status_, WNOHANG) == pid_) done_ = true;
+    return done_;
+  }
+  std::string output() const {
+    std::ifstream f(outputPath_);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+
+ private:
+  int code() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_); }
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool done_ = false;
+  std::string outputPath_;
+};
+
+/// Polls `ready` every 20 ms, at most `tries` times.
+template <class Ready>
+bool waitFor(Ready ready, int tries = 3000) {
+  for (int i = 0; i < tries; ++i) {
+    if (ready()) return true;
+    usleep(20000);
+  }
+  return false;
 }
 
 /// Events of one type from a report.

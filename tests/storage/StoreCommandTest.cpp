@@ -112,5 +112,22 @@ TEST_F(StoreCommandTest, FailedWriteExitsNonZeroAndKeepsTheFile) {
   EXPECT_EQ(run("save", {"get", "MoneyAmount"}).out, "1\n");
 }
 
+TEST_F(StoreCommandTest, AFileThatCannotBeReadIsNeitherListedAsEmptyNorReplaced) {
+  std::filesystem::create_directory(dir / ".dted.sf");
+  std::filesystem::create_symlink(dir / "nowhere", dir / "prefs.json");
+  for (const char* store : {"save", "prefs"}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, std::vector<std::string>{"set", "MoneyAmount", "int", "5"}}) {
+      CommandResult r = run(store, args);
+      EXPECT_EQ(r.code, 1) << store << " " << args[0];
+      EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
+      EXPECT_TRUE(r.out.empty());
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir / ".dted.sf"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "prefs.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+}
+
 }  // namespace
 }  // namespace dv::test

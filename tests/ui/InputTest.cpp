@@ -1,9 +1,14 @@
 // Input scripts, key bindings and menu keys pressing the on-screen buttons.
 #include "UiFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 
@@ -289,6 +294,51 @@ TEST(InputBindingsFile, OverridesAndErrors) {
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     EXPECT_EQ(b.keyboard, before.keyboard);  // nothing half applied
   }
+}
+
+TEST(InputBindingsFile, ControlsThatAreNoFileFallBackToTheDefaults) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("dravolt-controls-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::create_symlink("/dev/zero", dir / "zero.json");
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0644), 0);
+  fs::create_directory(dir / "folder.json");
+  {
+    std::ofstream big(dir / "big.json");
+    big << "{\"keyboard\": {}}" << std::string(kReadLimit, ' ');
+  }
+  struct Case {
+    const char* name;
+    const char* expected;
+  } cases[] = {{"zero.json", "character device"}, {"fifo.json", "a FIFO"}, {"folder.json", "a folder"},
+               {"big.json", "limit of 4 MiB"}};
+  for (const auto& c : cases) {
+    InputBindings b = InputBindings::defaults();
+    std::string error;
+    EXPECT_FALSE(b.applyFile((dir / c.name).string(), &error)) << c.name;  // returns at once, no hang
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_EQ(b.keyboard, InputBindings::defaults().keyboard);
+  }
+  std::string error;
+  InputBindings b = InputBindings::defaults();
+  EXPECT_TRUE(b.applyFile((dir / "missing.json").string(), &error)) << "a missing file is no error";
+  fs::remove_all(dir);
+}
+
+TEST(InputBindingsFile, AnUnknownButtonIsNamedInAWarning) {
+  std::vector<std::string> warnings;
+  log::setQuiet(true);
+  log::setListener([&](log::Level level, std::string_view text) {
+    if (level >= log::Level::Warning) warnings.emplace_back(text);
+  });
+  InputBindings b = InputBindings::defaults();
+  std::string error;
+  EXPECT_TRUE(b.applyJson(R"({"keyboard": {"gas": ["K"], "jumpp": ["J"]}})", "c.json", &error)) << error;
+  log::setListener(nullptr);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_NE(warnings[0].find("\"jumpp\""), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("c.json"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/core/Report.h"
 
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -12,12 +13,16 @@ namespace dv::report {
 
 namespace {
 struct State {
-  nlohmann::json events = nlohmann::json::array();
-  long lastToast = -1;  // index of the last toast event, -1 after any other toast-breaking call
+  std::deque<nlohmann::json> events;
+  size_t limit = kDefaultEventLimit;
+  size_t dropped = 0;  // events dropped from the front; an event's number is dropped + index
+  nlohmann::json cache = nlohmann::json::array();
+  bool cacheStale = false;
+  long lastToast = -1;  // number of the last toast event, -1 after any other toast-breaking call
   std::string lastToastText;
   double lastToastSeconds = 0;
   std::vector<std::pair<std::string, Section>> sections;
-  struct Scan { size_t next = 0; std::optional<double> found; };
+  struct Scan { std::optional<double> found; };
   std::map<std::string, Scan, std::less<>> scans;
   std::string analyticsFile;
 };
@@ -37,25 +42,40 @@ bool matches(const nlohmann::json& e, std::string_view pattern) {
     if (e.contains(field) && e[field].is_string() && e[field].get<std::string>() == name) return true;
   return false;
 }
+
+void trim(State& s) {
+  while (s.events.size() > s.limit) {
+    s.events.pop_front();
+    ++s.dropped;
+  }
+}
 }  // namespace
 
 void event(const std::string& type, nlohmann::json data) {
+  State& s = st();
   nlohmann::json e = {{"t", now()}, {"type", type}};
   if (data.is_object())
     for (auto& [k, v] : data.items()) e[k] = v;
-  st().events.push_back(std::move(e));
+  // Patterns already asked for see every event, even one about to be dropped.
+  for (auto& [pattern, scan] : s.scans)
+    if (!scan.found && matches(e, pattern)) scan.found = e.value("t", 0.0);
+  s.events.push_back(std::move(e));
+  s.cacheStale = true;
+  trim(s);
 }
 
 void toast(const std::string& text, double seconds) {
   State& s = st();
-  if (s.lastToast >= 0 && static_cast<size_t>(s.lastToast) < s.events.size() && s.lastToastText == text &&
+  long index = s.lastToast - static_cast<long>(s.dropped);
+  if (s.lastToast >= 0 && index >= 0 && static_cast<size_t>(index) < s.events.size() && s.lastToastText == text &&
       s.lastToastSeconds == seconds) {
-    auto& e = s.events[static_cast<size_t>(s.lastToast)];
+    auto& e = s.events[static_cast<size_t>(index)];
     e["count"] = e.value("count", 1) + 1;
+    s.cacheStale = true;
     return;
   }
   event("toast", {{"text", text}, {"seconds", seconds}, {"count", 1}});
-  s.lastToast = static_cast<long>(s.events.size()) - 1;
+  s.lastToast = static_cast<long>(s.dropped + s.events.size()) - 1;
   s.lastToastText = text;
   s.lastToastSeconds = seconds;
 }
@@ -73,24 +93,43 @@ std::optional<double> firstMatch(std::string_view pattern) {
   State& s = st();
   auto it = s.scans.find(pattern);
   if (it == s.scans.end()) it = s.scans.emplace(std::string(pattern), State::Scan{}).first;
+  else
+    return it->second.found;
+  // A new pattern looks through the events kept so far; later events update it as they come.
   auto& scan = it->second;
-  if (scan.found) return scan.found;
-  for (; scan.next < s.events.size(); ++scan.next) {
-    const auto& e = s.events[scan.next];
+  for (const auto& e : s.events)
     if (matches(e, pattern)) {
       scan.found = e.value("t", 0.0);
-      return scan.found;
+      break;
     }
-  }
-  return std::nullopt;
+  return scan.found;
 }
 
 size_t eventCount() { return st().events.size(); }
-const nlohmann::json& events() { return st().events; }
+
+const nlohmann::json& events() {
+  State& s = st();
+  if (s.cacheStale) {
+    s.cache = nlohmann::json::array();
+    for (const auto& e : s.events) s.cache.push_back(e);
+    s.cacheStale = false;
+  }
+  return s.cache;
+}
+
+void setEventLimit(size_t limit) {
+  State& s = st();
+  s.limit = limit;
+  trim(s);
+  s.cacheStale = true;
+}
+
+size_t droppedEventCount() { return st().dropped; }
 
 nlohmann::json build() {
   nlohmann::json out = nlohmann::json::object();
-  out["events"] = st().events;
+  out["events"] = events();
+  if (st().dropped > 0) out["events_dropped"] = st().dropped;
   for (auto& [name, fill] : st().sections) {
     if (!fill) continue;
     nlohmann::json v = fill();
@@ -101,7 +140,10 @@ nlohmann::json build() {
 
 void clear() {
   State& s = st();
-  s.events = nlohmann::json::array();
+  s.events.clear();
+  s.dropped = 0;
+  s.cache = nlohmann::json::array();
+  s.cacheStale = false;
   s.lastToast = -1;
   s.scans.clear();
   s.sections.clear();

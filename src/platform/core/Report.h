@@ -20,8 +20,15 @@ void setSection(const std::string& name, Section fill);
 /// Real time of the first event matching a pattern: an event type ("level_finished"), or
 /// type + ":" + name ("scene_load:Level1.2"), or "menu:" + role.
 std::optional<double> firstMatch(std::string_view pattern);
+/// Events recorded so far (at most the limit; the oldest go first).
 size_t eventCount();
 const nlohmann::json& events();
+/// The most events kept; older ones are dropped and counted in the report as
+/// "events_dropped". Matching (firstMatch) sees every event, kept or not, once its pattern
+/// was asked for.
+inline constexpr size_t kDefaultEventLimit = 100000;
+void setEventLimit(size_t limit);
+size_t droppedEventCount();
 nlohmann::json build();
 void clear();
 /// Whether analytics events are also written to a JSON-lines file.

@@ -1,11 +1,10 @@
 #include "platform/input/InputBindings.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace dv {
 
@@ -78,6 +77,10 @@ bool InputBindings::applyJson(const std::string& text, const std::string& source
                                          std::string_view(section) == "keyboard" ? "key" : "gamepad control", name));
         names.push_back(std::move(name));
       }
+      if (!defaults().keyboard.count(it.key()) && !defaults().gamepad.count(it.key()))
+        log::warn("controls \"{}\": field \"{}\": \"{}\" is not a button the game binds by default; it only "
+                  "works where an on-screen button of that name is shown",
+                  source, field, it.key());
       target[it.key()] = std::move(names);
     }
   }
@@ -86,16 +89,13 @@ bool InputBindings::applyJson(const std::string& text, const std::string& source
 }
 
 bool InputBindings::applyFile(const std::string& path, std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    if (error) *error = fmt::format("controls \"{}\": cannot be read", path);
+  RegularFile file = readRegularFile(path);
+  if (file.missing()) return true;
+  if (!file.read()) {
+    if (error) *error = fmt::format("controls \"{}\": cannot be read ({})", path, file.error);
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return applyJson(ss.str(), path, error);
+  return applyJson(file.content, path, error);
 }
 
 std::vector<std::string> InputBindings::buttonsForKey(SDL_Keycode key) const {

@@ -1,12 +1,11 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/Report.h"
 #include "platform/ui/Button.h"
 
@@ -38,14 +37,12 @@ const char* InputScript::buttonObject(std::string_view name) {
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    if (error) *error = fmt::format("input script \"{}\": cannot be read", path);
+  RegularFile file = readRegularFile(path);
+  if (!file.read()) {
+    if (error) *error = fmt::format("input script \"{}\": cannot be read ({})", path, file.error);
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str(), path, error);
+  return parse(file.content, path, error);
 }
 
 std::optional<InputScript> InputScript::parse(std::string_view text, const std::string& source, std::string* error) {

@@ -186,6 +186,51 @@ SDL_Surface* Graphics::frameSurface() {
   return kept_;
 }
 
+namespace {
+// An SDL stream that appends whatever is written to a string.
+SDL_RWops* stringWriter(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+}  // namespace
+
+bool Graphics::encodePng(std::string& out) {
+  out.clear();
+  SDL_Surface* s = frameSurface();
+  bool temporary = false;
+  if (!s && renderer_) {
+    s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+    temporary = s != nullptr;
+  }
+  if (!s) {
+    log::warn("render: no frame to encode");
+    return false;
+  }
+  SDL_RWops* rw = stringWriter(out);
+  bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+  if (!ok) log::warn("render: cannot encode the frame: {}", IMG_GetError());
+  if (temporary) SDL_FreeSurface(s);
+  return ok;
+}
+
 bool Graphics::savePng(const std::string& path) {
   SDL_Surface* s = frameSurface();
   bool temporary = false;

@@ -67,6 +67,8 @@ class Graphics {
   void setKeepFrames(bool on) { keepFrames_ = on; }
   /// Writes the last finished frame (or the one being drawn, before any frame finished).
   bool savePng(const std::string& path);
+  /// The last frame as PNG bytes in `out`; false (logged) when there is no frame.
+  bool encodePng(std::string& out);
   /// The last finished frame as RGBA pixels (owned by Graphics), or null.
   SDL_Surface* frameSurface();
 

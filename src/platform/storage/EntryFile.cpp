@@ -2,13 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace dv {
@@ -61,6 +65,22 @@ std::optional<StoreEntry> decodeEntry(const json& j, const char*& why) {
   return std::nullopt;
 }
 
+// Paths whose file exists but could not be read, with whether a refused write was logged.
+std::mutex g_blockedMutex;
+std::map<std::string, bool> g_blocked;
+std::atomic<int> g_failedWrites{0};
+
+// Returns true when the path was not blocked before (so the caller names the problem once).
+bool block(const std::string& path) {
+  std::lock_guard lock(g_blockedMutex);
+  return g_blocked.emplace(path, false).second;
+}
+
+void unblock(const std::string& path) {
+  std::lock_guard lock(g_blockedMutex);
+  g_blocked.erase(path);
+}
+
 std::string corruptName(const fs::path& path) {
   std::string base = path.string() + ".corrupt-" + utcStamp();
   std::string name = base;
@@ -80,7 +100,7 @@ std::string utcStamp() {
   return buf;
 }
 
-std::string encodeEntries(std::string_view format, const StoreEntries& entries) {
+std::string encodeEntries(std::string_view format, const StoreEntries& entries, const KeptEntries& kept) {
   json doc = json::object();
   doc["format"] = format;
   doc["version"] = kEntryFileVersion;
@@ -91,12 +111,17 @@ std::string encodeEntries(std::string_view format, const StoreEntries& entries) 
     else
       out[key] = json{{"string", entry.asString()}};
   }
+  for (const auto& [key, text] : kept) {
+    if (entries.count(key)) continue;
+    json value = json::parse(text, nullptr, false);
+    if (!value.is_discarded()) out[key] = std::move(value);
+  }
   // Text that is not UTF-8 cannot go into JSON as it is; its bad bytes become U+FFFD.
   return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::optional<StoreEntries> decodeEntries(std::string_view format, std::string_view bytes,
-                                          const std::string& label, std::string* why) {
+                                          const std::string& label, std::string* why, KeptEntries* kept) {
   auto fail = [&](std::string text) -> std::optional<StoreEntries> {
     if (why) *why = std::move(text);
     return std::nullopt;
@@ -122,17 +147,37 @@ std::optional<StoreEntries> decodeEntries(std::string_view format, std::string_v
     const char* reason = "";
     if (auto entry = decodeEntry(it.value(), reason))
       entries.emplace(it.key(), std::move(*entry));
-    else
+    else if (kept) {
+      kept->insert_or_assign(it.key(), it.value().dump());
+      log::warn("{}: entry \"{}\" cannot be used by this version ({}); kept in the file as it is", label, it.key(),
+                reason);
+    } else {
       log::warn("{}: entry \"{}\" skipped ({})", label, it.key(), reason);
+    }
   }
   return entries;
 }
 
-StoreEntries loadEntryFile(const std::string& path, std::string_view format) {
-  auto bytes = readWhole(path);
-  if (!bytes) return {};
+LoadedEntries loadEntryFile(const std::string& path, std::string_view format) {
+  LoadedEntries out;
+  RegularFile file = readRegularFile(path);
+  if (!file.read()) {
+    if (file.missing()) {
+      unblock(path);
+      return out;
+    }
+    out.unreadable = true;
+    if (block(path))
+      log::error("{}; it is left as it is and the game carries on without it (nothing is written to it)", file.error);
+    return out;
+  }
+  unblock(path);
   std::string why;
-  if (auto entries = decodeEntries(format, *bytes, path, &why)) return std::move(*entries);
+  if (auto entries = decodeEntries(format, file.content, path, &why, &out.kept)) {
+    out.entries = std::move(*entries);
+    return out;
+  }
+  out.kept.clear();
 
   std::string aside = corruptName(path);
   std::error_code ec;
@@ -142,21 +187,47 @@ StoreEntries loadEntryFile(const std::string& path, std::string_view format) {
   else
     log::warn("{} cannot be read ({}); moved aside as {} and starting empty", path, why,
               fs::path(aside).filename().string());
-  return {};
+  return out;
 }
 
 StoreEntries peekEntryFile(const std::string& path, std::string_view format) {
-  auto bytes = readWhole(path);
-  if (!bytes) return {};
+  RegularFile file = readRegularFile(path);
+  if (!file.read()) {
+    if (!file.missing()) log::warn("{}", file.error);
+    return {};
+  }
   std::string why;
-  if (auto entries = decodeEntries(format, *bytes, path, &why)) return std::move(*entries);
+  if (auto entries = decodeEntries(format, file.content, path, &why)) return std::move(*entries);
   log::warn("{} cannot be read ({})", path, why);
   return {};
 }
 
+bool refuseWrite(const std::string& path) {
+  bool first = false;
+  {
+    std::lock_guard lock(g_blockedMutex);
+    auto it = g_blocked.find(path);
+    if (it == g_blocked.end()) return false;
+    first = !it->second;
+    it->second = true;
+  }
+  countFailedWrite();
+  if (first) log::error("{} not written: it exists but could not be read, so it is kept as it is", path);
+  return true;
+}
+
+int failedWriteCount() { return g_failedWrites; }
+void countFailedWrite() { ++g_failedWrites; }
+
 bool saveEntryFile(const std::string& path, std::string_view format, const StoreEntries& entries,
-                   std::string* error) {
-  return writeAtomically(path, encodeEntries(format, entries), error);
+                   std::string* error, const KeptEntries& kept) {
+  if (refuseWrite(path)) {
+    if (error) *error = path + " could not be read, so it is not written";
+    return false;
+  }
+  if (writeAtomically(path, encodeEntries(format, entries, kept), error)) return true;
+  countFailedWrite();
+  return false;
 }
 
 }  // namespace dv::storage

@@ -18,7 +18,11 @@ PreferenceStore& PreferenceStore::instance() {
 void PreferenceStore::ensureLoaded() {
   if (loaded_) return;
   path_ = storage::dataPath(kFileName);
-  entries_ = storage::loadEntryFile(path_, storage::kPrefsFormat);
+  storage::LoadedEntries loaded = storage::loadEntryFile(path_, storage::kPrefsFormat);
+  entries_ = std::move(loaded.entries);
+  kept_ = std::move(loaded.kept);
+  unreadable_ = loaded.unreadable;
+  wrongTypeWarned_.clear();
   dirty_ = false;
   loaded_ = true;
 }
@@ -29,14 +33,27 @@ void PreferenceStore::set(const std::string& key, StoreEntry entry) {
   auto it = entries_.find(key);
   if (it != entries_.end() && it->second == entry) return;
   entries_.insert_or_assign(key, std::move(entry));
+  kept_.erase(key);
   dirty_ = true;
+}
+
+// The entry under `key` when it has the wanted type; a key of the other type is warned about
+// once.
+const StoreEntry* PreferenceStore::typed(const std::string& key, bool wantInt) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return nullptr;
+  if (it->second.isInt() == wantInt) return &it->second;
+  if (wrongTypeWarned_.insert(key).second)
+    log::warn("{}: entry \"{}\" holds {} where {} is expected; the default is used", path_, key,
+              wantInt ? "a string" : "an int", wantInt ? "an int" : "a string");
+  return nullptr;
 }
 
 int PreferenceStore::getInt(const std::string& key, int def) {
   std::lock_guard lock(mutex_);
   ensureLoaded();
-  auto it = entries_.find(key);
-  return it != entries_.end() && it->second.isInt() ? it->second.asInt() : def;
+  const StoreEntry* e = typed(key, true);
+  return e ? e->asInt() : def;
 }
 
 void PreferenceStore::setInt(const std::string& key, int value) { set(key, StoreEntry(value)); }
@@ -44,8 +61,8 @@ void PreferenceStore::setInt(const std::string& key, int value) { set(key, Store
 std::string PreferenceStore::getString(const std::string& key, const std::string& def) {
   std::lock_guard lock(mutex_);
   ensureLoaded();
-  auto it = entries_.find(key);
-  return it != entries_.end() && it->second.isString() ? it->second.asString() : def;
+  const StoreEntry* e = typed(key, false);
+  return e ? e->asString() : def;
 }
 
 void PreferenceStore::setString(const std::string& key, const std::string& value) { set(key, StoreEntry(value)); }
@@ -53,8 +70,8 @@ void PreferenceStore::setString(const std::string& key, const std::string& value
 bool PreferenceStore::getBool(const std::string& key, bool def) {
   std::lock_guard lock(mutex_);
   ensureLoaded();
-  auto it = entries_.find(key);
-  return it != entries_.end() && it->second.isInt() ? it->second.asInt() == 1 : def;
+  const StoreEntry* e = typed(key, true);
+  return e ? e->asInt() == 1 : def;
 }
 
 void PreferenceStore::setBool(const std::string& key, bool value) { set(key, StoreEntry(value ? 1 : 0)); }
@@ -68,7 +85,7 @@ bool PreferenceStore::hasKey(const std::string& key) {
 void PreferenceStore::deleteKey(const std::string& key) {
   std::lock_guard lock(mutex_);
   ensureLoaded();
-  if (entries_.erase(key) != 0) dirty_ = true;
+  if (entries_.erase(key) + kept_.erase(key) != 0) dirty_ = true;
 }
 
 StoreEntries PreferenceStore::entries() {
@@ -78,8 +95,9 @@ StoreEntries PreferenceStore::entries() {
 }
 
 bool PreferenceStore::flushLocked() {
+  if (storage::refuseWrite(path_)) return false;
   std::string error;
-  if (!storage::saveEntryFile(path_, storage::kPrefsFormat, entries_, &error)) {
+  if (!storage::saveEntryFile(path_, storage::kPrefsFormat, entries_, &error, kept_)) {
     log::error("preferences not written: {}", error);
     return false;
   }
@@ -107,6 +125,12 @@ void PreferenceStore::reload() {
   std::lock_guard lock(mutex_);
   loaded_ = false;
   ensureLoaded();
+}
+
+bool PreferenceStore::unreadable() {
+  std::lock_guard lock(mutex_);
+  ensureLoaded();
+  return unreadable_;
 }
 
 std::string PreferenceStore::path() {

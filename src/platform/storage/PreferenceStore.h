@@ -1,8 +1,11 @@
 #pragma once
 // The small process-wide preference store (interface positions, one-time flags, counters),
 // kept as "prefs.json" in the data folder. Reads and writes act on memory at once; flush()
-// writes the pending changes to disk. Bools are stored as the int 1 or 0.
+// writes the pending changes to disk. Bools are stored as the int 1 or 0. Entries this build
+// cannot decode are kept and written back untouched; a prefs.json that exists but cannot be
+// read is never written (see EntryFile.h).
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/storage/StoreEntry.h"
@@ -34,6 +37,8 @@ class PreferenceStore {
   void reload();
   /// The file behind the store.
   std::string path();
+  /// prefs.json exists but could not be read: the store starts empty and never writes it.
+  bool unreadable();
 
  private:
   PreferenceStore() = default;
@@ -44,8 +49,12 @@ class PreferenceStore {
   std::mutex mutex_;
   bool loaded_ = false;
   bool dirty_ = false;
+  bool unreadable_ = false;
   std::string path_;
   StoreEntries entries_;
+  KeptEntries kept_;
+  std::set<std::string, std::less<>> wrongTypeWarned_;
+  const StoreEntry* typed(const std::string& key, bool wantInt);
 };
 
 }  // namespace dv

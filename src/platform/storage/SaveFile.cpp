@@ -11,30 +11,56 @@
 
 namespace dv {
 
-SaveFile::SaveFile(const std::string& fileName)
-    : path_(storage::resolvePath(fileName)), entries_(storage::loadEntryFile(path_, storage::kSaveFormat)) {}
+SaveFile::SaveFile(const std::string& fileName) : path_(storage::resolvePath(fileName)) {
+  storage::LoadedEntries loaded = storage::loadEntryFile(path_, storage::kSaveFormat);
+  entries_ = std::move(loaded.entries);
+  kept_ = std::move(loaded.kept);
+  unreadable_ = loaded.unreadable;
+}
+
+void SaveFile::warnWrongType(const std::string& key, const StoreEntry& entry, const char* wanted) const {
+  if (wrongTypeWarned_.insert(key).second)
+    log::warn("{}: entry \"{}\" holds {} where {} is expected; the default is used", path_, key,
+              entry.isInt() ? "an int" : "a string", wanted);
+}
 
 int SaveFile::loadInt(const std::string& key, int def) const {
   auto it = entries_.find(key);
-  return it != entries_.end() && it->second.isInt() ? it->second.asInt() : def;
+  if (it == entries_.end()) return def;
+  if (it->second.isInt()) return it->second.asInt();
+  warnWrongType(key, it->second, "an int");
+  return def;
 }
 
 std::string SaveFile::loadString(const std::string& key, const std::string& def) const {
   auto it = entries_.find(key);
-  return it != entries_.end() && it->second.isString() ? it->second.asString() : def;
+  if (it == entries_.end()) return def;
+  if (it->second.isString()) return it->second.asString();
+  warnWrongType(key, it->second, "a string");
+  return def;
 }
 
-void SaveFile::saveInt(const std::string& key, int value) { entries_[key] = StoreEntry(value); }
+void SaveFile::saveInt(const std::string& key, int value) {
+  kept_.erase(key);
+  entries_[key] = StoreEntry(value);
+}
 
-void SaveFile::saveString(const std::string& key, const std::string& value) { entries_[key] = StoreEntry(value); }
+void SaveFile::saveString(const std::string& key, const std::string& value) {
+  kept_.erase(key);
+  entries_[key] = StoreEntry(value);
+}
 
 bool SaveFile::hasKey(const std::string& key) const { return entries_.count(key) != 0; }
 
-void SaveFile::remove(const std::string& key) { entries_.erase(key); }
+void SaveFile::remove(const std::string& key) {
+  entries_.erase(key);
+  kept_.erase(key);
+}
 
 bool SaveFile::sync() {
+  if (storage::refuseWrite(path_)) return false;
   std::string error;
-  if (storage::saveEntryFile(path_, storage::kSaveFormat, entries_, &error)) return true;
+  if (storage::saveEntryFile(path_, storage::kSaveFormat, entries_, &error, kept_)) return true;
   log::error("save file not written: {}", error);
   return false;
 }
@@ -67,9 +93,11 @@ std::vector<uint8_t> SaveFile::fileReadBytes(const std::string& path) {
 }
 
 bool SaveFile::fileWriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (storage::refuseWrite(storage::resolvePath(path))) return false;
   std::string error;
   std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (storage::writeAtomically(storage::resolvePath(path), view, &error)) return true;
+  storage::countFailedWrite();
   log::error("save file not replaced: {}", error);
   return false;
 }

@@ -49,6 +49,7 @@ struct Backend {
   virtual void remove(const std::string& key) = 0;
   virtual bool write() = 0;
   virtual std::string path() = 0;
+  virtual bool unreadable() = 0;
 };
 
 struct SaveBackend : Backend {
@@ -63,6 +64,7 @@ struct SaveBackend : Backend {
   void remove(const std::string& key) override { file.remove(key); }
   bool write() override { return file.sync(); }
   std::string path() override { return file.path(); }
+  bool unreadable() override { return file.unreadable(); }
 };
 
 struct PrefsBackend : Backend {
@@ -78,6 +80,7 @@ struct PrefsBackend : Backend {
   void remove(const std::string& key) override { store.deleteKey(key); }
   bool write() override { return store.flush(); }
   std::string path() override { return store.path(); }
+  bool unreadable() override { return store.unreadable(); }
 };
 
 }  // namespace
@@ -129,6 +132,12 @@ int runStoreCommand(const std::string& store, const std::vector<std::string>& ar
     backend = std::make_unique<SaveBackend>();
   else
     backend = std::make_unique<PrefsBackend>();
+
+  // A file that is there but cannot be read is neither shown as empty nor replaced.
+  if (backend->unreadable()) {
+    err << "cannot read " << backend->path() << "; it is left as it is (see the message above)\n";
+    return 1;
+  }
 
   if (command == "list") {
     for (const auto& [key, entry] : backend->entries())

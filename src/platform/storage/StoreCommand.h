@@ -5,7 +5,8 @@
 //   get KEY                      the value (exit 1 with "no entry KEY" when absent)
 //   set KEY int|string VALUE     store one entry
 //   unset KEY                    remove one entry (exit 1 when absent)
-// Bad usage exits with 2 and one line on `err` naming the problem; a failed write exits 1.
+// Bad usage exits with 2 and one line on `err` naming the problem; a failed write, or a file
+// that exists but cannot be read (which is then left untouched), exits 1.
 #include <ostream>
 #include <string>
 #include <vector>

@@ -34,4 +34,8 @@ struct StoreEntry {
 /// Entries by key, sorted; keys are case-sensitive.
 using StoreEntries = std::map<std::string, StoreEntry, std::less<>>;
 
+/// Entries this build cannot decode (a type from a newer version, an int out of range), by
+/// key, each as its JSON text exactly as read; they are written back untouched.
+using KeptEntries = std::map<std::string, std::string, std::less<>>;
+
 }  // namespace dv
