@@ -63,8 +63,7 @@ GameHarness::GameHarness(int width, int height) {
   render_->addPreRenderHook([eachWorld] { eachWorld([](PhysicsWorld& w) { w.beginInterpolatedRender(Time::interpolation()); }); });
   render_->addPostRenderHook([eachWorld] { eachWorld([](PhysicsWorld& w) { w.endInterpolatedRender(); }); });
   render_->setEnabled(false);
-  game::setAutopilot(true);
-  game::registerGameScenes(*engine_);
+  game::registerGameScenes(*engine_, {.autopilot = true});
 }
 
 GameHarness::~GameHarness() {

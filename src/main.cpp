@@ -229,9 +229,8 @@ int run(int argc, char** argv) {
   // A headless run draws only the frames it shows (the last one, for --screenshot).
   render.setEnabled(!o.headless);
 
-  dv::game::setAutopilot(o.autopilot);
   try {
-    dv::game::registerGameScenes(engine);
+    dv::game::registerGameScenes(engine, {.autopilot = o.autopilot});
   } catch (const dv::game::AssetError& e) {
     return fail(3, e.what());
   }

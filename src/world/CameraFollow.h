@@ -7,13 +7,17 @@ namespace dv {
 
 class GameObject;
 class Camera;
+class RunStats;
 
 class CameraFollow : public Component {
  public:
+  /// Offset of the camera from the car along z, in world units.
   float cameraDistance = -10;
+  /// Offset of the camera ahead of the car along x, in world units.
   float playerFollowSpeed = 3.2f;
-  static bool cameraZoomOut;
   Camera* cam = nullptr;
+  /// The run whose finish widens the view; set by the level builder.
+  RunStats* runStats = nullptr;
   bool canZoomOut = true;
 
   void start() override;
@@ -23,6 +27,7 @@ class CameraFollow : public Component {
 
  private:
   GameObject* player = nullptr;
+  /// Offset of the camera above the car, in world units.
   float height = 3.5f;
 };
 

@@ -105,7 +105,7 @@ TEST_F(RunTest, EmptyTankToastsWhileGasIsHeldAndOpensTheFuelMenuAfterTheDryStop)
   ASSERT_GE(slowSince, 0);
   EXPECT_NEAR(Time::time() - slowSince, 2, 0.05);
   EXPECT_EQ(Time::timeScale(), 0);
-  EXPECT_TRUE(PauseMenu::isPaused);
+  EXPECT_TRUE(stats->paused);
 }
 
 TEST_F(RunTest, BoostLeftKeepsTheFuelMenuShutAndGivesNoDrive) {
@@ -159,9 +159,9 @@ TEST_F(RunTest, FlippedCarGetsTwoSecondsThenSixAfterTheMenu) {
 TEST_F(RunTest, TooSlowGraceToastsAndSpawnFlag) {
   startLevel();
   // Standing still with fuel: 7 s of grace, "TOO SLOW" in the last 4, spawning held back.
-  LevelController::canSpawn = true;
+  stats->canSpawn = true;
   frames(1);
-  EXPECT_FALSE(LevelController::canSpawn);
+  EXPECT_FALSE(stats->canSpawn);
   gameSeconds(2.9);
   EXPECT_EQ(toasts("TOO SLOW"), 0);
   gameSeconds(0.3);
@@ -177,11 +177,11 @@ TEST_F(RunTest, TooSlowGraceToastsAndSpawnFlag) {
   car->currentSpeed = 1.0f;
   car->checkStatus();
   EXPECT_LT(car->slowTimeLeft, 5.0f);
-  EXPECT_FALSE(LevelController::canSpawn);
+  EXPECT_FALSE(stats->canSpawn);
   car->currentSpeed = 1.01f;
   car->checkStatus();
   EXPECT_FLOAT_EQ(car->slowTimeLeft, 7);
-  EXPECT_TRUE(LevelController::canSpawn);
+  EXPECT_TRUE(stats->canSpawn);
 }
 
 TEST_F(RunTest, DustOnlyWhileTheBackWheelTouchesTheGround) {
@@ -203,9 +203,7 @@ namespace dv::test {
 namespace {
 
 TEST_F(RunTest, AutopilotFinishesALevelThroughTheControls) {
-  Autopilot::active = true;
-  startLevel("Level1.7", 90);
-  Autopilot::active = false;
+  startLevel("Level1.7", 90, true);
   auto* pilot = findObjectOfType<Autopilot>();
   ASSERT_NE(pilot, nullptr);
   frames(2);

@@ -1,6 +1,7 @@
 // The object pool's ring and failures, the gun's ray and its 16-unit rule, the tracer and
 // flash, and the car's firing control.
 #include "RunFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -120,6 +121,7 @@ class GunTest : public PoolTest {
     GameObject* f = activeScene().createObject("flash", g);
     gun->flash = f;
     gun->firePoint = g;
+    gun->shootSource = g->addComponent<AudioSource>();
     frames(1);
   }
   TargetZombie* zombie(float x, float y = 0) {

@@ -74,7 +74,7 @@ TEST_F(RunTest, UnlockWritesTheNextLevelExceptAfterTheLast) {
                         {"Garage", nullptr, nullptr}};
   startLevel();
   int raised = 0;
-  auto token = CarController::levelFinishedEvent.add([&](int, int, int) { ++raised; });
+  auto token = stats->levelFinished.add([&](int, int, int) { ++raised; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     level->saveFile = std::make_unique<SaveFile>(".dted.sf");
@@ -88,14 +88,14 @@ TEST_F(RunTest, UnlockWritesTheNextLevelExceptAfterTheLast) {
     }
   }
   EXPECT_EQ(raised, 5);  // the event is raised in any case
-  CarController::levelFinishedEvent.remove(token);
+  stats->levelFinished.remove(token);
 }
 
 TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
   startLevel("Level1.7", 30);
   std::vector<std::array<int, 3>> finished;
   double at = -1;
-  auto token = CarController::levelFinishedEvent.add([&](int t, int k, int m) {
+  auto token = stats->levelFinished.add([&](int t, int k, int m) {
     finished.push_back({t, k, m});
     at = Time::timeSinceLevelLoad();
   });
@@ -103,7 +103,7 @@ TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
   for (int i = 0; i < 60 * 30 && finished.empty(); ++i) frames(1);
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_TRUE(car->levelFinished);
-  EXPECT_TRUE(CameraFollow::cameraZoomOut);
+  EXPECT_TRUE(stats->cameraZoomOut);
   EXPECT_LE(car->rb->velocity().x, 3);
   EXPECT_GT(toasts("Mission Done"), 0);
   // Touch the goal again: the finish sequence does not run twice.
@@ -111,8 +111,8 @@ TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
   frames(30);
   EXPECT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0][0], roundHalfEven(at));
-  EXPECT_EQ(finished[0][2], CarController::runMoney);
-  CarController::levelFinishedEvent.remove(token);
+  EXPECT_EQ(finished[0][2], stats->money);
+  stats->levelFinished.remove(token);
   // Leaving the level writes its view.
   engine->scenes().unloadAll();
   SaveFile f(".dted.sf");
@@ -136,9 +136,9 @@ TEST_F(RunTest, CoinsPayTheCarsRewardAndBankingAddsTheRun) {
   trigger->setTrigger(true);
   car->onTriggerEnter2D(*trigger);
   car->onTriggerEnter2D(*trigger);
-  EXPECT_EQ(CarController::runMoney, 2 * car->coinReward);
-  CarController::addMoney(7);
-  CarController::runKills = 2;
+  EXPECT_EQ(stats->money, 2 * car->coinReward);
+  stats->money += 7;
+  stats->kills = 2;
   Time::state().time = Time::state().levelLoadTime + 4.2;
   car->saveProgress();
   EXPECT_EQ(level->saveFile->loadInt("MoneyAmount", 0), 2 * car->coinReward + 7);
@@ -153,11 +153,11 @@ TEST_F(RunTest, CoinsPayTheCarsRewardAndBankingAddsTheRun) {
 }
 
 TEST_F(RunTest, CameraFollowsAtItsOffsetAndZoomsOutOnlyAfterTheFinish) {
-  CameraFollow::cameraZoomOut = true;  // left over from a previous level
   startLevel();
   auto* follow = findObjectOfType<CameraFollow>();
   ASSERT_NE(follow, nullptr);
-  EXPECT_FALSE(CameraFollow::cameraZoomOut);
+  EXPECT_EQ(follow->runStats, stats);
+  EXPECT_FALSE(stats->cameraZoomOut);
   ui->gas(true);
   gameSeconds(1);
   Vec3 c = follow->transform().position(), p = car->transform().position();
@@ -165,7 +165,7 @@ TEST_F(RunTest, CameraFollowsAtItsOffsetAndZoomsOutOnlyAfterTheFinish) {
   EXPECT_NEAR(c.y - p.y, 3.5f, 0.3f);
   EXPECT_FLOAT_EQ(c.z - p.z, -10);
   float size = follow->cam->orthographicSize;
-  CameraFollow::cameraZoomOut = true;
+  stats->cameraZoomOut = true;
   gameSeconds(0.5);
   float grown = follow->cam->orthographicSize;
   EXPECT_GT(grown, size);

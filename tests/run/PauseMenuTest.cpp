@@ -90,7 +90,7 @@ TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
     EXPECT_EQ(report::events().back().value("title", ""), r.title);
     EXPECT_EQ(menu->titleText->text, r.title);
     EXPECT_EQ(ads->purpose, r.advert);
-    EXPECT_TRUE(PauseMenu::isPaused);
+    EXPECT_TRUE(menu->runStats->paused);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
     EXPECT_TRUE(car->engine->isPaused());
@@ -118,13 +118,13 @@ TEST_F(PauseMenuTest, PauseButtonThenResumeButtonBringsTheRunBack) {
   ASSERT_NE(findActiveButton("pausebutton"), nullptr);
   findActiveButton("pausebutton")->click();
   frames(1);
-  ASSERT_TRUE(PauseMenu::isPaused);
+  ASSERT_TRUE(menu->runStats->paused);
   double stopped = Time::time();
   frames(30);
   EXPECT_DOUBLE_EQ(Time::time(), stopped);
   ASSERT_NE(findActiveButton("resumebutton"), nullptr);
   findActiveButton("resumebutton")->click();
-  EXPECT_FALSE(PauseMenu::isPaused);
+  EXPECT_FALSE(menu->runStats->paused);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
   EXPECT_FLOAT_EQ(car->slowTimeLeft, 10);
@@ -157,7 +157,7 @@ TEST_F(PauseMenuTest, EveryFifthReturnToTheGarageGoesThroughTheAdvert) {
       car = findObjectOfType<CarController>();
       menu = findObjectOfType<PauseMenu>();
     }
-    CarController::runMoney = 7;
+    car->runStats->money = 7;
     banked += 7;
     menu->pause();
     menu->menu();
@@ -240,7 +240,7 @@ TEST_F(PauseMenuTest, GarageButtonWithoutAGarageSceneLogsAndStays) {
   frames(10);
   log::setListener(nullptr);
   EXPECT_EQ(engine->scenes().activeSceneName(), "Level1.9");
-  EXPECT_TRUE(PauseMenu::isPaused);
+  EXPECT_TRUE(m->runStats->paused);
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.front().find("shopscene"), std::string::npos);
 }

@@ -27,6 +27,7 @@
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
+#include "world/RunStats.h"
 
 namespace dv::test {
 
@@ -61,14 +62,14 @@ class RunTest : public ::testing::Test {
   }
 
   /// Builds and starts a flat level; the car is spawned and has run its first frame.
-  void startLevel(const std::string& name = "Level1.7", float goal = 150) {
+  void startLevel(const std::string& name = "Level1.7", float goal = 150, bool autopilot = false) {
     LevelData d;
     d.scene = name;
     d.terrain.hillHeight = 0;
     d.terrain.length = 400;
     d.goal = goal;
     d.generateSurface();
-    registerLevelScene(*engine, d);
+    registerLevelScene(*engine, d, autopilot);
     engine->scenes().loadSceneNow(name);
     frames(1);
     car = findObjectOfType<CarController>();
@@ -77,6 +78,9 @@ class RunTest : public ::testing::Test {
     ASSERT_NE(car, nullptr);
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(level, nullptr);
+    stats = level->runStats;
+    ASSERT_NE(stats, nullptr);
+    ASSERT_EQ(car->runStats, stats);
   }
 
   void frames(int n) {
@@ -107,6 +111,7 @@ class RunTest : public ::testing::Test {
   CarController* car = nullptr;
   UiController* ui = nullptr;
   LevelController* level = nullptr;
+  RunStats* stats = nullptr;
 };
 
 }  // namespace dv::test

@@ -81,7 +81,7 @@ TEST_F(ExplosionEffectTest, PausedMenuFreezesItAndResumeSlowsAgain) {
   frames(10);
   float left = b->slowMotionTime;
   // A menu opens: time scale 0 and paused.
-  PauseMenu::isPaused = true;
+  runStats->paused = true;
   Time::setTimeScale(0);
   frames(120);
   EXPECT_FLOAT_EQ(b->slowMotionTime, left);
@@ -92,7 +92,7 @@ TEST_F(ExplosionEffectTest, PausedMenuFreezesItAndResumeSlowsAgain) {
   EXPECT_FALSE(b->gameObject().destroying());
   EXPECT_FLOAT_EQ(Time::timeScale(), 0);
   b->slowMotionTime = left;
-  PauseMenu::isPaused = false;
+  runStats->paused = false;
   Time::setTimeScale(1);
   frames(1);
   EXPECT_NEAR(Time::timeScale(), 0.4, 1e-6);

@@ -1,7 +1,7 @@
 #pragma once
 // A headless level-like world for the zombies: the physics system, flat ground on its own
-// layer, the three zombie kinds registered from the real art layouts, and the run counters
-// at zero.
+// layer, the three zombie kinds registered from the real art layouts, and the run the
+// zombies pay into.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "run/CarController.h"
+#include "world/RunStats.h"
 #include "scenes/ZombieTemplates.h"
 #include "world/ZombieController.h"
 #include "world/RagdollController.h"
@@ -37,8 +38,7 @@ class ZombieTest : public ::testing::Test {
     engine->addSystem(&physics);
     zombies::registerZombieTemplates();
     zombies::applyLayerCollisions(kGroundLayer);
-    CarController::runMoney = 0;
-    CarController::runKills = 0;
+    runStats = scene().createObject("run")->addComponent<RunStats>();
   }
   void TearDown() override {
     engine.reset();
@@ -104,6 +104,8 @@ class ZombieTest : public ::testing::Test {
 
   PhysicsSystem physics;
   std::unique_ptr<Engine> engine;
+  /// The level's run the zombies pay into.
+  RunStats* runStats = nullptr;
 };
 
 }  // namespace dv::test

@@ -86,7 +86,7 @@ TEST_F(ZombieTest, PoolHandsTheFirstZombieOutAgainAndOnlyAnInactiveOneStraighten
       EXPECT_TRUE(probe->enabledAt.empty());
       EXPECT_FALSE(z->rb->freezeRotation());
       EXPECT_TRUE(z->audioSource->isPlaying());
-      EXPECT_EQ(CarController::runMoney, 0);
+      EXPECT_EQ(runStats->money, 0);
     }
     destroy(holder);
     frames(1);
@@ -127,7 +127,7 @@ TEST_F(ZombieTest, EachDeathPaysCountsSwitchesOffAndLeavesItsRagdoll) {
     ZombieController* z = zombie(c.kind, {3, 20});
     frames(2);
     ASSERT_TRUE(z->audioSource->isPlaying());
-    int money = CarController::runMoney, kills = CarController::runKills;
+    int money = runStats->money, kills = runStats->kills;
     Vec3 pose = z->transform().position();
 
     std::string cause = c.name;
@@ -137,8 +137,8 @@ TEST_F(ZombieTest, EachDeathPaysCountsSwitchesOffAndLeavesItsRagdoll) {
     if (cause == "blast") z->onTriggerEnter2D(*blastShape);
     if (cause == "destroy") z->destroy();
 
-    EXPECT_EQ(CarController::runMoney - money, c.paysHitReward ? z->hitReward : z->killReward);
-    EXPECT_EQ(CarController::runKills - kills, 1);
+    EXPECT_EQ(runStats->money - money, c.paysHitReward ? z->hitReward : z->killReward);
+    EXPECT_EQ(runStats->kills - kills, 1);
     EXPECT_FALSE(z->gameObject().activeSelf());
     EXPECT_FALSE(z->gameObject().destroying());  // it stays in its pool
     EXPECT_FLOAT_EQ(theCar.controller->swordHealth, 20 - c.swordCost);
@@ -176,8 +176,8 @@ TEST_F(ZombieTest, FallenSwordAndOtherObjectsLeaveTheZombieStanding) {
     z->onTriggerEnter2D(*other->addComponent<CircleCollider2D>());
     EXPECT_TRUE(z->gameObject().activeSelf());
   }
-  EXPECT_EQ(CarController::runMoney, 0);
-  EXPECT_EQ(CarController::runKills, 0);
+  EXPECT_EQ(runStats->money, 0);
+  EXPECT_EQ(runStats->kills, 0);
   EXPECT_FLOAT_EQ(theCar.controller->swordHealth, 5);
   EXPECT_TRUE(ragdolls().empty());
 }
@@ -200,8 +200,8 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
   ASSERT_FALSE(z->gameObject().activeSelf());
   // The walker's own kill reward, whatever the economy sets it to.
   ASSERT_GT(z->killReward, 0);
-  EXPECT_EQ(CarController::runMoney, z->killReward);
-  EXPECT_EQ(CarController::runKills, 1);
+  EXPECT_EQ(runStats->money, z->killReward);
+  EXPECT_EQ(runStats->kills, 1);
   auto left = ragdolls();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_TRUE(left[0]->isShot);
