@@ -30,6 +30,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "run/RunKeys.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ double median(std::vector<double> v) {
 }
 
 std::string busyLevelName(GameHarness& h) {
-  return h.engine().scenes().hasScene("Level1.45") ? "Level1.45" : "Level1.1";
+  return h.engine().scenes().hasScene(dv::keys::levelName(45)) ? dv::keys::levelName(45) : dv::keys::levelName(1);
 }
 
 void prepareBusyLevel(GameHarness& h, const std::string& level) {
@@ -166,7 +167,7 @@ void measureRender(GameHarness& h) {
 // asynchronous load the game's loaders use) to the end of its first frame.
 void measureLevelLoad(GameHarness& h) {
   const std::string target = busyLevelName(h);
-  const std::string other = target == "Level1.1" ? "Level1.2" : "Level1.1";
+  const std::string other = target == dv::keys::levelName(1) ? dv::keys::levelName(2) : dv::keys::levelName(1);
   std::vector<double> times;
   for (int i = 0; i < 5; ++i) {
     h.loadNow(other);
@@ -196,7 +197,7 @@ int soak(double minutes) {
   const long totalFrames = static_cast<long>(minutes * 60 * 60);
   std::vector<std::string> levels;
   for (int n = 1; n <= 45; ++n)
-    if (h.engine().scenes().hasScene("Level1." + std::to_string(n))) levels.push_back("Level1." + std::to_string(n));
+    if (h.engine().scenes().hasScene(dv::keys::levelName(n))) levels.push_back(dv::keys::levelName(n));
   if (levels.empty()) {
     std::fprintf(stderr, "dravolt-bench: no levels to play\n");
     return 1;
@@ -228,7 +229,7 @@ int soak(double minutes) {
       h.frame();
       ++frames;
       ++runFrames;
-      if (auto t = dv::report::firstMatch("level_finished"); t && dv::Time::unscaledTime() > *t + 3) done = true;
+      if (auto t = dv::report::firstMatch(dv::keys::kLevelFinishedEvent); t && dv::Time::unscaledTime() > *t + 3) done = true;
       stoppedFrames = dv::Time::timeScale() == 0 ? stoppedFrames + 1 : 0;
       if (stoppedFrames > 120) done = failed = true;  // a failure menu stays open
       if (!sampled && frames >= 60 * 60) {
@@ -238,7 +239,7 @@ int soak(double minutes) {
         done = true;
       }
     }
-    if (dv::report::firstMatch("level_finished")) ++finished;
+    if (dv::report::firstMatch(dv::keys::kLevelFinishedEvent)) ++finished;
     // A failure restarts the level once; every third finish restarts it as well.
     if ((failed && !restartNext) || (!failed && finished % 3 == 2 && !restartNext)) {
       restartNext = true;

@@ -30,6 +30,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"
+#include "run/RunKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +82,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 
 nlohmann::json saveSection() {
   nlohmann::json out = nlohmann::json::object();
-  dv::SaveFile file(".dted.sf");
+  dv::SaveFile file(dv::keys::kSaveFile);
   for (const auto& [key, entry] : file.entries()) out[key] = entry.toJson();
   return out;
 }

@@ -95,6 +95,12 @@ namespace tags {
 inline constexpr const char* kAudio = "audio";
 }  // namespace tags
 
+namespace names {
+// Objects of the driving screen, named as the level interface has always named them.
+inline constexpr const char* kFuelMeter = "feulmeter";
+inline constexpr const char* kFuelLamp = "feullamp";
+}  // namespace names
+
 namespace roles {
 // The pause menu's roles, as the report and the panel's hint know them.
 inline constexpr const char* kPause = "pause";

@@ -5,13 +5,14 @@
 #include "scenes/GarageScene.h"
 #include "scenes/MapScene.h"
 #include "scenes/StartScene.h"
+#include "run/RunKeys.h"
 
 namespace dv::game {
 
 void registerFrontendScenes(Engine& engine) {
   registerMusicTemplate();
   engine.scenes().registerScene("start", buildStartScene);
-  engine.scenes().registerScene("shopscene", buildGarageScene);
+  engine.scenes().registerScene(scenes::kGarage, buildGarageScene);
   engine.scenes().registerScene("Map", buildMapScene);
 }
 

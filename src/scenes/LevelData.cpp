@@ -1,4 +1,5 @@
 #include "scenes/LevelData.h"
+#include "run/RunKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +126,7 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
   if (!j.contains("number") || !j.at("number").is_number_integer()) bad(file, "number", "must be a whole number");
   d.number = j.at("number").get<int>();
   if (d.number < 1 || d.number > 45) bad(file, "number", "must lie between 1 and 45");
-  d.scene = "Level1." + std::to_string(d.number);
+  d.scene = keys::levelName(d.number);
   if (j.contains("theme")) {
     if (!j.at("theme").is_string()) bad(file, "theme", "must be a text");
     d.theme = j.at("theme").get<std::string>();

@@ -18,6 +18,7 @@
 #include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelScene.h"
+#include "run/RunKeys.h"
 
 namespace dv {
 
@@ -149,9 +150,9 @@ void buildLevelInterface(LevelBuild& b) {
 
   // Gauges at the top left.
   uic->speedometer = gauge(s, canvasObj, "speedometer", "gauge_dial", {24, -20}, 280);
-  uic->fuelMeter = gauge(s, canvasObj, "feulmeter", "fuel_dial", {320, -20}, 200);
+  uic->fuelMeter = gauge(s, canvasObj, names::kFuelMeter, "fuel_dial", {320, -20}, 200);
   uic->turboMeter = gauge(s, canvasObj, "turbometer", "boost_dial", {535, -20}, 200);
-  GameObject* lamp = rect(s, canvasObj, "feullamp", {0, 1}, {375, -200}, {90, 90});
+  GameObject* lamp = rect(s, canvasObj, names::kFuelLamp, {0, 1}, {375, -200}, {90, 90});
   image(lamp, ui("fuel_lamp"));
   uic->fuelLamp = lamp;
 

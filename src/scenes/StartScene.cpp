@@ -9,6 +9,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "scenes/FrontendUi.h"
+#include "run/RunKeys.h"
 
 namespace dv::game {
 
@@ -17,7 +18,7 @@ using fe::Anchor;
 void registerMusicTemplate() {
   resources::registerTemplate("audio", [](Scene& scene) {
     GameObject* root = scene.createObject("audio");
-    root->tag = "audio";
+    root->tag = tags::kAudio;
     auto* source = root->addComponent<AudioSource>();
     source->loop = true;
     source->volume = 0.6f;

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "world/CountAnimation.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -37,7 +38,7 @@ void ButtonSlideAnimation::onEnable() {
 }
 
 bool ButtonSlideAnimation::onMessage(std::string_view name) {
-  if (name != "Animate") return false;
+  if (name != messages::kAnimate) return false;
   animate();
   return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "world/ButtonSlideAnimation.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -66,7 +67,7 @@ void CountAnimation::awake() {
 }
 
 bool CountAnimation::onMessage(std::string_view name) {
-  if (name != "GetNumber") return false;
+  if (name != messages::kGetNumber) return false;
   getNumber();
   return true;
 }

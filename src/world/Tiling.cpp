@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -29,7 +30,7 @@ void Tiling::start() {
     }
   }
 
-  goal.reset(gameObject().scene().findWithTag("Goal"));
+  goal.reset(gameObject().scene().findWithTag(tags::kGoal));
   if (!goal) return;
   float limit = 4 * goal->transform().localPosition().x;
   if (transform().position().x > limit) return;

@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "run/GunController.h"
 #include "world/CameraFollow.h"
+#include "run/RunKeys.h"
 
 namespace dv::test {
 namespace {
@@ -30,11 +31,12 @@ TEST_F(RunTest, LoadoutTableIncludingOutOfRangeLevels) {
     SCOPED_TRACE(r.level);
     TearDown();
     SetUp();
-    for (const char* item : {"Turbo", "Wheels", "Suspension", "Engine", "Tank", "soward", "Weapons"})
-      save(std::string("car0/") + item, r.level);
+    for (const char* item : {keys::kTurboItem, keys::kSuspensionItem, keys::kWheelsItem, keys::kEngineItem,
+                             keys::kTankItem, keys::kSwordItem, keys::kWeaponsItem})
+      save(keys::kDefaultCar + std::string(item), r.level);
     startLevel();
     // The template's values the loadout starts from, read from a fresh car of the same kind.
-    GameObject* fresh = resources::instantiate("cars/car0", {500, 50, 0});
+    GameObject* fresh = resources::instantiate(templates::kCarPrefix + std::string(keys::kDefaultCar), {500, 50, 0});
     auto* tmpl = fresh->getComponent<CarController>();
     EXPECT_FLOAT_EQ(car->boostLeft, r.boost);
     EXPECT_EQ(car->outOfBoost, r.level < 1 || r.level > 3);
@@ -63,26 +65,26 @@ TEST_F(RunTest, LoadoutTableIncludingOutOfRangeLevels) {
 
 TEST_F(RunTest, UnlockWritesTheNextLevelExceptAfterTheLast) {
   struct Case {
-    const char* level;
-    const char* key;  // null: nothing written
-    const char* next;
+    std::string level;
+    std::string key;  // empty: nothing written
+    std::string next;
   };
-  const Case cases[] = {{"Level1.7", "level1:8", "Level1.8"},
-                        {"Level1.44", "level1:45", "Level1.45"},
-                        {"Level1.45", nullptr, nullptr},
-                        {"Level1.70", nullptr, nullptr},
-                        {"Garage", nullptr, nullptr}};
+  const Case cases[] = {{keys::levelName(7), keys::unlockKey(8), keys::levelName(8)},
+                        {keys::levelName(44), keys::unlockKey(45), keys::levelName(45)},
+                        {keys::levelName(45), "", ""},
+                        {keys::levelName(70), "", ""},
+                        {"Garage", "", ""}};
   startLevel();
   int raised = 0;
   auto token = stats->levelFinished.add([&](int, int, int) { ++raised; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    level->saveFile = std::make_unique<SaveFile>(".dted.sf");
+    level->saveFile = std::make_unique<SaveFile>(keys::kSaveFile);
     car->currentLevel = c.level;
     car->unlockLevels();
-    if (c.key) {
+    if (!c.key.empty()) {
       EXPECT_EQ(level->saveFile->loadInt(c.key, 0), 1);
-      EXPECT_EQ(level->saveFile->loadString("nextlevel", ""), c.next);
+      EXPECT_EQ(level->saveFile->loadString(keys::kNextLevel, ""), c.next);
     } else {
       EXPECT_TRUE(level->saveFile->entries().empty());
     }
@@ -105,7 +107,7 @@ TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
   EXPECT_TRUE(car->levelFinished);
   EXPECT_TRUE(stats->cameraZoomOut);
   EXPECT_LE(car->rb->velocity().x, 3);
-  EXPECT_GT(toasts("Mission Done"), 0);
+  EXPECT_GT(toasts(texts::kMissionDone), 0);
   // Touch the goal again: the finish sequence does not run twice.
   car->onTriggerEnter2D(*level->goal->getComponent<BoxCollider2D>());
   frames(30);
@@ -115,9 +117,9 @@ TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
   stats->levelFinished.remove(token);
   // Leaving the level writes its view.
   engine->scenes().unloadAll();
-  SaveFile f(".dted.sf");
-  EXPECT_EQ(f.loadInt("level1:8", 0), 1);
-  EXPECT_EQ(f.loadString("nextlevel", ""), "Level1.8");
+  SaveFile f(keys::kSaveFile);
+  EXPECT_EQ(f.loadInt(keys::unlockKey(8), 0), 1);
+  EXPECT_EQ(f.loadString(keys::kNextLevel, ""), keys::levelName(8));
 }
 
 TEST_F(RunTest, RunningTimeRoundsHalvesToEven) {
@@ -130,8 +132,8 @@ TEST_F(RunTest, RunningTimeRoundsHalvesToEven) {
 
 TEST_F(RunTest, CoinsPayTheCarsRewardAndBankingAddsTheRun) {
   startLevel();
-  GameObject* coin = activeScene().createObject("coin");
-  coin->tag = "coin";
+  GameObject* coin = activeScene().createObject(tags::kCoin);
+  coin->tag = tags::kCoin;
   auto* trigger = coin->addComponent<BoxCollider2D>();
   trigger->setTrigger(true);
   car->onTriggerEnter2D(*trigger);
@@ -141,10 +143,10 @@ TEST_F(RunTest, CoinsPayTheCarsRewardAndBankingAddsTheRun) {
   stats->kills = 2;
   Time::state().time = Time::state().levelLoadTime + 4.2;
   car->saveProgress();
-  EXPECT_EQ(level->saveFile->loadInt("MoneyAmount", 0), 2 * car->coinReward + 7);
-  EXPECT_EQ(level->saveFile->loadInt("TotalMoneyAmount", 0), 2 * car->coinReward + 7);
-  EXPECT_EQ(level->saveFile->loadInt("KilledZombies", 0), 2);
-  EXPECT_EQ(level->saveFile->loadInt("PlayTime", 0), 4);
+  EXPECT_EQ(level->saveFile->loadInt(keys::kMoneyAmount, 0), 2 * car->coinReward + 7);
+  EXPECT_EQ(level->saveFile->loadInt(keys::kTotalMoneyAmount, 0), 2 * car->coinReward + 7);
+  EXPECT_EQ(level->saveFile->loadInt(keys::kKilledZombies, 0), 2);
+  EXPECT_EQ(level->saveFile->loadInt(keys::kPlayTime, 0), 4);
   long long score = -1;
   LevelController::reportScore = [&](long long s) { score = s; };
   level->bankScore(7, 2, 4);

@@ -28,6 +28,7 @@
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
 #include "world/RunStats.h"
+#include "run/RunKeys.h"
 
 namespace dv::test {
 
@@ -56,7 +57,7 @@ class RunTest : public ::testing::Test {
 
   /// Writes save keys to the file on disk before the level opens its view.
   void save(const std::string& key, int value) {
-    SaveFile f(".dted.sf");
+    SaveFile f(keys::kSaveFile);
     f.saveInt(key, value);
     f.sync();
   }
@@ -101,7 +102,7 @@ class RunTest : public ::testing::Test {
   static int menus(const std::string& role) {
     int n = 0;
     for (const auto& e : report::events())
-      if (e.value("type", "") == "menu" && e.value("role", "") == role) ++n;
+      if (e.value("type", "") == keys::kMenuEvent && e.value(keys::kRoleField, "") == role) ++n;
     return n;
   }
 

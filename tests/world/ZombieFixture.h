@@ -23,6 +23,7 @@
 #include "scenes/ZombieTemplates.h"
 #include "world/ZombieController.h"
 #include "world/RagdollController.h"
+#include "world/WorldKeys.h"
 
 namespace dv::test {
 
@@ -67,8 +68,8 @@ class ZombieTest : public ::testing::Test {
     return o ? o->getComponent<ZombieController>() : nullptr;
   }
 
-  /// The car as the zombie sees it: tagged "player", carrying a CarController that never runs
-  /// (it stays disabled), with a ram sword tagged "soward" below it.
+  /// The car as the zombie sees it: tagged as the car, carrying a CarController that never runs
+  /// (it stays disabled), with a ram sword tagged as the sword below it.
   struct Car {
     GameObject* body;
     CarController* controller;
@@ -78,12 +79,12 @@ class ZombieTest : public ::testing::Test {
     Scene::ConstructionScope scope(scene());
     Car c;
     c.body = scene().createObject("car");
-    c.body->tag = "player";
+    c.body->tag = tags::kPlayer;
     c.controller = c.body->addComponent<CarController>();
     c.controller->setEnabled(false);
     c.controller->swordHealth = swordHealth;
-    c.sword = scene().createObject("soward", c.body);
-    c.sword->tag = "soward";
+    c.sword = scene().createObject(tags::kSword, c.body);
+    c.sword->tag = tags::kSword;
     return c;
   }
 

@@ -6,6 +6,7 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "scenes/LevelBuild.h"
 #include "world/ObjectPooler.h"
+#include "world/WorldKeys.h"
 
 namespace dv::test {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(ZombieTest, EveryKindDropsOntoTheGroundAndStandsUprightGroaning) {
     ZombieController* z = zombie(k, {k * 10.0f, 40});
     ASSERT_NE(z, nullptr);
     // The gun finds zombies by the tag on the object that has the controller and the collider.
-    EXPECT_EQ(z->gameObject().tag, "Enemy");
+    EXPECT_EQ(z->gameObject().tag, tags::kEnemy);
     EXPECT_NE(z->gameObject().getComponent<Collider2D>(), nullptr);
     EXPECT_EQ(z->gameObject().layer, zombies::kZombieLayer);
     EXPECT_EQ(z->moveSpeed, kind.moveSpeed);
@@ -55,14 +56,14 @@ TEST_F(ZombieTest, PoolHandsTheFirstZombieOutAgainAndOnlyAnInactiveOneStraighten
     SCOPED_TRACE(killedFirst);
     GameObject* holder = scene().createObject("pool");
     auto* pooler = holder->addComponent<ObjectPooler>();
-    pooler->pools = {{"enemy1", zombies::zombiePath(zombies::kinds()[0]), 2, true}};
+    pooler->pools = {{pools::kZombies[0], zombies::zombiePath(zombies::kinds()[0]), 2, true}};
     frames(1);
-    ASSERT_EQ(pooler->rings.count("enemy1"), 1u);
-    GameObject* first = pooler->spawnFromPool("enemy1", {5, 3, 0}, 0).object;
+    ASSERT_EQ(pooler->rings.count(pools::kZombies[0]), 1u);
+    GameObject* first = pooler->spawnFromPool(pools::kZombies[0], {5, 3, 0}, 0).object;
     ASSERT_NE(first, nullptr);
     auto* probe = first->addComponent<EnableProbe>();
     probe->enabledAt.clear();  // switched on as it was added
-    pooler->spawnFromPool("enemy1", {15, 3, 0}, 0);
+    pooler->spawnFromPool(pools::kZombies[0], {15, 3, 0}, 0);
     frames(60);
     auto* z = first->getComponent<ZombieController>();
     ASSERT_TRUE(z->audioSource->isPlaying());
@@ -70,7 +71,7 @@ TEST_F(ZombieTest, PoolHandsTheFirstZombieOutAgainAndOnlyAnInactiveOneStraighten
     Vec3 stoodAt = first->transform().position();
     if (killedFirst) z->onShot();
 
-    GameObject* third = pooler->spawnFromPool("enemy1", {30, 40, 0}, 0).object;
+    GameObject* third = pooler->spawnFromPool(pools::kZombies[0], {30, 40, 0}, 0).object;
     EXPECT_EQ(third, first);
     EXPECT_TRUE(first->activeSelf());
     EXPECT_EQ(first->transform().position(), Vec3(30, 40, 0));
@@ -120,7 +121,7 @@ TEST_F(ZombieTest, EachDeathPaysCountsSwitchesOffAndLeavesItsRagdoll) {
     SCOPED_TRACE(c.name);
     Car theCar = car(20);
     GameObject* blast = scene().createObject("blast");
-    blast->tag = "explostion";
+    blast->tag = tags::kExplosion;
     auto* blastShape = blast->addComponent<CircleCollider2D>();
     blastShape->setTrigger(true);
     blast->transform().setPosition({0, -50});
@@ -163,10 +164,10 @@ TEST_F(ZombieTest, EachDeathPaysCountsSwitchesOffAndLeavesItsRagdoll) {
 
 TEST_F(ZombieTest, FallenSwordAndOtherObjectsLeaveTheZombieStanding) {
   Car theCar = car(5);
-  GameObject* fallen = scene().createObject("soward");
-  fallen->tag = "soward";  // dropped in the level: no car above it
+  GameObject* fallen = scene().createObject(tags::kSword);
+  fallen->tag = tags::kSword;  // dropped in the level: no car above it
   GameObject* rock = scene().createObject("rock");
-  rock->tag = "collidable";
+  rock->tag = tags::kCollidable;
   GameObject* plain = scene().createObject("plain");
   ZombieController* z = zombie(0, {3, 20});
   frames(1);
@@ -186,7 +187,7 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
   ground();
   ZombieController* z = zombie(0, {4, 1.1f});
   GameObject* carBody = scene().createObject("car");
-  carBody->tag = "player";
+  carBody->tag = tags::kPlayer;
   carBody->layer = layers::kCar;
   carBody->transform().setPosition({-2, 0.7f});
   auto* rb = carBody->addComponent<Rigidbody2D>();
@@ -213,7 +214,7 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
 TEST_F(ZombieTest, TheCarDrivesThroughAFreshRagdollInsteadOfShovingIt) {
   ground();
   GameObject* carBody = scene().createObject("car");
-  carBody->tag = "player";
+  carBody->tag = tags::kPlayer;
   carBody->layer = layers::kCar;
   carBody->transform().setPosition({-3, 0.7f});
   auto* rb = carBody->addComponent<Rigidbody2D>();
