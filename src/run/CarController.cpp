@@ -39,15 +39,13 @@ T* findInScene(Scene& s) {
 }
 
 void setActive(GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
+  if (o->activeSelf() != on) o->setActive(on);
 }
 }  // namespace
 
 int CarController::runningTime() { return static_cast<int>(roundHalfEven(Time::timeSinceLevelLoad())); }
 
-void CarController::setNeedle(GameObject* needle, float degrees) {
-  if (needle) needle->transform().setLocalRotation(degrees);
-}
+void CarController::setNeedle(GameObject* needle, float degrees) { needle->transform().setLocalRotation(degrees); }
 
 void CarController::setFuelLamp(bool on) { setActive(uiController->fuelLamp, on); }
 
@@ -58,10 +56,13 @@ const char* CarController::missingReference() const {
   if (!runStats) return "run stats of the level controller";
   if (!pauseMenu) return "pause menu";
   if (!uiController) return "driving controls (UiController)";
+  if (!uiController->speedometer || !uiController->fuelMeter || !uiController->turboMeter || !uiController->fuelLamp)
+    return "gauges and fuel lamp of the driving controls";
   if (!startEngine || !engine || !backgroundSource || !boostSound || !coinSource) return "audio sources";
   if (!smoke || !dust) return "smoke and dust particles";
   if (!backWheelObject || !backWheelObject->getComponent<CircleCollider2D>()) return "back wheel collider";
   if (!frontWheelImage || !backWheelImage) return "wheel pictures";
+  if (!turbo || !muzzleFlash || !sword) return "turbo, boost flame or sword";
   return nullptr;
 }
 
@@ -370,7 +371,7 @@ void CarController::shoot() {
     return;
   }
   if (nextShot > shootingRate) {
-    if (gunController) gunController->fireShot();
+    if (gunController) gunController->fireShot();  // a weapon level without a gun shoots blanks
     nextShot = 0;
     ammoCount -= 1;
   } else {
@@ -379,7 +380,7 @@ void CarController::shoot() {
 }
 
 void CarController::checkSword() {
-  if (swordHealth > 0 || !sword) return;
+  if (swordHealth > 0) return;
   if (sword->parent()) sword->setParent(nullptr, true);
   if (auto* body = sword->getComponent<Rigidbody2D>(); body && body->bodyType() != RigidbodyType2D::Dynamic)
     body->setBodyType(RigidbodyType2D::Dynamic);

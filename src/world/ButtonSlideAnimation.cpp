@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "world/CountAnimation.h"
@@ -15,12 +16,17 @@ void ButtonSlideAnimation::awake() {
     slidingAudioSource->loop = false;
   }
   getRect = gameObject().getComponent<RectTransform>();
-  if (getRect) originalPosition = getRect->anchoredPosition;
+  if (!getRect) {
+    log::error("{}: a slide needs a rect transform to move", gameObject().name);
+    setEnabled(false);
+    return;
+  }
+  originalPosition = getRect->anchoredPosition;
   setOffset();
 }
 
 void ButtonSlideAnimation::setOffset() {
-  if (!getRect) return;
+  if (!getRect) return;  // enabled again after a failed wake
   Vec2 rest = originalPosition;
   switch (slideFrom) {
     case SlideFrom::Left: getRect->anchoredPosition = {-1000, rest.y}; break;
@@ -44,7 +50,7 @@ bool ButtonSlideAnimation::onMessage(std::string_view name) {
 }
 
 void ButtonSlideAnimation::update() {
-  if (!actNow || endedAnimation || !getRect) return;
+  if (!actNow || endedAnimation) return;
   if (playWhenThisEnds && !playWhenThisEnds->endedAnimation) return;
   if (slidingAudioSource && !slidingAudioSource->isPlaying() && playSound) slidingAudioSource->play();
   Vec2 p = moveTowards(getRect->anchoredPosition, originalPosition, kUnitsPerSecond * Time::unscaledDeltaTime());

@@ -20,6 +20,7 @@ class ButtonSlideAnimation : public Component {
  public:
   DV_CLONEABLE(ButtonSlideAnimation)
 
+  /// Speed of the slide, in layout units per second of real time.
   static constexpr float kUnitsPerSecond = 4000;
 
   SlideFrom slideFrom = SlideFrom::Left;

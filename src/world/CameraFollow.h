@@ -22,8 +22,6 @@ class CameraFollow : public Component {
 
   void start() override;
   void fixedUpdate() override;
-  /// The car's offset on the y axis.
-  float heightOffset() const { return height; }
 
  private:
   GameObject* player = nullptr;

@@ -13,8 +13,9 @@ class CoinSpin : public Component {
   float phase = 0;
   /// Speed of the turn, in radians of the spin's cycle per second.
   double turnSpeed = 2.6;
-  /// Speed of the bob, in radians of its cycle per second, and its height, in world units.
+  /// Speed of the bob, in radians of its cycle per second.
   double bobSpeed = 2.0;
+  /// Height of the bob above and below the coin's place, in world units.
   float bobHeight = 0.06f;
   /// Narrowest the picture gets edge-on, as a share of its width.
   float minimumWidth = 0.12f;

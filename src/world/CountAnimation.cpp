@@ -64,6 +64,10 @@ void CountAnimation::awake() {
     countingAudioSource->loop = false;
   }
   text = gameObject().getComponent<Text>();
+  if (!text) {
+    log::error("{}: a counter needs the label it counts on", gameObject().name);
+    setEnabled(false);
+  }
 }
 
 bool CountAnimation::onMessage(std::string_view name) {
@@ -73,7 +77,7 @@ bool CountAnimation::onMessage(std::string_view name) {
 }
 
 void CountAnimation::getNumber() {
-  if (!text) return;
+  if (!text) return;  // the message reaches a counter that failed to wake too
   if (auto v = parseNumber(text->text)) {
     originalValue = static_cast<float>(*v);
   } else {
@@ -88,10 +92,10 @@ void CountAnimation::update() {
   if (!actNow || endedAnimation) return;
   if (countingAudioSource && !countingAudioSource->isPlaying()) countingAudioSource->play();
   targetValue = moveTowards(targetValue, originalValue, kCountPerSecond * Time::unscaledDeltaTime());
-  if (text) text->setText(formatFixed(targetValue, 0));
+  text->setText(formatFixed(targetValue, 0));
   if (originalValue - targetValue <= 0.05f) {
     if (countingAudioSource && countingAudioSource->isPlaying()) countingAudioSource->stop();
-    if (text) text->setText(formatFixed(originalValue, 0));
+    text->setText(formatFixed(originalValue, 0));
     if (auto* slide = gameObject().getComponentInParent<ButtonSlideAnimation>()) slide->endedAnimation = true;
     endedAnimation = true;
     setEnabled(false);

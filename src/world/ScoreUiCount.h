@@ -31,8 +31,6 @@ class ScoreUiCount : public Component {
   void showScore(int time, int kills, int money);
   Routine displayResults(int time, int kills, int money);
 
-  bool registered() const { return token_ != 0; }
-
  private:
   void unregister();
   uint64_t token_ = 0;

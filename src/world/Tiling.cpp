@@ -54,7 +54,6 @@ void Tiling::makeNeighbour(int rightOrLeft) {
   Vec3 target{p.x + spriteWidth * static_cast<float>(rightOrLeft) * grandparentScaleX(self), p.y, p.z};
 
   GameObject* clone = self.scene().cloneObject(self, target, transform().rotation());
-  newBuddy.reset(clone);
   clone->transform().setLocalScale(transform().lossyScale());
   if (reverseScale)
     if (auto* sr = clone->getComponent<SpriteRenderer>()) sr->flipX = !sr->flipX;

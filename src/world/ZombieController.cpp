@@ -23,7 +23,7 @@ void ZombieController::onEnable() {
   // Every spawn that finds the zombie switched off straightens it up before the pool moves
   // it; it may turn no more, but falls and slides freely.
   transform().setRotation(0);
-  if (rb) {
+  if (rb) {  // runs before start() has checked the zombie
     rb->setFreezeRotation(true);
     rb->setFreezePositionX(false);
     rb->setFreezePositionY(false);

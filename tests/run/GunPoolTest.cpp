@@ -35,7 +35,7 @@ class PoolTest : public RunTest {
       return o;
     });
   }
-  ObjectPooler* pooler(std::vector<ObjectPooler::pool> pools) {
+  ObjectPooler* pooler(std::vector<ObjectPooler::Pool> pools) {
     auto* p = activeScene().createObject("pooler")->addComponent<ObjectPooler>();
     p->pools = std::move(pools);
     frames(1);  // starts: the rings are built
