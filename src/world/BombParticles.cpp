@@ -20,14 +20,14 @@ void BombParticles::start() {
   ps->simulate(1);
   ps->loop = true;
   ps->play();
-  r = ps;
+  renderer = ps;
 }
 
 void BombParticles::update() {
   if (slowMotionTime > 0) {
     if (runStats->paused) return;
     slowMotionTime -= Time::deltaTime();
-    if (r->isVisible()) Time::setTimeScale(kSlowMotionScale);
+    if (renderer->isVisible()) Time::setTimeScale(kSlowMotionScale);
     return;
   }
   if (runStats->paused || gameObject().destroying()) return;

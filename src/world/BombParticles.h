@@ -28,7 +28,7 @@ class BombParticles : public Component {
   void remapAfterClone(const CloneMap& map) override;
 
  private:
-  Renderer* r = nullptr;
+  Renderer* renderer = nullptr;
 };
 
 }  // namespace dv

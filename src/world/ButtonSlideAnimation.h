@@ -44,7 +44,7 @@ class ButtonSlideAnimation : public Component {
   Vec2 restingPosition() const { return originalPosition; }
 
  private:
-  RectTransform* getRect = nullptr;
+  RectTransform* rect = nullptr;
   Vec2 originalPosition{};
 };
 

@@ -24,7 +24,7 @@ void CameraFollow::fixedUpdate() {
   player = gameObject().scene().findWithTag(tags::kPlayer);
   if (!player) return;
   Vec3 p = player->transform().position();
-  transform().setPosition({p.x + playerFollowSpeed, p.y + height, p.z + cameraDistance});
+  transform().setPosition({p.x + leadDistance, p.y + height, p.z + cameraDistance});
   if (runStats->cameraZoomOut && canZoomOut) {
     float s = cam->orthographicSize;
     cam->orthographicSize = s + (16 - s) * std::clamp(Time::deltaTime() * 0.7f, 0.0f, 1.0f);

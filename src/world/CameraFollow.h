@@ -14,7 +14,7 @@ class CameraFollow : public Component {
   /// Offset of the camera from the car along z, in world units.
   float cameraDistance = -10;
   /// Offset of the camera ahead of the car along x, in world units.
-  float playerFollowSpeed = 3.2f;
+  float leadDistance = 3.2f;
   Camera* cam = nullptr;
   /// The run whose finish widens the view; set by the level builder.
   RunStats* runStats = nullptr;

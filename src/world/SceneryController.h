@@ -18,7 +18,7 @@ class Sprite;
 class SpriteRenderer;
 
 /// One scenery layer as a level lists it.
-struct Backgrounds {
+struct BackgroundLayer {
   std::shared_ptr<Sprite> sprite;  // may be empty: reported and skipped
   /// 0: place the layer's height automatically; anything else is the container's local y.
   float heightExceptionValue = 0;
@@ -26,7 +26,7 @@ struct Backgrounds {
 
 class SceneryController : public Component {
  public:
-  std::vector<Backgrounds> layers;
+  std::vector<BackgroundLayer> layers;
   /// Depth step between layers, in world units: layer i's container sits at local z = i x
   /// this, and Parallax takes that depth as its factor.
   int distanceBetweenLayers = 0;
