@@ -24,6 +24,7 @@
 #include "scenes/ZombieTemplates.h"
 #include "world/ObjectPooler.h"
 #include "world/RagdollController.h"
+#include "run/RunKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -63,8 +64,7 @@ GameHarness::GameHarness(int width, int height) {
   render_->addPreRenderHook([eachWorld] { eachWorld([](PhysicsWorld& w) { w.beginInterpolatedRender(Time::interpolation()); }); });
   render_->addPostRenderHook([eachWorld] { eachWorld([](PhysicsWorld& w) { w.endInterpolatedRender(); }); });
   render_->setEnabled(false);
-  game::setAutopilot(true);
-  game::registerGameScenes(*engine_);
+  game::registerGameScenes(*engine_, {.autopilot = true});
 }
 
 GameHarness::~GameHarness() {
@@ -152,7 +152,7 @@ void GameHarness::fireTracers(int n) {
   if (!pooler || !carX(startX)) return;
   for (int i = 0; i < n; ++i) {
     float x = startX + 2;
-    pooler->spawnFromPool("bullet", {x, groundBelow(x) + 1.5f + 0.2f * i, 22}, 0);
+    pooler->spawnFromPool(pools::kBullet, {x, groundBelow(x) + 1.5f + 0.2f * i, 22}, 0);
   }
 }
 

@@ -36,6 +36,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "run/RunKeys.h"
+#include "world/Levels.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ double median(std::vector<double> v) {
 }
 
 std::string busyLevelName(GameHarness& h) {
-  return h.engine().scenes().hasScene("Level1.45") ? "Level1.45" : "Level1.1";
+  return h.engine().scenes().hasScene(dv::levels::sceneName(45)) ? dv::levels::sceneName(45) : dv::levels::sceneName(1);
 }
 
 // The level with the car rolling and `copies` crowds on the road ahead.
@@ -339,7 +341,7 @@ int soak(double minutes) {
   const long totalFrames = static_cast<long>(minutes * 60 * 60);
   std::vector<std::string> levels;
   for (int n = 1; n <= 45; ++n)
-    if (h.engine().scenes().hasScene("Level1." + std::to_string(n))) levels.push_back("Level1." + std::to_string(n));
+    if (h.engine().scenes().hasScene(dv::levels::sceneName(n))) levels.push_back(dv::levels::sceneName(n));
   if (levels.empty()) {
     std::fprintf(stderr, "dravolt-bench: no levels to play\n");
     return 1;
@@ -371,7 +373,7 @@ int soak(double minutes) {
       h.frame();
       ++frames;
       ++runFrames;
-      if (auto t = dv::report::firstMatch("level_finished"); t && dv::Time::unscaledTime() > *t + 3) done = true;
+      if (auto t = dv::report::firstMatch(dv::keys::kLevelFinishedEvent); t && dv::Time::unscaledTime() > *t + 3) done = true;
       stoppedFrames = dv::Time::timeScale() == 0 ? stoppedFrames + 1 : 0;
       if (stoppedFrames > 120) done = failed = true;  // a failure menu stays open
       if (!sampled && frames >= 5 * 60 * 60) {
@@ -381,7 +383,7 @@ int soak(double minutes) {
         done = true;
       }
     }
-    if (dv::report::firstMatch("level_finished")) ++finished;
+    if (dv::report::firstMatch(dv::keys::kLevelFinishedEvent)) ++finished;
     // A failure restarts the level once; every third finish restarts it as well.
     if ((failed && !restartNext) || (!failed && finished % 3 == 2 && !restartNext)) {
       restartNext = true;

@@ -42,6 +42,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"
+#include "run/RunKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -185,7 +186,7 @@ std::optional<dv::storage::DataDirLock> lockDataDir(const std::string& dir, doub
 
 nlohmann::json saveSection() {
   nlohmann::json out = nlohmann::json::object();
-  dv::SaveFile file(".dted.sf");
+  dv::SaveFile file(dv::keys::kSaveFile);
   for (const auto& [key, entry] : file.entries()) out[key] = entry.toJson();
   return out;
 }
@@ -363,10 +364,9 @@ int run(int argc, char** argv) {
   // A headless run draws only the frames it shows (the last one, for --screenshot).
   render.setEnabled(!o.headless);
 
-  dv::game::setAutopilot(o.autopilot);
   size_t unreadableBefore = dv::unreadableFileCount();
   try {
-    dv::game::registerGameScenes(engine);
+    dv::game::registerGameScenes(engine, {.autopilot = o.autopilot});
   } catch (const dv::game::AssetError& e) {
     // A file of a folder named by --assets that is no regular file (or too large) is a bad
     // argument; anything else wrong with the data is bad game data.

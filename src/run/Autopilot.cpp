@@ -5,27 +5,29 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "run/UiController.h"
 #include "run/CarController.h"
+#include "run/RunKeys.h"
 
 namespace dv {
-
-bool Autopilot::active = false;
 
 namespace {
 enum Button { kGas, kBrake, kLeft, kRight, kTurbo, kShoot };
 
+/// Rays down the road ahead while the wheels are down, and how many of them the crest check reads.
 constexpr int kRoadSamples = 30;
 constexpr int kCrestSamples = 9;
+/// Distance between two rays down the road, in world units.
 constexpr float kRoadStep = 1.5f;
 // Over a crest that bends the ground by k radians per unit, the wheels stay down up to about
 // kCrestGrip / sqrt(k) units per second (gravity and the car's downforce hold it).
 constexpr float kCrestGrip = 3.0f;
-// Slower than this at a jump's foot, the boost helps the car over the pit.
+// Slower than this at a jump's foot (world units per second), the boost helps the car over the pit.
 constexpr float kJumpSpeed = 11.0f;
 
 float wrap180(float a) {
@@ -35,8 +37,15 @@ float wrap180(float a) {
 }
 }  // namespace
 
+void Autopilot::start() {
+  if (!ui) {
+    log::error("{}: the autopilot has no driving controls to press", gameObject().scene().name());
+    setEnabled(false);
+  }
+}
+
 void Autopilot::press(int which, bool down) {
-  if (!ui || held_[which] == down) return;
+  if (held_[which] == down) return;
   held_[which] = down;
   switch (which) {
     case kGas: ui->gas(down); break;
@@ -49,8 +58,8 @@ void Autopilot::press(int which, bool down) {
 }
 
 void Autopilot::update() {
-  if (!ui) ui = gameObject().scene().findObjectOfType<UiController>();
-  if (!ui || !ui->car) return;
+  // No car yet, or none at all (a level without a car template): nothing to drive.
+  if (!ui->car) return;
   car_ = ui->car;
   if (!car_->rb || Time::timeScale() == 0) return;
   const float dt = Time::deltaTime();
@@ -160,7 +169,7 @@ void Autopilot::update() {
   // Shoot zombies ahead.
   bool targetAhead = false;
   enemies_.clear();
-  gameObject().scene().findAllWithTag("Enemy", enemies_);
+  gameObject().scene().findAllWithTag(tags::kEnemy, enemies_);
   for (GameObject* z : enemies_) {
     Vec3 zp = z->transform().position();
     float dx = zp.x - pos.x;
@@ -170,7 +179,6 @@ void Autopilot::update() {
     }
   }
   press(kShoot, targetAhead && car_->ammoCount > 0);
-  lastX_ = pos.x;
 }
 
 }  // namespace dv

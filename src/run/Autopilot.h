@@ -1,7 +1,8 @@
 #pragma once
 // A built-in driver that plays a level as a careful player would, by pressing the same
 // on-screen buttons a player presses: gas, tilt to keep the car level over crests and
-// landings, boost on climbs, shoot at zombies ahead.
+// landings, boost on climbs, shoot at zombies ahead. Level builders add one to a level when
+// the program was started with the autopilot on.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -13,11 +14,10 @@ class CarController;
 
 class Autopilot : public Component {
  public:
-  /// Level builders add an Autopilot to a level while this is on.
-  static bool active;
-
+  /// The driving controls it presses; set by the level builder.
   UiController* ui = nullptr;
 
+  void start() override;
   void update() override;
 
  private:
@@ -26,7 +26,6 @@ class Autopilot : public Component {
   bool held_[6] = {};
   float reverseLeft_ = 0;
   float stuckTime_ = 0;
-  float lastX_ = 0;
   std::vector<class GameObject*> enemies_;
 };
 

@@ -16,22 +16,21 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/SaveFile.h"
-#include "run/LevelController.h"
-#include "run/UiController.h"
-#include "run/PauseMenu.h"
 #include "run/GunController.h"
-#include "world/CameraFollow.h"
+#include "run/LevelController.h"
+#include "run/PauseMenu.h"
+#include "run/RunKeys.h"
+#include "run/UiController.h"
 #include "world/Coin.h"
 #include "world/Levels.h"
+#include "world/RunStats.h"
 
 namespace dv {
 
-int CarController::runMoney = 0;
-int CarController::runKills = 0;
-LevelEvent<int, int, int> CarController::levelFinishedEvent;
-
 namespace {
+/// Most torque the wheel motors give, in newton-metres.
 constexpr float kMotorTorque = 10000;
+/// Wheel-motor speed while boosting, in degrees per second.
 constexpr float kBoostSpeed = -2200;
 
 template <typename T>
@@ -40,18 +39,31 @@ T* findInScene(Scene& s) {
 }
 
 void setActive(GameObject* o, bool on) {
-  if (o && o->activeSelf() != on) o->setActive(on);
+  if (o->activeSelf() != on) o->setActive(on);
 }
 }  // namespace
 
 int CarController::runningTime() { return static_cast<int>(roundHalfEven(Time::timeSinceLevelLoad())); }
 
-void CarController::setNeedle(GameObject* needle, float degrees) {
-  if (needle) needle->transform().setLocalRotation(degrees);
-}
+void CarController::setNeedle(GameObject* needle, float degrees) { needle->transform().setLocalRotation(degrees); }
 
-void CarController::setFuelLamp(bool on) {
-  if (uiController) setActive(uiController->fuelLamp, on);
+void CarController::setFuelLamp(bool on) { setActive(uiController->fuelLamp, on); }
+
+const char* CarController::missingReference() const {
+  if (!rb) return "rigid body";
+  if (!frontWheel || !backWheel) return "wheel joints";
+  if (!levelController) return "level controller";
+  if (!runStats) return "run stats of the level controller";
+  if (!pauseMenu) return "pause menu";
+  if (!uiController) return "driving controls (UiController)";
+  if (!uiController->speedometer || !uiController->fuelMeter || !uiController->turboMeter || !uiController->fuelLamp)
+    return "gauges and fuel lamp of the driving controls";
+  if (!startEngine || !engine || !backgroundSource || !boostSound || !coinSource) return "audio sources";
+  if (!smoke || !dust) return "smoke and dust particles";
+  if (!backWheelObject || !backWheelObject->getComponent<CircleCollider2D>()) return "back wheel collider";
+  if (!frontWheelImage || !backWheelImage) return "wheel pictures";
+  if (!turbo || !muzzleFlash || !sword) return "turbo, boost flame or sword";
+  return nullptr;
 }
 
 void CarController::start() {
@@ -60,16 +72,20 @@ void CarController::start() {
   rb = gameObject().getComponent<Rigidbody2D>();
   Scene& s = gameObject().scene();
   levelController = findInScene<LevelController>(s);
+  runStats = levelController ? levelController->runStats : nullptr;
   pauseMenu = findInScene<PauseMenu>(s);
   uiController = findInScene<UiController>(s);
+  if (const char* missing = missingReference()) {
+    log::error("{}: the car has no {}; it does not drive", s.name(), missing);
+    setEnabled(false);
+    return;
+  }
   setFuelLamp(false);
-  runMoney = 0;
-  runKills = 0;
   createSounds();
   outOfBoost = false;
   applyLoadout();
   levelFinishedUiOpened = false;
-  if (uiController) setNeedle(uiController->fuelMeter, fuelLeft / 300 * (-180));
+  setNeedle(uiController->fuelMeter, fuelLeft / 300 * (-180));
   contactFilter = ContactFilter2D{};
   contactFilter.setLayerMask(groundLayers);
   collideResults = {};
@@ -77,32 +93,22 @@ void CarController::start() {
 
 void CarController::createSounds() {
   float startLength = startClip ? static_cast<float>(startClip->length()) : 0.5f;
-  if (startEngine) {
-    startEngine->clip = startClip;
-    startEngine->volume = carSoundVolume;
-    startEngine->loop = false;
-    startEngine->play();
-  }
-  if (engine) {
-    engine->clip = engineClip;
-    engine->volume = carSoundVolume;
-    engine->loop = true;
-    engine->playDelayed(std::max(0.0f, startLength - 0.5f));
-  }
-  if (coinSource) {
-    coinSource->clip = coinClip;
-    coinSource->loop = false;
-  }
-  if (backgroundSource) {
-    backgroundSource->clip = backgroundClip;
-    backgroundSource->loop = true;
-    backgroundSource->volume = 0.6f;
-    backgroundSource->playDelayed(std::max(0.0f, startLength - 0.5f));
-  }
-  if (boostSound) {
-    boostSound->clip = boostClip;
-    boostSound->loop = true;
-  }
+  startEngine->clip = startClip;
+  startEngine->volume = carSoundVolume;
+  startEngine->loop = false;
+  startEngine->play();
+  engine->clip = engineClip;
+  engine->volume = carSoundVolume;
+  engine->loop = true;
+  engine->playDelayed(std::max(0.0f, startLength - 0.5f));
+  coinSource->clip = coinClip;
+  coinSource->loop = false;
+  backgroundSource->clip = backgroundClip;
+  backgroundSource->loop = true;
+  backgroundSource->volume = 0.6f;
+  backgroundSource->playDelayed(std::max(0.0f, startLength - 0.5f));
+  boostSound->clip = boostClip;
+  boostSound->loop = true;
 }
 
 void CarController::update() {
@@ -117,33 +123,31 @@ void CarController::update() {
     checkSword();
   }
   sound();
-  if (rb) currentSpeed = std::fabs(rb->velocity().x);
+  currentSpeed = std::fabs(rb->velocity().x);
 
   // Fuel.
   if (fuelLeft >= 0 && gasClicked) {
     fuelLeft -= dt;
     movement = -speed;
-    if (uiController) setNeedle(uiController->fuelMeter, fuelLeft / 300 * (-180));
+    setNeedle(uiController->fuelMeter, fuelLeft / 300 * (-180));
     if (fuelLeft < 35) setFuelLamp(true);
   } else if (fuelLeft < 0) {
-    if (gasClicked && levelController) levelController->showToast("Out of Fuel", 4);
+    if (gasClicked) levelController->showToast(texts::kOutOfFuelToast, 4);
     movement = 0;
   }
 
   // Dry stop: no fuel and no boost left, the car rolls out and the fuel menu opens.
   if (fuelLeft <= 0 && boostLeft <= 0 && outOfBoost) {
     movement = 0;
-    if (rb) {
-      Vec2 v = rb->velocity();
-      float k = std::min(1.0f, dt * 1.5f);
-      v = v + (Vec2{0, 0} - v) * k;
-      rb->setVelocity(v);
-      if (v.x < 0.8f) {
-        fuelMenuDelay -= dt;
-        if (fuelMenuDelay < 0) {
-          if (pauseMenu) pauseMenu->fuelMenu();
-          fuelMenuDelay = 2;
-        }
+    Vec2 v = rb->velocity();
+    float k = std::min(1.0f, dt * 1.5f);
+    v = v + (Vec2{0, 0} - v) * k;
+    rb->setVelocity(v);
+    if (v.x < 0.8f) {
+      fuelMenuDelay -= dt;
+      if (fuelMenuDelay < 0) {
+        pauseMenu->fuelMenu();
+        fuelMenuDelay = 2;
       }
     }
   }
@@ -170,18 +174,18 @@ void CarController::checkStatus() {
     flippedTimeLeft -= dt;
     if (flippedTimeLeft < 0) {
       flippedTimeLeft = 2;
-      if (pauseMenu) pauseMenu->flippedMenu();
+      pauseMenu->flippedMenu();
     }
   }
   // Too slow: crawling with fuel left.
   if (currentSpeed <= 1 && fuelLeft > 0) {
     slowTimeLeft -= dt;
-    if (slowTimeLeft <= 4 && levelController) levelController->showToast("TOO SLOW", 1);
-    if (slowTimeLeft <= 0 && pauseMenu) pauseMenu->tooSlowMenu();
-    LevelController::canSpawn = false;
+    if (slowTimeLeft <= 4) levelController->showToast(texts::kTooSlowToast, 1);
+    if (slowTimeLeft <= 0) pauseMenu->tooSlowMenu();
+    runStats->canSpawn = false;
   } else {
     slowTimeLeft = 7;
-    LevelController::canSpawn = true;
+    runStats->canSpawn = true;
   }
 }
 
@@ -190,29 +194,25 @@ void CarController::updateBoost() {
     boostLeft -= Time::deltaTime();
     setActive(muzzleFlash, true);
     movement = kBoostSpeed;
-    if (boostSound && !boostSound->isPlaying()) boostSound->play();
+    if (!boostSound->isPlaying()) boostSound->play();
   } else {
     setActive(muzzleFlash, false);
     if (!outOfBoost && turboLevel > 0 && boostLeft <= 0) {
-      if (levelController) levelController->showToast("Out Of Boost", 1);
+      levelController->showToast(texts::kOutOfBoost, 1);
       outOfBoost = true;
     }
-    if (boostSound && boostSound->isPlaying()) boostSound->pause();
+    if (boostSound->isPlaying()) boostSound->pause();
   }
 }
 
 void CarController::effects() {
-  if (smoke) smoke->rateOverTime = currentSpeed / maxSpeed + 0.2f;
-  if (!dust) return;
-  int found = 0;
-  if (backWheelObject)
-    if (auto* wheel = backWheelObject->getComponent<CircleCollider2D>())
-      found = wheel->overlapCollider(contactFilter, collideResults);
+  smoke->rateOverTime = currentSpeed / maxSpeed + 0.2f;
+  int found = backWheelObject->getComponent<CircleCollider2D>()->overlapCollider(contactFilter, collideResults);
   if (found == 0) {
     dust->rateOverTime = 0;
     return;
   }
-  float wheelSpeed = frontWheel ? std::fabs(frontWheel->jointSpeed()) : 0;
+  float wheelSpeed = std::fabs(frontWheel->jointSpeed());
   if (movement < 0) {
     dust->rateOverTime = wheelSpeed / 50;
     dust->shapeRotation = {0, -50, 0};
@@ -223,13 +223,12 @@ void CarController::effects() {
 }
 
 void CarController::updateGauges() {
-  if (!uiController) return;
   setNeedle(uiController->speedometer, currentSpeed * 0.25f / maxSpeed * (-180));
   setNeedle(uiController->turboMeter, boostLeft / 40 * (-180));
 }
 
 void CarController::sound() {
-  if (engine) engine->pitch = std::clamp(currentSpeed / maxSpeed, 1.0f, 4.0f);
+  engine->pitch = std::clamp(currentSpeed / maxSpeed, 1.0f, 4.0f);
 }
 
 void CarController::fixedUpdate() {
@@ -241,7 +240,7 @@ void CarController::fixedUpdate() {
 }
 
 void CarController::drive(float step) {
-  if (movement != 0 && frontWheel && backWheel) {
+  if (movement != 0) {
     frontWheel->setUseMotor(true);
     backWheel->setUseMotor(true);
     acceleration = acceleration + (movement - acceleration) * std::min(1.0f, 2 * step);
@@ -252,29 +251,23 @@ void CarController::drive(float step) {
       backWheel->setMotor({acceleration, kMotorTorque});
       frontWheel->setMotor({acceleration * 1.3f, kMotorTorque});
     }
-  } else if (frontWheel && backWheel) {
+  } else {
     frontWheel->setUseMotor(false);
     backWheel->setUseMotor(false);
   }
-  if (rb) {
-    rb->addTorque(rotation * torque * step);
-    rb->addForce({0, -18});
-  }
+  rb->addTorque(rotation * torque * step);
+  rb->addForce({0, -18});
 }
 
 void CarController::finishedStep(float step) {
-  if (levelController) levelController->showToast("Mission Done", 4);
-  if (frontWheel) frontWheel->setUseMotor(false);
-  if (backWheel) backWheel->setUseMotor(false);
-  float vx = 0;
-  if (rb) {
-    Vec2 v = rb->velocity();
-    v.x = v.x + (0 - v.x) * std::min(1.0f, step);
-    rb->setVelocity(v);
-    vx = v.x;
-  }
-  CameraFollow::cameraZoomOut = true;
-  if (vx <= 3 && !levelFinishedUiOpened) {
+  levelController->showToast(texts::kMissionDone, 4);
+  frontWheel->setUseMotor(false);
+  backWheel->setUseMotor(false);
+  Vec2 v = rb->velocity();
+  v.x = v.x + (0 - v.x) * std::min(1.0f, step);
+  rb->setVelocity(v);
+  runStats->cameraZoomOut = true;
+  if (v.x <= 3 && !levelFinishedUiOpened) {
     levelFinishedUiOpened = true;
     unlockLevels();
   }
@@ -282,47 +275,43 @@ void CarController::finishedStep(float step) {
 
 void CarController::onTriggerEnter2D(Collider2D& other) {
   GameObject& o = other.gameObject();
-  if (o.tag == "Goal") {
+  if (o.tag == tags::kGoal) {
     levelFinished = true;
-  } else if (o.tag == "coin") {
-    runMoney += coinReward;
+  } else if (o.tag == tags::kCoin) {
+    runStats->money += coinReward;
     if (auto* coin = o.getComponent<Coin>()) coin->isCollected = true;
-    if (coinSource) coinSource->play();
+    coinSource->play();
   }
 }
 
-void CarController::addMoney(int money) { runMoney += money; }
-
-void CarController::saveProgress() {
-  if (levelController) levelController->bankScore(runMoney, runKills, runningTime());
-}
+void CarController::saveProgress() { levelController->bankScore(runStats->money, runStats->kills, runningTime()); }
 
 void CarController::unlockLevels() {
   // Finishing a level unlocks the next one; the last level has none after it.
   if (int a = levels::numberOf(currentLevel); a >= 1 && a < levels::kCount) {
     levelIndex = a + 1;
-    if (levelController && levelController->saveFile) {
-      levelController->saveFile->saveInt("level1:" + std::to_string(levelIndex), 1);
-      levelController->saveFile->saveString("nextlevel", levels::sceneName(levelIndex));
-    }
+    levelController->saveFile->saveInt(keys::unlockKey(levelIndex), 1);
+    levelController->saveFile->saveString(keys::kNextLevel, levels::sceneName(levelIndex));
   }
-  if (engine) engine->stop();
-  if (backgroundSource) backgroundSource->stop();
+  engine->stop();
+  backgroundSource->stop();
   int t = runningTime();
-  report::event("level_finished", {{"level", currentLevel}, {"time", t}, {"kills", runKills}, {"money", runMoney}});
-  levelFinishedEvent.raise(t, runKills, runMoney);
+  const int kills = runStats->kills, money = runStats->money;
+  report::event(keys::kLevelFinishedEvent, {{keys::kLevelField, currentLevel},
+                                            {keys::kTimeField, t},
+                                            {keys::kKillsField, kills},
+                                            {keys::kMoneyField, money}});
+  runStats->levelFinished.raise(t, kills, money);
 }
 
 void CarController::applyLoadout() {
   auto level = [this](const char* item) {
-    int v = 0;
-    if (levelController && levelController->saveFile)
-      v = levelController->saveFile->loadInt(levelController->carName + "/" + item, 0);
+    int v = levelController->saveFile->loadInt(levelController->carName + item, 0);
     return (v >= 1 && v <= 3) ? v : 0;
   };
   const UpgradeEffects& up = upgrades;
   // Turbo.
-  int t = level("Turbo");
+  int t = level(keys::kTurboItem);
   turboLevel = t;
   if (t > 0) {
     boostLeft = up.boost[t - 1];
@@ -333,28 +322,28 @@ void CarController::applyLoadout() {
     outOfBoost = true;
   }
   // Wheels.
-  int w = level("Wheels");
+  int w = level(keys::kWheelsItem);
   if (w > 0) {
     const std::shared_ptr<Sprite>& pic = w == 1 ? wheel1 : w == 2 ? wheel2 : wheel3;
-    if (frontWheelImage) frontWheelImage->sprite = pic;
-    if (backWheelImage) backWheelImage->sprite = pic;
+    frontWheelImage->sprite = pic;
+    backWheelImage->sprite = pic;
   }
   // Suspension: the back wheel's spring, stiffer, on both wheels.
-  int su = level("Suspension");
-  if (su > 0 && backWheel && frontWheel) {
+  int su = level(keys::kSuspensionItem);
+  if (su > 0) {
     JointSuspension2D s = backWheel->suspension();
     s.frequency *= up.springFactor[su - 1];
     backWheel->setSuspension(s);
     frontWheel->setSuspension(s);
   }
   // Engine.
-  int e = level("Engine");
+  int e = level(keys::kEngineItem);
   if (e > 0) speed = up.engineSpeed[e - 1];
   // Tank.
-  int tk = level("Tank");
+  int tk = level(keys::kTankItem);
   fuelLeft = tk > 0 ? up.fuel[tk - 1] : up.stockFuel;
   // Sword.
-  int sw = level("soward");
+  int sw = level(keys::kSwordItem);
   if (sw > 0) {
     setActive(sword, true);
     swordHealth = up.swordHealth[sw - 1];
@@ -362,7 +351,7 @@ void CarController::applyLoadout() {
     setActive(sword, false);
   }
   // Gun.
-  int g = level("Weapons");
+  int g = level(keys::kWeaponsItem);
   ammoCount = g > 0 ? up.ammo[g - 1] : up.stockAmmo;
   if (GameObject* gun = weapons[static_cast<size_t>(g)]) {
     gun->setActive(true);
@@ -374,11 +363,11 @@ void CarController::applyLoadout() {
 void CarController::shoot() {
   if (!shootNow) return;
   if (ammoCount <= 0) {
-    if (levelController) levelController->showToast("Out Of Ammo", 2);
+    levelController->showToast(texts::kOutOfAmmo, 2);
     return;
   }
   if (nextShot > shootingRate) {
-    if (gunController) gunController->fireShot();
+    if (gunController) gunController->fireShot();  // a weapon level without a gun shoots blanks
     nextShot = 0;
     ammoCount -= 1;
   } else {
@@ -387,7 +376,7 @@ void CarController::shoot() {
 }
 
 void CarController::checkSword() {
-  if (swordHealth > 0 || !sword) return;
+  if (swordHealth > 0) return;
   if (sword->parent()) sword->setParent(nullptr, true);
   if (auto* body = sword->getComponent<Rigidbody2D>(); body && body->bodyType() != RigidbodyType2D::Dynamic)
     body->setBodyType(RigidbodyType2D::Dynamic);

@@ -10,8 +10,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "run/LevelEvent.h"
 #include "run/UpgradeEffects.h"
+#include "world/SwordHolder.h"
 
 namespace dv {
 
@@ -27,15 +27,17 @@ class LevelController;
 class PauseMenu;
 class UiController;
 class GunController;
+class RunStats;
 
-/// Handler of the level-finished event: the run's time in whole seconds, kills and money.
-using LevelFinishedHandler = LevelEvent<int, int, int>::Handler;
-
-class CarController : public Component {
+class CarController : public Component, public SwordHolder {
  public:
   // Set on the car template (may differ per car).
+  /// Wheel-motor speed while the gas is held, in degrees per second (driven backwards: the
+  /// motor turns the wheels the other way).
   float speed = 1500;
+  /// Money a coin pays, in coins.
   int coinReward = 10;
+  /// Tilt torque per unit of tilt input, in newton-metres (times the step length).
   float torque = 1.25f;
   WheelJoint2D* frontWheel = nullptr;
   WheelJoint2D* backWheel = nullptr;
@@ -43,6 +45,7 @@ class CarController : public Component {
   GameObject* muzzleFlash = nullptr;
   GameObject* sword = nullptr;
   std::array<GameObject*, 4> weapons{};
+  /// Volume of the engine sounds, 0..1.
   float carSoundVolume = 0.6f;
   uint32_t groundLayers = kAllLayers;
   GameObject* backWheelObject = nullptr;
@@ -51,31 +54,44 @@ class CarController : public Component {
   std::shared_ptr<Sprite> wheel1, wheel2, wheel3;
 
   Rigidbody2D* rb = nullptr;
-  static int runMoney;
-  static int runKills;
+  /// Wheel-motor speed asked for this frame, in degrees per second (0: the motors let go).
   float movement = 0;
+  /// Tilt input this frame (3 back, -3 forward, defaultRotation without a tilt button).
   float rotation = 0;
+  /// Tilt input without a tilt button held: a slight lean forward.
   float defaultRotation = -0.5f;
   std::string currentLevel;
   int levelIndex = 0;
+  /// Seconds upside down left before the flipped menu opens.
   float flippedTimeLeft = 2;
+  /// The car's horizontal speed, in world units per second.
   float currentSpeed = 0;
+  /// Speed the gauges and effects are scaled by, in world units per second.
   float maxSpeed = 5;
+  /// Wheel-motor speed the motors run at now, closing on movement, in degrees per second.
   float acceleration = 0;
   bool gasClicked = false;
   bool shootNow = false;
+  /// Seconds between two shots while the shoot button is held.
   float shootingRate = 0.2f;
+  /// Seconds since the last shot, counted while the shoot button is held.
   float nextShot = 0;
   bool isBoosting = false;
+  /// Seconds of boost left.
   float boostLeft = 500;
+  /// Seconds of gas left in the tank.
   float fuelLeft = 100;
+  /// Seconds of gas the tank held at the start (a fuel advert fills it up to this again).
   float initialFuel = 0;
   bool outOfBoost = false;
   int turboLevel = 0;
   /// What each bought upgrade level does, from the economy file (set by the car template).
   UpgradeEffects upgrades;
+  /// Seconds the dry car stands before the fuel menu opens.
   float fuelMenuDelay = 2;
+  /// Zombies the sword cuts before it falls off.
   float swordHealth = 0;
+  /// Seconds of crawling left before the too-slow menu opens.
   float slowTimeLeft = 7;
   bool levelFinished = false;
   bool levelFinishedUiOpened = false;
@@ -94,20 +110,23 @@ class CarController : public Component {
   ParticleSystem* dust = nullptr;
   std::array<class Collider2D*, 1> collideResults{};
   ContactFilter2D contactFilter;
+  // Found in the car's level scene when the car starts.
   LevelController* levelController = nullptr;
   PauseMenu* pauseMenu = nullptr;
   UiController* uiController = nullptr;
+  RunStats* runStats = nullptr;
+  /// The gun of the bought weapon level (none without a gun at that level).
   GunController* gunController = nullptr;
   bool gasDown = false, brakeDown = false, rotateLeftDown = false, rotateRightDown = false, shootDown = false,
        turboDown = false;
-
-  static LevelEvent<int, int, int> levelFinishedEvent;
 
   // Lifecycle.
   void start() override;
   void update() override;
   void fixedUpdate() override;
   void onTriggerEnter2D(Collider2D& other) override;
+  /// A zombie cut by the sword takes one point of the sword's health.
+  void swordHit() override { swordHealth -= 1; }
 
   void createSounds();
   void readInput();
@@ -119,7 +138,6 @@ class CarController : public Component {
   void applyLoadout();
   void shoot();
   void checkSword();
-  static void addMoney(int money);
   void saveProgress();
   void unlockLevels();
 
@@ -127,6 +145,8 @@ class CarController : public Component {
   static int runningTime();
 
  private:
+  /// The name of the first reference the car cannot run without that is missing, or null.
+  const char* missingReference() const;
   void setNeedle(GameObject* needle, float degrees);
   void setFuelLamp(bool on);
   void drive(float step);

@@ -4,8 +4,10 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "run/RunKeys.h"
 #include "world/ObjectPooler.h"
 #include "world/ZombieController.h"
 
@@ -18,16 +20,21 @@ Vec2 GunController::directionVector(float angle) {
 
 void GunController::start() {
   pooler = ObjectPooler::instance;
-  if (shootSource) {
-    shootSource->clip = shoot;
-    shootSource->loop = false;
-    shootSource->pitch = 1.2f;
-    shootSource->volume = 0.5f;
+  if (!pooler || !flash || !shootSource) {
+    log::error("{}: the gun needs the level's pooler, its muzzle flash and its shot sound; it does not fire",
+               gameObject().name);
+    return;
   }
-  if (flash) flash->setActive(false);
+  wired_ = true;
+  shootSource->clip = shoot;
+  shootSource->loop = false;
+  shootSource->pitch = 1.2f;
+  shootSource->volume = 0.5f;
+  flash->setActive(false);
 }
 
 void GunController::fireShot() {
+  if (!wired_) return;
   GameObject* fp = firePoint ? firePoint : &gameObject();
   Vec2 direction = directionVector(fp->transform().rotation());
   Vec2 origin = fp->transform().position().xy();
@@ -35,28 +42,24 @@ void GunController::fireShot() {
   showEffect();
   if (!hit) return;
   GameObject& target = hit.collider->gameObject();
-  if (target.tag != "Enemy") return;
-  if (target.transform().position().x - transform().position().x >= 16) return;
+  if (target.tag != tags::kEnemy) return;
+  if (target.transform().position().x - transform().position().x >= kSpareDistance) return;
   // The zombie's brain sits on the hit collider's object or above it (a ragdoll part).
   if (auto* zombie = target.getComponentInParent<ZombieController>()) zombie->onShot();
 }
 
 void GunController::showEffect() {
-  if (shootSource) shootSource->play();
+  shootSource->play();
   GameObject* fp = firePoint ? firePoint : &gameObject();
-  if (pooler) {
-    Vec3 p = fp->transform().position();
-    pooler->spawnFromPool("bullet", {p.x, p.y, 22}, fp->transform().rotation());
-  }
-  if (flash) {
-    flash->setActive(true);
-    startRoutine(hideFlash());
-  }
+  Vec3 p = fp->transform().position();
+  pooler->spawnFromPool(pools::kBullet, {p.x, p.y, 22}, fp->transform().rotation());
+  flash->setActive(true);
+  startRoutine(hideFlash());
 }
 
 Routine GunController::hideFlash() {
   co_await nextFrame();
-  if (flash) flash->setActive(false);
+  flash->setActive(false);
 }
 
 }  // namespace dv

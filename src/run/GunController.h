@@ -17,21 +17,30 @@ class ObjectPooler;
 
 class GunController : public Component {
  public:
+  /// Collision layers a shot can hit.
   uint32_t whatToHit = 0xffffffffu;
   AudioSource* shootSource = nullptr;
   std::shared_ptr<AudioClip> shoot;
+  /// Length of a shot's ray, in world units.
   float shootingRange = 20;
+  /// The level's pool of tracers; the level's pooler when the gun starts.
   ObjectPooler* pooler = nullptr;
   GameObject* flash = nullptr;
+  /// Where shots start and which way they go; the gun's own object when empty.
   GameObject* firePoint = nullptr;
 
+  /// Zombies at least this far ahead of the gun, in world units, are spared by a hit.
+  static constexpr float kSpareDistance = 16;
+
   void start() override;
+  /// One shot; a gun that is not wired (see start()) does not fire.
   void fireShot();
   void showEffect();
   static Vec2 directionVector(float angle);
 
  private:
   Routine hideFlash();
+  bool wired_ = false;
 };
 
 }  // namespace dv

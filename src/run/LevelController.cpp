@@ -10,15 +10,16 @@
 #include "platform/storage/SaveFile.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "run/UiController.h"
 #include "run/CarController.h"
 #include "run/PauseMenu.h"
 #include "world/Levels.h"
+#include "run/RunKeys.h"
+#include "run/UiController.h"
 #include "world/ObjectPooler.h"
+#include "world/RunStats.h"
 
 namespace dv {
 
-bool LevelController::canSpawn = false;
 std::function<void()> LevelController::playNextLevelAdvert;
 std::function<void(long long)> LevelController::reportScore;
 
@@ -35,49 +36,59 @@ LevelController* LevelController::current() { return g_current; }
 
 void LevelController::start() {
   g_current = this;
-  saveFile = std::make_unique<SaveFile>(".dted.sf");
+  saveFile = std::make_unique<SaveFile>(keys::kSaveFile);
   pooler = ObjectPooler::instance;
-  if (GameObject* music = findWithTag("audio")) destroy(music);
+  const char* missing = !pauseMenu ? "pause menu" : !uiController ? "driving controls (UiController)"
+                      : !runStats  ? "run stats" : !slider ? "progress bar" : !pooler ? "object pooler" : nullptr;
+  if (missing) {
+    log::error("{}: the level controller has no {}; the level does not run", gameObject().scene().name(), missing);
+    setEnabled(false);
+    return;
+  }
+  if (GameObject* music = findWithTag(tags::kAudio)) destroy(music);
   spawnCar();
-  goal = gameObject().scene().findWithTag("Goal");
+  goal = gameObject().scene().findWithTag(tags::kGoal);
   if (goal) {
     levelLength = goal->transform().position().x;
   } else {
-    log::error("{}: the level has no object tagged \"Goal\"", gameObject().scene().name());
+    log::error("{}: the level has no object tagged \"{}\"", gameObject().scene().name(), tags::kGoal);
   }
 }
 
 void LevelController::spawnCar() {
-  carName = saveFile->loadString("carname", "car0");
-  player = resources::instantiate("cars/" + carName, {0, carSpawnHeight, -1}, 0, &gameObject().scene());
+  carName = saveFile->loadString(keys::kCarName, keys::kDefaultCar);
+  player = resources::instantiate(templates::kCarPrefix + carName, {0, carSpawnHeight, -1}, 0, &gameObject().scene());
   if (!player) {
-    log::error("no car template \"cars/{}\": the level runs without a car", carName);
+    log::error("no car template \"{}{}\": the level runs without a car", templates::kCarPrefix, carName);
   } else {
     auto* car = player->getComponent<CarController>();
-    if (uiController) uiController->car = car;
-    if (pauseMenu) pauseMenu->car = car;
+    uiController->car = car;
+    pauseMenu->car = car;
   }
   report::analytics(gameObject().scene().name());
 }
 
 void LevelController::update() {
-  if (player && slider && levelLength != 0) slider->value = player->transform().position().x / levelLength;
+  // A level without a car (no template of the saved car) shows no progress.
+  if (player && levelLength != 0) slider->value = player->transform().position().x / levelLength;
   spawnZombies();
 }
 
 void LevelController::spawnZombies() {
-  if (!(Time::time() > nextSpawn && canSpawn)) return;
-  static const char* const kTags[3] = {"enemy1", "enemy2", "enemy3"};
+  if (!(Time::time() > nextSpawn && runStats->canSpawn)) return;
   int r = random::range(1, 3);
   nextSpawn = static_cast<float>(Time::time()) + spawnRate;
-  if (!pooler || !player) return;
+  if (!player) return;
   Vec3 p = player->transform().position();
-  pooler->spawnFromPool(kTags[r - 1], {p.x + spawnDistance, p.y + 40, 0}, 0);
+  pooler->spawnFromPool(pools::kZombies[r - 1], {p.x + spawnDistance, p.y + 40, 0}, 0);
 }
 
 void LevelController::bankScore(int money, int killedZombies, int playTime) {
   const std::pair<const char*, int> adds[] = {
-      {"MoneyAmount", money}, {"TotalMoneyAmount", money}, {"KilledZombies", killedZombies}, {"PlayTime", playTime}};
+      {keys::kMoneyAmount, money},
+      {keys::kTotalMoneyAmount, money},
+      {keys::kKilledZombies, killedZombies},
+      {keys::kPlayTime, playTime}};
   for (const auto& [key, value] : adds) saveFile->saveInt(key, saveFile->loadInt(key, 0) + value);
   long long score = (static_cast<long long>(money) + killedZombies + playTime) / 3;
   if (reportScore)
@@ -91,11 +102,7 @@ void LevelController::next() {
     playNextLevelAdvert();
     return;
   }
-  std::string level = saveFile->loadString("nextlevel", levels::sceneName(2));
-  if (pauseMenu)
-    pauseMenu->loadLevel(level);
-  else
-    sceneManager().loadScene(level);
+  pauseMenu->loadLevel(saveFile->loadString(keys::kNextLevel, levels::sceneName(2)));
 }
 
 void LevelController::onDestroy() {

@@ -19,31 +19,39 @@ class SaveFile;
 class ObjectPooler;
 class PauseMenu;
 class UiController;
+class RunStats;
 
 class LevelController : public Component {
  public:
   LevelController();
   ~LevelController() override;
 
+  // Set by the level builder.
   PauseMenu* pauseMenu = nullptr;
   UiController* uiController = nullptr;
+  /// The run's own state, on this controller's object.
+  RunStats* runStats = nullptr;
+  Text* toast = nullptr;
+  Slider* slider = nullptr;
+
   ObjectPooler* pooler = nullptr;
   GameObject* player = nullptr;
   GameObject* goal = nullptr;
-  Text* toast = nullptr;
   std::string carName;
+  /// How far ahead of the car zombies drop in, in world units.
   float spawnDistance = 50;
+  /// Height the car is placed at when the level starts, in world units.
   float carSpawnHeight = 2;
+  /// Seconds of game time between two zombie drops.
   float spawnRate = 1;
+  /// Game time of the next zombie drop, in seconds.
   float nextSpawn = 0;
-  Slider* slider = nullptr;
+  /// The goal's x, in world units: the progress bar's full length.
   float levelLength = 1;
   std::unique_ptr<SaveFile> saveFile;
 
-  static bool canSpawn;
-
   /// Set by the advert code: plays a rewarded advert for the next level. Without it, next()
-  /// loads the level stored under "nextlevel" at once (what the advert flow does when no
+  /// loads the level stored under keys::kNextLevel at once (what the advert flow does when no
   /// advert can be shown).
   static std::function<void()> playNextLevelAdvert;
   /// Set by the store router: reports a leaderboard score. Without it the score is logged.

@@ -7,6 +7,7 @@ namespace dv {
 class MoveTrail : public Component {
  public:
   DV_CLONEABLE(MoveTrail)
+  /// Speed of the tracer, in world units per second.
   int moveSpeed = 230;
   void update() override;
 };

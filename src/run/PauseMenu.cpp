@@ -17,12 +17,12 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "run/CarController.h"
+#include "run/RunKeys.h"
 #include "services/AdvertPurpose.h"
 #include "services/AdvertDispatcher.h"
+#include "world/RunStats.h"
 
 namespace dv {
-
-bool PauseMenu::isPaused = false;
 
 namespace {
 void show(GameObject* o, bool on) {
@@ -31,8 +31,12 @@ void show(GameObject* o, bool on) {
 }  // namespace
 
 void PauseMenu::start() {
+  if (!runStats || !menuPanel || !titleText) {
+    log::error("{}: the pause menu needs the run stats, its panel and its title", gameObject().scene().name());
+    setEnabled(false);
+    return;
+  }
   AudioListener::setVolume(1);
-  isPaused = false;
   show(menuPanel, false);
   show(loadingScreen, false);
 }
@@ -40,9 +44,9 @@ void PauseMenu::start() {
 void PauseMenu::open(const char* role, const char* title, bool failure) {
   // The car opens a failure menu again in every frame while it stays open (the too-slow
   // condition holds while the game stands still): the panel is already as it should be.
-  if (isPaused && openRole_ && std::string_view(openRole_) == role) return;
+  if (runStats->paused && openRole_ && std::string_view(openRole_) == role) return;
   AudioListener::setVolume(0);
-  if (title && titleText) titleText->setText(title);
+  if (title) titleText->setText(title);
   show(menuPanel, true);
   show(advertButton, failure);
   show(resumeButton, !failure);
@@ -52,32 +56,32 @@ void PauseMenu::open(const char* role, const char* title, bool failure) {
   show(rotateLeft, false);
   Time::setTimeScale(0);
   if (car) {
-    if (car->engine) car->engine->pause();
-    if (car->backgroundSource) car->backgroundSource->pause();
+    car->engine->pause();
+    car->backgroundSource->pause();
   }
-  isPaused = true;
+  runStats->paused = true;
   openRole_ = role;
-  report::event("menu", {{"role", role}, {"title", titleText ? titleText->text : std::string(title ? title : "")}});
+  report::event(keys::kMenuEvent, {{keys::kRoleField, role}, {keys::kTitleField, titleText->text}});
 }
 
-void PauseMenu::pause() { open("pause", nullptr, false); }
+void PauseMenu::pause() { open(roles::kPause, nullptr, false); }
 
 void PauseMenu::flippedMenu() {
-  bool already = isPaused && openRole_ && std::string_view(openRole_) == "dead";
+  bool already = runStats->paused && openRole_ && std::string_view(openRole_) == roles::kFlipped;
   setAdvertPurpose(AdvertPurpose::Flipped);
-  open("dead", "Flipped", true);
+  open(roles::kFlipped, texts::kFlippedTitle, true);
   // A car flipped again after a second chance gets 6 s upside down before the next menu.
   if (!already && car) car->flippedTimeLeft = 6;
 }
 
 void PauseMenu::tooSlowMenu() {
   setAdvertPurpose(AdvertPurpose::Flipped);
-  open("toslow", "Too Slow", true);
+  open(roles::kTooSlow, texts::kTooSlowTitle, true);
 }
 
 void PauseMenu::fuelMenu() {
   setAdvertPurpose(AdvertPurpose::Fuel);
-  open("feul", "Out Of Feul", true);
+  open(roles::kFuel, texts::kOutOfFuelTitle, true);
 }
 
 void PauseMenu::resume() {
@@ -91,11 +95,11 @@ void PauseMenu::resume() {
   show(rotateRight, true);
   show(rotateLeft, true);
   if (car) {
-    if (car->engine) car->engine->play();
-    if (car->backgroundSource) car->backgroundSource->play();
+    car->engine->play();
+    car->backgroundSource->play();
   }
-  isPaused = false;
-  report::event("resume", {{"role", openRole_ ? openRole_ : "none"}});
+  runStats->paused = false;
+  report::event(keys::kResumeEvent, {{keys::kRoleField, openRole_ ? openRole_ : keys::kNoRole}});
   openRole_ = nullptr;
 }
 
@@ -118,14 +122,14 @@ void PauseMenu::showAdvert() { playAdvert(); }
 
 void PauseMenu::menu() {
   auto& prefs = PreferenceStore::instance();
-  int count = prefs.getInt("adPerClickCount", 0);
+  int count = prefs.getInt(keys::kAdPerClickCount, 0);
   if (count <= adPerClickCount) {
-    prefs.setInt("adPerClickCount", count + 1);
+    prefs.setInt(keys::kAdPerClickCount, count + 1);
     if (car) car->saveProgress();
-    load("shopscene");
+    load(scenes::kGarage);
     return;
   }
-  prefs.setInt("adPerClickCount", 0);
+  prefs.setInt(keys::kAdPerClickCount, 0);
   if (auto* ads = AdvertDispatcher::live()) {
     // The dispatcher banks the run and loads the garage when the advert closes or fails.
     ads->purpose = AdvertPurpose::ReturnToGarage;
@@ -134,12 +138,12 @@ void PauseMenu::menu() {
   }
   playAdvert();
   if (car) car->saveProgress();
-  load("shopscene");
+  load(scenes::kGarage);
 }
 
 void PauseMenu::restart() { load(activeScene().name()); }
 
-void PauseMenu::exit() { load("shopscene"); }
+void PauseMenu::exit() { load(scenes::kGarage); }
 
 void PauseMenu::loadLevel(const std::string& sceneName) { load(sceneName); }
 

@@ -16,6 +16,7 @@ class GameObject;
 class Slider;
 class Text;
 class CarController;
+class RunStats;
 enum class AdvertPurpose : int;
 
 class PauseMenu : public Component {
@@ -28,12 +29,14 @@ class PauseMenu : public Component {
   GameObject* rotateRight = nullptr;
   GameObject* rotateLeft = nullptr;
   GameObject* loadingScreen = nullptr;
+  /// The level's car; set by the level controller when it spawns the car (none without a
+  /// car template: the menu then has no car to pause or to bank).
   CarController* car = nullptr;
   Slider* slider = nullptr;
   Text* progressText = nullptr;
   Text* titleText = nullptr;
-  /// A menu has stopped the game (the explosion's slow motion leaves the time scale alone).
-  static bool isPaused;
+  /// The run whose paused flag the menu sets; set by the level builder.
+  RunStats* runStats = nullptr;
   /// Direct returns to the garage allowed between two return-to-garage adverts.
   int adPerClickCount = 3;
 
@@ -60,7 +63,7 @@ class PauseMenu : public Component {
   /// The bar's value for a load progress: progress / 0.9 clamped to 0..1.
   static float loadingValue(float progress);
 
-  /// The role open now ("pause", "dead", "toslow", "feul"), or null while driving.
+  /// The role open now (one of roles::kPause, kFlipped, kTooSlow, kFuel), or null while driving.
   const char* openRole() const { return openRole_; }
   /// A scene load started by this menu is under way.
   bool loading() const { return loading_.running(); }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -10,44 +13,53 @@
 namespace dv {
 
 namespace {
-void setAlpha(CanvasGroup* g, float a) {
-  if (g) g->alpha = a;
-}
+/// Opacity of a pressed tilt or boost button, and of the pressed shoot button.
+constexpr float kPressedAlpha = 0.3f;
+constexpr float kPressedShootAlpha = 0.4f;
 }  // namespace
+
+void UiController::start() {
+  if (!ammo || !gasImage || !brakeImage || !rotateRightGroup || !rotateLeftGroup || !boostGroup || !shootGroup ||
+      !speedometer || !fuelMeter || !turboMeter || !fuelLamp) {
+    log::error("{}: the driving controls miss a button, the ammunition label, a gauge or the fuel lamp",
+               gameObject().scene().name());
+    setEnabled(false);
+  }
+}
 
 void UiController::gas(bool down) {
   if (car) car->gasDown = down;
-  if (gasImage) gasImage->sprite = down ? gasDownSprite : gasUpSprite;
+  gasImage->sprite = down ? gasDownSprite : gasUpSprite;
 }
 
 void UiController::brake(bool down) {
   if (car) car->brakeDown = down;
-  if (brakeImage) brakeImage->sprite = down ? brakeDownSprite : brakeUpSprite;
+  brakeImage->sprite = down ? brakeDownSprite : brakeUpSprite;
 }
 
 void UiController::rotateRight(bool down) {
   if (car) car->rotateRightDown = down;
-  setAlpha(rotateRightGroup, down ? 0.3f : 1.0f);
+  rotateRightGroup->alpha = down ? kPressedAlpha : 1.0f;
 }
 
 void UiController::rotateLeft(bool down) {
   if (car) car->rotateLeftDown = down;
-  setAlpha(rotateLeftGroup, down ? 0.3f : 1.0f);
+  rotateLeftGroup->alpha = down ? kPressedAlpha : 1.0f;
 }
 
 void UiController::turbo(bool down) {
   if (car) car->turboDown = down;
-  setAlpha(boostGroup, down ? 0.3f : 1.0f);
+  boostGroup->alpha = down ? kPressedAlpha : 1.0f;
 }
 
 void UiController::shoot(bool down) {
   if (car) car->shootDown = down;
-  setAlpha(shootGroup, down ? 0.4f : 1.0f);
+  shootGroup->alpha = down ? kPressedShootAlpha : 1.0f;
 }
 
 void UiController::update() {
   // The text follows the count every frame; it is only rebuilt when the count changed.
-  if (!ammo || !car) return;
+  if (!car) return;
   if (car->ammoCount != shownAmmo_ || ammo->text.empty()) {
     shownAmmo_ = car->ammoCount;
     ammo->setText(std::to_string(shownAmmo_));

@@ -16,7 +16,10 @@ class CarController;
 
 class UiController : public Component {
  public:
+  /// The level's car; set by the level controller when it spawns the car (none without a car
+  /// template: the buttons then only show their pressed looks).
   CarController* car = nullptr;
+  // Set by the level builder.
   Text* ammo = nullptr;
   Image* gasImage = nullptr;
   Image* brakeImage = nullptr;
@@ -37,6 +40,7 @@ class UiController : public Component {
   void turbo(bool down);
   void shoot(bool down);
 
+  void start() override;
   void update() override;
 
  private:

@@ -55,7 +55,7 @@ SceneryController* buildScenery(Scene& scene, const std::string& themeName) {
   c->distanceBetweenLayers = t.distanceBetweenLayers;
   c->followVerticalOffset = t.followVerticalOffset;
   c->resizingGuide = Sprite::load("sprites/scenery/guide.svg");
-  for (const auto& l : t.layers) c->layers.push_back(Backgrounds{Sprite::load(l.file), l.height});
+  for (const auto& l : t.layers) c->layers.push_back(BackgroundLayer{Sprite::load(l.file), l.height});
   return c;
 }
 

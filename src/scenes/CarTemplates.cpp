@@ -27,6 +27,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/JsonFields.h"
 #include "scenes/LevelBuild.h"
+#include "run/RunKeys.h"
 
 namespace dv {
 
@@ -155,7 +156,7 @@ std::shared_ptr<AudioClip> sound(const char* name) {
 
 GameObject* buildCar(Scene& s, const CarSpec& c) {
   GameObject* root = s.createObject(c.id);
-  root->tag = "player";
+  root->tag = tags::kPlayer;
   root->layer = layers::kCar;
 
   auto* rb = root->addComponent<Rigidbody2D>();
@@ -180,7 +181,7 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   // Wheels: own bodies below the car, each held by a wheel joint on the car.
   auto wheel = [&](const char* name, Vec2 at, const JointSuspension2D& susp, SpriteRenderer*& image) {
     GameObject* w = child(s, root, name, at, layers::kCar);
-    w->tag = "collidable";
+    w->tag = tags::kCollidable;
     auto* wrb = w->addComponent<Rigidbody2D>();
     wrb->setMass(c.wheelMass);
     wrb->setContinuousCollision(true);
@@ -216,8 +217,8 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   drawn(flame, pic(c, c.flame), 1);
   flame->setActive(false);
   car->muzzleFlash = flame;
-  GameObject* sword = child(s, root, "soward", c.swordAt, layers::kSword);
-  sword->tag = "soward";
+  GameObject* sword = child(s, root, tags::kSword, c.swordAt, layers::kSword);
+  sword->tag = tags::kSword;
   drawn(sword, pic(c, c.sword), 1);
   auto* srb = sword->addComponent<Rigidbody2D>();
   srb->setBodyType(RigidbodyType2D::Kinematic);
@@ -309,13 +310,13 @@ std::vector<std::string> registerCarTemplates() {
   });
   for (const auto& id : ids) {
     auto spec = std::make_shared<CarSpec>(readCar(id, (dir / (id + ".json")).string()));
-    resources::registerTemplate("cars/" + id, [spec](Scene& s) { return buildCar(s, *spec); });
+    resources::registerTemplate(templates::kCarPrefix + id, [spec](Scene& s) { return buildCar(s, *spec); });
   }
   return ids;
 }
 
 void registerBulletTemplate() {
-  resources::registerTemplate("world/bullet", [](Scene& s) {
+  resources::registerTemplate(templates::kBullet, [](Scene& s) {
     GameObject* b = s.createObject("bullet");
     auto* r = b->addComponent<SpriteRenderer>();
     r->sprite = Sprite::load("sprites/world/tracer.svg", Vec2{1.28f, 0.12f});

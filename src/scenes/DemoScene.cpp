@@ -1,8 +1,5 @@
 #include "scenes/DemoScene.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -23,37 +20,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "world/DemoDirector.h"
 
 namespace dv {
 
 namespace {
-
-// Keeps the camera on the buggy and the slider on its progress.
-class DemoDirector : public Component {
- public:
-  GameObject* buggy = nullptr;
-  Camera* camera = nullptr;
-  Slider* slider = nullptr;
-  Text* label = nullptr;
-  WheelJoint2D* rear = nullptr;
-  WheelJoint2D* front = nullptr;
-  float length = 60;
-  bool driving = true;
-  void update() override {
-    Vec3 p = buggy->transform().position();
-    camera->transform().setPosition({p.x + 3, p.y + 2, -10});
-    slider->value = std::clamp(p.x / length, 0.0f, 1.0f);
-    label->setText(fmt::format("Demo  {:.1f} m", p.x));
-  }
-  void toggle() {
-    driving = !driving;
-    JointMotor2D m{driving ? -900.0f : 0.0f, 800};
-    rear->setUseMotor(driving);
-    front->setUseMotor(driving);
-    rear->setMotor(m);
-    front->setMotor(m);
-  }
-};
 
 std::vector<Vec2> hills(float length) {
   std::vector<Vec2> pts;

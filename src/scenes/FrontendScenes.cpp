@@ -6,6 +6,7 @@
 #include "scenes/GarageScene.h"
 #include "scenes/MapScene.h"
 #include "scenes/StartScene.h"
+#include "run/RunKeys.h"
 
 namespace dv::game {
 

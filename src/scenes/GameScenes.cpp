@@ -11,9 +11,9 @@
 #include "platform/core/World.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "run/Autopilot.h"
 #include "run/CarController.h"
 #include "run/LevelController.h"
+#include "run/RunKeys.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/Economy.h"
 #include "scenes/FrontendScenes.h"
@@ -26,6 +26,7 @@
 #include "scenes/ResultsUi.h"
 #include "scenes/ZombieTemplates.h"
 #include "world/Levels.h"
+#include "world/RunStats.h"
 
 namespace dv::game {
 
@@ -44,10 +45,7 @@ void addSceneRegistrar(SceneRegistrar fn) { registrars().push_back(fn); }
 
 std::string firstSceneName() { return firstName().empty() ? levels::sceneName(1) : firstName(); }
 
-void setAutopilot(bool on) { Autopilot::active = on; }
-bool autopilot() { return Autopilot::active; }
-
-void registerGameScenes(Engine& engine) {
+void registerGameScenes(Engine& engine, const GameOptions& options) {
   // The sword rides on its car without pushing it; pickups and triggers only report.
   Physics2D::setLayerCollision(layers::kSword, layers::kCar, false);
   Physics2D::setLayerCollision(layers::kSword, layers::kPickup, false);
@@ -77,7 +75,7 @@ void registerGameScenes(Engine& engine) {
     try {
       LevelData data = LevelData::load(path);
       if (data.number != n) throw LevelDataError(fmt::format("{}: field \"number\": must be {}", path, n));
-      registerLevelScene(engine, data);
+      registerLevelScene(engine, data, options.autopilot);
     } catch (const LevelDataError& e) {
       throw AssetError(e.what());
     }
@@ -88,6 +86,9 @@ nlohmann::json carReport() {
   if (!Engine::exists() || !Engine::get().scenes().activeScene()) return nullptr;
   auto* car = findObjectOfType<CarController>();
   if (!car) return nullptr;
+  // The run's counters; a car whose start failed has none and reports nothing earned.
+  const int money = car->runStats ? car->runStats->money : 0;
+  const int kills = car->runStats ? car->runStats->kills : 0;
   Vec3 p = car->transform().position();
   // "speed" is the car's engine speed (what the Engine upgrade changes); how fast it moves
   // is "currentspeed", its horizontal speed as the car itself measures it.
@@ -96,17 +97,17 @@ nlohmann::json carReport() {
   // "template" is the car template the level spawned ("cars/" + the save's "carname").
   auto* level = findObjectOfType<LevelController>();
   return {{"template", level ? "cars/" + level->carName : std::string()},
-          {"x", r3(p.x)},
-          {"y", r3(p.y)},
-          {"speed", r3(car->speed)},
-          {"currentspeed", r3(moving)},
-          {"feulleft", r3(car->fuelLeft)},
-          {"turboamount", r3(car->boostLeft)},
-          {"ammocount", car->ammoCount},
-          {"Money", CarController::runMoney},
-          {"killedenemes", CarController::runKills},
-          {"sowardhealth", r3(car->swordHealth)},
-          {"lvlfinished", car->levelFinished}};
+          {keys::kCarX, r3(p.x)},
+          {keys::kCarY, r3(p.y)},
+          {keys::kCarSpeed, r3(car->speed)},
+          {keys::kCarCurrentSpeed, r3(moving)},
+          {keys::kCarFuelLeft, r3(car->fuelLeft)},
+          {keys::kCarTurboAmount, r3(car->boostLeft)},
+          {keys::kCarAmmoCount, car->ammoCount},
+          {keys::kCarMoney, money},
+          {keys::kCarKilledEnemies, kills},
+          {keys::kCarSwordHealth, r3(car->swordHealth)},
+          {keys::kCarLevelFinished, car->levelFinished}};
 }
 
 }  // namespace dv::game

@@ -21,6 +21,8 @@ class LevelController;
 class UiController;
 class PauseMenu;
 class ObjectPooler;
+class CameraFollow;
+class RunStats;
 
 /// Collision layers of a level (the zombies' own layers are set with their templates).
 namespace layers {
@@ -43,6 +45,9 @@ struct LevelBuild {
   UiController* ui = nullptr;
   PauseMenu* menu = nullptr;
   ObjectPooler* pooler = nullptr;
+  CameraFollow* cameraFollow = nullptr;
+  /// The run's state, on the level controller's object.
+  RunStats* runStats = nullptr;
   Text* toast = nullptr;
   Slider* progress = nullptr;
   GameObject* goal = nullptr;

@@ -1,4 +1,5 @@
 #include "scenes/LevelData.h"
+#include "run/RunKeys.h"
 
 #include <algorithm>
 #include <cmath>

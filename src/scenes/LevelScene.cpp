@@ -17,11 +17,16 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TerrainRenderer.h"
 #include "run/Autopilot.h"
+#include "run/LevelController.h"
+#include "run/PauseMenu.h"
+#include "run/RunKeys.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelThingKinds.h"
 #include "scenes/ObstacleTemplates.h"
-#include "world/ObjectPooler.h"
 #include "world/CameraFollow.h"
+#include "world/ObjectPooler.h"
+#include "world/RunStats.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -55,6 +60,17 @@ void buildCamera(LevelBuild& b) {
   auto* follow = o->addComponent<CameraFollow>();
   follow->cam = cam;
   b.camera = cam;
+  b.cameraFollow = follow;
+}
+
+/// The run's state goes on the level controller's object; everything that reads or writes it
+/// during the run gets it here.
+void buildRunStats(LevelBuild& b) {
+  auto* stats = b.controller->gameObject().addComponent<RunStats>();
+  b.runStats = stats;
+  b.controller->runStats = stats;
+  b.menu->runStats = stats;
+  b.cameraFollow->runStats = stats;
 }
 
 void buildGround(LevelBuild& b) {
@@ -87,9 +103,9 @@ GameObject* placeThing(LevelBuild& b, const LevelThing& th, Vec2 at) {
 
 void buildObjects(LevelBuild& b) {
   const LevelData& d = b.data;
-  // The finish gate: a tall trigger tagged "Goal" standing on the ground.
+  // The finish gate: a tall trigger tagged as the goal standing on the ground.
   GameObject* goal = b.scene.createObject("goal");
-  goal->tag = "Goal";
+  goal->tag = tags::kGoal;
   goal->layer = layers::kPickup;
   float gy = d.groundAt(d.goal);
   goal->transform().setPosition({d.goal, gy + 2.5f, 1});
@@ -126,28 +142,31 @@ void buildObjects(LevelBuild& b) {
 void buildPools(LevelBuild& b) {
   GameObject* o = b.scene.createObject("ObjectPooler");
   auto* pooler = o->addComponent<ObjectPooler>();
-  pooler->pools.push_back({"bullet", "world/bullet", b.data.bulletPool, true});
+  pooler->pools.push_back({pools::kBullet, templates::kBullet, b.data.bulletPool, true});
   for (const auto& e : PoolCatalog::entries()) pooler->pools.push_back({e.tag, e.templatePath, e.size, true});
   b.pooler = pooler;
 }
 
 }  // namespace
 
-void registerLevelScene(Engine& engine, const LevelData& data) {
-  engine.scenes().registerScene(data.scene, [data](SceneBuild& sb) {
+void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot) {
+  engine.scenes().registerScene(data.scene, [data, autopilot](SceneBuild& sb) {
     auto b = std::make_shared<LevelBuild>(sb.scene());
     b->data = data;
     sb.step("data", [b](Scene&) { buildCamera(*b); });
     sb.step("ground", [b](Scene&) { buildGround(*b); });
     sb.step("objects", [b](Scene&) { buildObjects(*b); });
-    sb.step("interface", [b](Scene&) { buildLevelInterface(*b); });
+    sb.step("interface", [b](Scene&) {
+      buildLevelInterface(*b);
+      buildRunStats(*b);
+    });
     for (const auto& extra : LevelBuild::extraSteps()) {
       auto fn = extra.fn;
       sb.step(extra.name, [b, fn](Scene&) { fn(*b); });
     }
-    sb.step("pools", [b](Scene&) {
+    sb.step("pools", [b, autopilot](Scene&) {
       buildPools(*b);
-      if (Autopilot::active) {
+      if (autopilot) {
         auto* pilot = b->scene.createObject("autopilot")->addComponent<Autopilot>();
         pilot->ui = b->ui;
       }

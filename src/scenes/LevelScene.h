@@ -11,8 +11,8 @@ namespace dv {
 class Engine;
 struct LevelBuild;
 
-/// Registers a level scene under data.scene.
-void registerLevelScene(Engine& engine, const LevelData& data);
+/// Registers a level scene under data.scene; with autopilot on, the built-in driver plays it.
+void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot = false);
 /// The driving interface of a level: controls, gauges, progress bar, toast, menu panel and
 /// loading overlay, with the controllers that use them (LevelUi.cpp).
 void buildLevelInterface(LevelBuild& b);

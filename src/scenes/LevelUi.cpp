@@ -19,6 +19,7 @@
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelScene.h"
 #include "scenes/UiBuilders.h"
+#include "run/RunKeys.h"
 
 namespace dv {
 
@@ -108,9 +109,9 @@ void buildLevelInterface(LevelBuild& b) {
 
   // Gauges at the top left.
   uic->speedometer = gauge(s, canvasObj, "speedometer", "gauge_dial", {24, -20}, 280);
-  uic->fuelMeter = gauge(s, canvasObj, "feulmeter", "fuel_dial", {320, -20}, 200);
+  uic->fuelMeter = gauge(s, canvasObj, names::kFuelMeter, "fuel_dial", {320, -20}, 200);
   uic->turboMeter = gauge(s, canvasObj, "turbometer", "boost_dial", {535, -20}, 200);
-  GameObject* lamp = ui::rect(s, canvasObj, "feullamp", {0, 1}, {375, -200}, {90, 90});
+  GameObject* lamp = ui::rect(s, canvasObj, names::kFuelLamp, {0, 1}, {375, -200}, {90, 90});
   ui::image(lamp, uiSprite("fuel_lamp"), true);
   uic->fuelLamp = lamp;
 

@@ -3,13 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -24,52 +21,16 @@
 #include "world/BombParticles.h"
 #include "world/Box.h"
 #include "world/Coin.h"
+#include "world/CoinSpin.h"
+#include "world/DebrisRoot.h"
+#include "world/RemoveAfter.h"
 #include "world/RestartTrigger.h"
+#include "world/WorldKeys.h"
 
 namespace dv::obstacles {
 namespace {
 
 std::shared_ptr<Sprite> worldSprite(const std::string& file) { return Sprite::load("sprites/world/" + file); }
-
-/// The empty root of a set of debris: plays the break sound and goes once its pieces are gone.
-class DebrisRoot : public Component {
- public:
-  std::string sound;
-  void start() override {
-    if (sound.empty()) return;
-    if (auto* src = gameObject().getComponent<AudioSource>()) {
-      src->clip = AudioClip::sound(sound);
-      src->volume = 0.9f;
-      src->play();
-    }
-  }
-  void update() override {
-    for (GameObject* c : gameObject().children())
-      if (!c->destroying()) return;
-    destroy(&gameObject());
-  }
-};
-
-/// Removes its object a fixed time of game time after it starts (the blast trigger, sparks).
-class RemoveAfter : public Component {
- public:
-  float seconds = 1;
-  void start() override { destroy(&gameObject(), seconds); }
-};
-
-/// Turns the coin's picture like a coin spinning on its edge and lets it bob a little. Only the
-/// picture moves: the coin object and its trigger stay where the level put them.
-class CoinSpin : public Component {
- public:
-  float phase = 0;
-  void update() override {
-    double t = Time::time() + phase;
-    float turn = static_cast<float>(std::cos(t * 2.6));
-    float sx = std::max(0.12f, std::fabs(turn));
-    transform().setLocalScale({sx, 1, 1});
-    transform().setLocalPosition({0, 0.06f * static_cast<float>(std::sin(t * 2.0)), 0});
-  }
-};
 
 GameObject* sprite(Scene& s, GameObject* parent, const std::string& name, const std::string& file, int order = 0) {
   GameObject* o = s.createObject(name, parent);
@@ -102,7 +63,7 @@ GameObject* piece(Scene& s, GameObject* root, const std::string& file, Vec2 at, 
 
 GameObject* makeBarrel(Scene& s) {
   GameObject* root = s.createObject("barrel");
-  root->tag = "barrel";
+  root->tag = tags::kBarrel;
   root->layer = layers::kProps;
   auto* r = root->addComponent<SpriteRenderer>();
   r->sprite = worldSprite("barrel.svg");
@@ -118,7 +79,7 @@ GameObject* makeBarrel(Scene& s) {
 
 GameObject* makeBox(Scene& s) {
   GameObject* root = s.createObject("box");
-  root->tag = "box";
+  root->tag = tags::kBox;
   root->layer = layers::kProps;
   auto* r = root->addComponent<SpriteRenderer>();
   r->sprite = worldSprite("box.svg");
@@ -194,7 +155,7 @@ GameObject* makeBarrelParts(Scene& s) {
   sparks(s, root);
   // The blast: a short-lived trigger that kills the zombies it touches.
   GameObject* blast = s.createObject("blast", root);
-  blast->tag = "explostion";
+  blast->tag = tags::kExplosion;
   auto* c = blast->addComponent<CircleCollider2D>();
   c->setRadius(2.5f);
   c->setTrigger(true);
@@ -215,7 +176,7 @@ GameObject* makeBoxParts(Scene& s) {
 
 GameObject* makeCoin(Scene& s) {
   GameObject* root = s.createObject("coin");
-  root->tag = "coin";
+  root->tag = tags::kCoin;
   root->layer = layers::kPickup;
   auto* c = root->addComponent<CircleCollider2D>();
   c->setRadius(0.35f);
@@ -226,8 +187,8 @@ GameObject* makeCoin(Scene& s) {
   return root;
 }
 
-// Only the car's wheels carry "collidable" (the car template tags them; the body itself is
-// "player"): a car that drops into a pit restarts the level, while zombies, barrels, boxes and
+// Only the car's wheels carry tags::kCollidable (the car template tags them; the body itself
+// is tags::kPlayer): a car that drops into a pit restarts the level, while zombies, barrels, boxes and
 // debris that fall in just lie there.
 GameObject* makeRestart(Scene& s) {
   GameObject* root = s.createObject("restart_trigger");

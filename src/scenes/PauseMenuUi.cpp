@@ -15,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "run/FitPanel.h"
+#include "run/PanelHint.h"
 #include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
 
@@ -76,46 +78,6 @@ GameObject* button(Scene& s, GameObject* panel, const std::string& name, const c
   return o;
 }
 
-/// Keeps the panel inside the canvas: on a window narrower or flatter than the panel was drawn
-/// for, it shrinks (never grows) so every button stays on screen and the text stays sharp.
-class FitPanel : public Component {
- public:
-  Vec2 size = kPanelSize;
-  float margin = 40;
-  void onEnable() override { fit(); }
-  void lateUpdate() override { fit(); }
-
- private:
-  void fit() {
-    auto* r = gameObject().getComponent<RectTransform>();
-    Canvas* c = r ? r->canvas() : nullptr;
-    if (!c) return;
-    Vec2 room = c->size();
-    float k = std::min({1.0f, (room.x - 2 * margin) / size.x, (room.y - 2 * margin) / size.y});
-    k = std::max(k, 0.2f);
-    transform().setLocalScale({k, k, 1});
-  }
-};
-
-/// The line under the title: what a failure menu offers. Empty on the pause role.
-class PanelHint : public Component {
- public:
-  Text* hint = nullptr;
-  PauseMenu* menu = nullptr;
-  void lateUpdate() override {
-    if (!hint || !menu) return;
-    const char* role = menu->openRole();
-    std::string want;
-    if (role && std::string_view(role) == "feul")
-      want = "Watch a video to fill the tank and drive on";
-    else if (role && std::string_view(role) == "toslow")
-      want = "Watch a video to get going again";
-    else if (role && std::string_view(role) == "dead")
-      want = "Watch a video to get back on your wheels";
-    if (hint->text != want) hint->setText(want);
-  }
-};
-
 void replace(GameObject*& old) {
   if (old) destroy(old);
   old = nullptr;
@@ -143,7 +105,7 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
 
   GameObject* panel = rect(s, root, "panel", {0, 0}, kPanelSize);
   image(panel, ui("panel"));
-  panel->addComponent<FitPanel>();
+  panel->addComponent<FitPanel>()->size = kPanelSize;
 
   GameObject* title = rect(s, panel, "title", {0, kTitleY}, {980, 120});
   menu->titleText = label(title, 72, Color::rgba8(255, 248, 232));

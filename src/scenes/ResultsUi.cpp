@@ -140,6 +140,7 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
   score->totalKills = kills.value;
   score->totalMoney = money.value;
   score->levelCompleted = done;
+  score->runStats = b.runStats;
   auto pause = b.buttons.find("pausebutton");
   score->pauseButton = pause != b.buttons.end() ? pause->second : nullptr;
   return score;

@@ -10,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "scenes/FrontendUi.h"
+#include "run/RunKeys.h"
 
 namespace dv::game {
 

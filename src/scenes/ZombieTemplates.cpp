@@ -24,6 +24,7 @@
 #include "scenes/LevelBuild.h"
 #include "world/ZombieController.h"
 #include "world/RagdollController.h"
+#include "world/WorldKeys.h"
 
 namespace dv::zombies {
 
@@ -32,9 +33,9 @@ static_assert(kLooseLimbLayer == RagdollController::kLooseLimbLayer);
 const std::array<Kind, 3>& kinds() {
   // A shambling walker, a slow heavy brute worth more, and a light quick runner.
   static const std::array<Kind, 3> k{{
-      {"enemy1", "groan1", 2.0f, 4, 3.0f, 6.0f, 0.5f},
-      {"enemy2", "groan2", 1.2f, 6, 5.0f, 10.0f, 0.62f},
-      {"enemy3", "groan3", 3.0f, 5, 2.0f, 4.0f, 0.45f},
+      {pools::kZombies[0], "groan1", 2.0f, 4, 3.0f, 6.0f, 0.5f},
+      {pools::kZombies[1], "groan2", 1.2f, 6, 5.0f, 10.0f, 0.62f},
+      {pools::kZombies[2], "groan3", 3.0f, 5, 2.0f, 4.0f, 0.45f},
   }};
   return k;
 }
@@ -167,7 +168,7 @@ void addBox(GameObject* o, Vec2 size, float friction) {
 
 GameObject* buildZombie(Scene& scene, const Kind& kind, const Layout& l) {
   GameObject* root = scene.createObject(kind.tag);
-  root->tag = "Enemy";
+  root->tag = tags::kEnemy;
   root->layer = kZombieLayer;
   auto* rb = root->addComponent<Rigidbody2D>();
   rb->setMass(kind.bodyMass);

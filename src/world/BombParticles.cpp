@@ -5,30 +5,32 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
-#include "run/PauseMenu.h"
+#include "world/RunStats.h"
 
 namespace dv {
 
 void BombParticles::start() {
   if (!ps) ps = gameObject().getComponentInChildren<ParticleSystem>();
-  if (!ps) {
-    log::warn("{}: an explosion effect needs a particle system", gameObject().name);
+  if (!runStats) runStats = RunStats::inSceneOf(gameObject());
+  if (!ps || !runStats) {
+    log::error("{}: an explosion effect needs a particle system and the level's run stats", gameObject().name);
+    setEnabled(false);
     return;
   }
   ps->simulate(1);
   ps->loop = true;
   ps->play();
-  r = ps;
+  renderer = ps;
 }
 
 void BombParticles::update() {
   if (slowMotionTime > 0) {
-    if (PauseMenu::isPaused) return;
+    if (runStats->paused) return;
     slowMotionTime -= Time::deltaTime();
-    if (r && r->isVisible()) Time::setTimeScale(kSlowMotionScale);
+    if (renderer->isVisible()) Time::setTimeScale(kSlowMotionScale);
     return;
   }
-  if (PauseMenu::isPaused || gameObject().destroying()) return;
+  if (runStats->paused || gameObject().destroying()) return;
   Time::setTimeScale(1);
   destroy(&gameObject());
 }

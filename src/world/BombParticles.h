@@ -8,15 +8,19 @@ namespace dv {
 
 class ParticleSystem;
 class Renderer;
+class RunStats;
 
 class BombParticles : public Component {
  public:
   DV_CLONEABLE(BombParticles)
 
   ParticleSystem* ps = nullptr;
+  /// The run whose menus freeze the effect; found in the effect's scene when it starts.
+  RunStats* runStats = nullptr;
   /// Game seconds of slow motion left.
   float slowMotionTime = 2;
 
+  /// Time scale of the slow motion.
   static constexpr float kSlowMotionScale = 0.4f;
 
   void start() override;
@@ -24,7 +28,7 @@ class BombParticles : public Component {
   void remapAfterClone(const CloneMap& map) override;
 
  private:
-  Renderer* r = nullptr;
+  Renderer* renderer = nullptr;
 };
 
 }  // namespace dv

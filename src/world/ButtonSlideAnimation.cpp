@@ -2,9 +2,11 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "world/CountAnimation.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -13,19 +15,24 @@ void ButtonSlideAnimation::awake() {
     slidingAudioSource->clip = slidingClip;
     slidingAudioSource->loop = false;
   }
-  getRect = gameObject().getComponent<RectTransform>();
-  if (getRect) originalPosition = getRect->anchoredPosition;
+  rect = gameObject().getComponent<RectTransform>();
+  if (!rect) {
+    log::error("{}: a slide needs a rect transform to move", gameObject().name);
+    setEnabled(false);
+    return;
+  }
+  originalPosition = rect->anchoredPosition;
   setOffset();
 }
 
 void ButtonSlideAnimation::setOffset() {
-  if (!getRect) return;
+  if (!rect) return;  // enabled again after a failed wake
   Vec2 rest = originalPosition;
   switch (slideFrom) {
-    case SlideFrom::Left: getRect->anchoredPosition = {-1000, rest.y}; break;
-    case SlideFrom::Right: getRect->anchoredPosition = {1000, rest.y}; break;
-    case SlideFrom::Top: getRect->anchoredPosition = {rest.x, 500}; break;
-    case SlideFrom::Bottom: getRect->anchoredPosition = {rest.x, -500}; break;
+    case SlideFrom::Left: rect->anchoredPosition = {-1000, rest.y}; break;
+    case SlideFrom::Right: rect->anchoredPosition = {1000, rest.y}; break;
+    case SlideFrom::Top: rect->anchoredPosition = {rest.x, 500}; break;
+    case SlideFrom::Bottom: rect->anchoredPosition = {rest.x, -500}; break;
   }
 }
 
@@ -37,20 +44,20 @@ void ButtonSlideAnimation::onEnable() {
 }
 
 bool ButtonSlideAnimation::onMessage(std::string_view name) {
-  if (name != "Animate") return false;
+  if (name != messages::kAnimate) return false;
   animate();
   return true;
 }
 
 void ButtonSlideAnimation::update() {
-  if (!actNow || endedAnimation || !getRect) return;
+  if (!actNow || endedAnimation) return;
   if (playWhenThisEnds && !playWhenThisEnds->endedAnimation) return;
   if (slidingAudioSource && !slidingAudioSource->isPlaying() && playSound) slidingAudioSource->play();
-  Vec2 p = moveTowards(getRect->anchoredPosition, originalPosition, kUnitsPerSecond * Time::unscaledDeltaTime());
-  getRect->anchoredPosition = p;
+  Vec2 p = moveTowards(rect->anchoredPosition, originalPosition, kUnitsPerSecond * Time::unscaledDeltaTime());
+  rect->anchoredPosition = p;
   if ((p - originalPosition).length() >= 0.05f) return;
   if (slidingAudioSource && slidingAudioSource->isPlaying() && playSound) slidingAudioSource->stop();
-  getRect->anchoredPosition = originalPosition;
+  rect->anchoredPosition = originalPosition;
   if (auto* counter = gameObject().getComponentInChildren<CountAnimation>(true)) {
     if (!counter->actNow) counter->count();
     return;  // the counter ends this element when it has counted up

@@ -20,6 +20,7 @@ class ButtonSlideAnimation : public Component {
  public:
   DV_CLONEABLE(ButtonSlideAnimation)
 
+  /// Speed of the slide, in layout units per second of real time.
   static constexpr float kUnitsPerSecond = 4000;
 
   SlideFrom slideFrom = SlideFrom::Left;
@@ -43,7 +44,7 @@ class ButtonSlideAnimation : public Component {
   Vec2 restingPosition() const { return originalPosition; }
 
  private:
-  RectTransform* getRect = nullptr;
+  RectTransform* rect = nullptr;
   Vec2 originalPosition{};
 };
 

@@ -3,22 +3,29 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "world/RunStats.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
-bool CameraFollow::cameraZoomOut = false;
-
-void CameraFollow::start() { cameraZoomOut = false; }
+void CameraFollow::start() {
+  if (!cam || !runStats) {
+    log::error("{}: the level camera needs its camera and the level's run stats", gameObject().name);
+    setEnabled(false);
+  }
+}
 
 void CameraFollow::fixedUpdate() {
-  player = gameObject().scene().findWithTag("player");
+  // No car yet, or none at all (a level without a car template): the camera stays put.
+  player = gameObject().scene().findWithTag(tags::kPlayer);
   if (!player) return;
   Vec3 p = player->transform().position();
-  transform().setPosition({p.x + playerFollowSpeed, p.y + height, p.z + cameraDistance});
-  if (cameraZoomOut && canZoomOut && cam) {
+  transform().setPosition({p.x + leadDistance, p.y + height, p.z + cameraDistance});
+  if (runStats->cameraZoomOut && canZoomOut) {
     float s = cam->orthographicSize;
     cam->orthographicSize = s + (16 - s) * std::clamp(Time::deltaTime() * 0.7f, 0.0f, 1.0f);
   }

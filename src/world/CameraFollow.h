@@ -7,22 +7,25 @@ namespace dv {
 
 class GameObject;
 class Camera;
+class RunStats;
 
 class CameraFollow : public Component {
  public:
+  /// Offset of the camera from the car along z, in world units.
   float cameraDistance = -10;
-  float playerFollowSpeed = 3.2f;
-  static bool cameraZoomOut;
+  /// Offset of the camera ahead of the car along x, in world units.
+  float leadDistance = 3.2f;
   Camera* cam = nullptr;
+  /// The run whose finish widens the view; set by the level builder.
+  RunStats* runStats = nullptr;
   bool canZoomOut = true;
 
   void start() override;
   void fixedUpdate() override;
-  /// The car's offset on the y axis.
-  float heightOffset() const { return height; }
 
  private:
   GameObject* player = nullptr;
+  /// Offset of the camera above the car, in world units.
   float height = 3.5f;
 };
 

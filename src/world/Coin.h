@@ -10,6 +10,7 @@ class Coin : public Component {
   DV_CLONEABLE(Coin)
 
   bool isCollected = false;
+  /// Speed of the fly-off upwards, in world units per second (a sixth of it forward).
   float coinSpeed = 4;
   /// Seconds of fly-off left.
   float collectTime = 0.1f;

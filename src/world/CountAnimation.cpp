@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "world/ButtonSlideAnimation.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -63,16 +64,20 @@ void CountAnimation::awake() {
     countingAudioSource->loop = false;
   }
   text = gameObject().getComponent<Text>();
+  if (!text) {
+    log::error("{}: a counter needs the label it counts on", gameObject().name);
+    setEnabled(false);
+  }
 }
 
 bool CountAnimation::onMessage(std::string_view name) {
-  if (name != "GetNumber") return false;
+  if (name != messages::kGetNumber) return false;
   getNumber();
   return true;
 }
 
 void CountAnimation::getNumber() {
-  if (!text) return;
+  if (!text) return;  // the message reaches a counter that failed to wake too
   if (auto v = parseNumber(text->text)) {
     originalValue = static_cast<float>(*v);
   } else {
@@ -87,10 +92,10 @@ void CountAnimation::update() {
   if (!actNow || endedAnimation) return;
   if (countingAudioSource && !countingAudioSource->isPlaying()) countingAudioSource->play();
   targetValue = moveTowards(targetValue, originalValue, kCountPerSecond * Time::unscaledDeltaTime());
-  if (text) text->setText(formatFixed(targetValue, 0));
+  text->setText(formatFixed(targetValue, 0));
   if (originalValue - targetValue <= 0.05f) {
     if (countingAudioSource && countingAudioSource->isPlaying()) countingAudioSource->stop();
-    if (text) text->setText(formatFixed(originalValue, 0));
+    text->setText(formatFixed(originalValue, 0));
     if (auto* slide = gameObject().getComponentInParent<ButtonSlideAnimation>()) slide->endedAnimation = true;
     endedAnimation = true;
     setEnabled(false);

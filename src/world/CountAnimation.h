@@ -20,6 +20,7 @@ class CountAnimation : public Component {
  public:
   DV_CLONEABLE(CountAnimation)
 
+  /// Speed of the count, in units of the number per second of real time.
   static constexpr float kCountPerSecond = 350;
 
   float originalValue = 0;

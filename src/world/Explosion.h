@@ -10,9 +10,11 @@ class Explosion : public Component {
  public:
   DV_CLONEABLE(Explosion)
 
-  /// Ranges (minimum, maximum) of the horizontal and vertical impulse and of the torque.
+  /// Range (minimum, maximum) of the horizontal kick, in newton-seconds.
   Vec2 strengthX{-3, 3};
+  /// Range of the vertical kick, in newton-seconds.
   Vec2 strengthY{2, 6};
+  /// Range of the spin, in newton-metres for one step.
   Vec2 strengthTorque{-20, 20};
 
   /// Game seconds the piece lives.

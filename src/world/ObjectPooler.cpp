@@ -9,15 +9,6 @@ namespace dv {
 
 ObjectPooler* ObjectPooler::instance = nullptr;
 
-const char* ObjectPooler::errorName(SpawnError e) {
-  switch (e) {
-    case SpawnError::None: return "none";
-    case SpawnError::MissingKey: return "missing key";
-    case SpawnError::EmptyQueue: return "empty queue";
-  }
-  return "?";
-}
-
 void ObjectPooler::awake() { instance = this; }
 
 // The pointer must not outlive its level: the next level's pooler sets it again.
@@ -32,7 +23,7 @@ void ObjectPooler::build() {
   built_ = true;
   rings.clear();
   Scene& scene = gameObject().scene();
-  for (const pool& entry : pools) {
+  for (const Pool& entry : pools) {
     if (!entry.spawn) continue;
     Ring ring;
     for (int32_t i = 0; i < entry.size; ++i) {

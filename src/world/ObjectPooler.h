@@ -20,7 +20,7 @@ class ObjectPooler : public Component {
  public:
   /// One configured entry: `size` clones of the template at resource path `source`, spawned
   /// by `tag`. An entry with `spawn` false is not built at all.
-  struct pool {
+  struct Pool {
     std::string tag;
     std::string source;
     int32_t size = 0;
@@ -61,7 +61,7 @@ class ObjectPooler : public Component {
   /// goes with its scene, so it never points at a pooler that is gone.
   static ObjectPooler* instance;
 
-  std::vector<pool> pools;
+  std::vector<Pool> pools;
 
   struct TagHash {
     using is_transparent = void;
@@ -80,8 +80,6 @@ class ObjectPooler : public Component {
   /// Hands out the next clone of a tag, active and placed at the position and rotation.
   /// A tag without a ring or with an empty ring fails with one log line and changes nothing.
   SpawnResult spawnFromPool(std::string_view tag, Vec3 position, float rotation);
-
-  static const char* errorName(SpawnError e);
 
  private:
   bool built_ = false;

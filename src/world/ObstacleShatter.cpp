@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -18,12 +19,13 @@ bool shouldShatter(const Collision2D& collision, float explodeVelocity, bool arm
   if (armed) return true;
   if (!collision.gameObject) return false;
   const std::string& tag = collision.gameObject->tag;
-  return tag == "player" || tag == "soward";
+  return tag == tags::kPlayer || tag == tags::kSword;
 }
 
 void shatterInto(GameObject& obstacle, const std::string& debrisTemplate) {
   const Transform& t = obstacle.transform();
-  report::event("shatter", {{"object", obstacle.name}, {"x", std::round(t.position().x * 100) / 100}});
+  report::event(keys::kShatterEvent,
+                {{keys::kObjectField, obstacle.name}, {keys::kXField, std::round(t.position().x * 100) / 100}});
   if (!debrisTemplate.empty())
     resources::instantiate(debrisTemplate, t.position(), t.rotation(), &obstacle.scene());
   else

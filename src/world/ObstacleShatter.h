@@ -14,7 +14,7 @@ struct Collision2D;
 inline constexpr float kObstacleArmDelay = 5;
 
 /// A contact breaks the obstacle when it is faster than explodeVelocity and either comes from
-/// the car ("player") or its sword ("soward"), or the obstacle is armed.
+/// the car (tags::kPlayer) or its sword (tags::kSword), or the obstacle is armed.
 bool shouldShatter(const Collision2D& collision, float explodeVelocity, bool armed);
 /// Clones the debris template at the obstacle's pose and destroys the obstacle.
 void shatterInto(GameObject& obstacle, const std::string& debrisTemplate);

@@ -20,7 +20,7 @@ class Parallax : public Component {
   /// The layers to move (their transforms); an empty slot, or a layer that was destroyed,
   /// ends the list for the factors and for every frame.
   std::vector<Ref<GameObject>> backgrounds;
-  /// How fast a layer closes on its target each frame (times the frame's game time).
+  /// Share of the way to its target a layer closes each frame, in sixtieths (60: at once).
   float smoothing = 1;
 
   void start() override;

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -14,6 +15,11 @@
 namespace dv {
 
 void RagdollController::start() {
+  if (!rb) {
+    log::error("{}: a ragdoll needs its main body", gameObject().name);
+    setEnabled(false);
+    return;
+  }
   // Both timers run on game time: they stretch in slow motion and stand still in a pause.
   startRoutine(comeApartAfter(kApartAfter));
   gameObject().scene().destroy(&gameObject(), kRemoveAfter);
@@ -25,7 +31,7 @@ Routine RagdollController::comeApartAfter(float time) {
   dispatch();
   // A sleeping body stays where it is, so only a torso that already lies on something is put
   // to sleep; one still in the air falls on and settles by itself.
-  if (rb && resting()) rb->sleep();
+  if (resting()) rb->sleep();
 }
 
 bool RagdollController::resting() const {
@@ -38,6 +44,7 @@ bool RagdollController::resting() const {
 }
 
 void RagdollController::dispatch() {
+  // An explosion takes the ragdoll apart as soon as it is cloned, before start() has checked it.
   if (rb) {
     rb->gameObject().layer = kLooseLimbLayer;
     Physics2D::layerChanged(&rb->gameObject());
@@ -51,7 +58,7 @@ void RagdollController::dispatch() {
 }
 
 void RagdollController::playSound() {
-  if (!hitSource) return;
+  if (!hitSource) return;  // a silent ragdoll
   hitSource->clip = hitClip;
   hitSource->loop = false;
   if (!hitSource->isPlaying()) hitSource->play();
@@ -73,7 +80,7 @@ void RagdollController::onSwordHit() {
 }
 
 void RagdollController::fixedUpdate() {
-  if (!isShot || isDead || !rb) return;
+  if (!isShot || isDead) return;
   // Each step the push loses a share of what is left (0.4 of it at 0.02 s), so the whole
   // burst adds up to 1.5 times the push it started with.
   float t = std::clamp(Time::deltaTime() * 20.0f, 0.0f, 1.0f);

@@ -30,11 +30,12 @@ class RagdollController : public Component {
   // Set on the template; empty joint entries are skipped.
   std::vector<HingeJoint2D*> joints;
   Rigidbody2D* rb = nullptr;
-  AudioSource* hitSource = nullptr;
+  AudioSource* hitSource = nullptr;  // may be empty: a silent ragdoll
   std::shared_ptr<AudioClip> hitClip;
 
   bool isShot = false;
   bool isDead = false;
+  /// The push still to come, in newton-seconds a step.
   Vec2 force;
 
   void start() override;

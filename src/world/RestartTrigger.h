@@ -1,5 +1,5 @@
 #pragma once
-// A restart trigger below a pit: anything tagged "collidable" that falls into it restarts the
+// A restart trigger below a pit: anything tagged tags::kCollidable that falls into it restarts the
 // level from its beginning (the active scene is loaded again by its build index).
 #include "platform/core/Component.h"
 

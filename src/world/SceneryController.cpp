@@ -13,6 +13,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "world/Parallax.h"
 #include "world/Tiling.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -29,9 +30,9 @@ GameObject* makeChild(Scene& scene, const char* name, GameObject& parent) {
 void SceneryController::start() {
   backgroundsParent.reset(&gameObject());
   Camera* main = Camera::main();
-  goal.reset(gameObject().scene().findWithTag("Goal"));
+  goal.reset(gameObject().scene().findWithTag(tags::kGoal));
   if (!main || !goal) {
-    log::warn("backrgoundContoller: the level has no {}; no scenery built", !main ? "main camera" : "object tagged Goal");
+    log::warn("scenery: the level has no {}; no scenery built", !main ? "main camera" : "goal");
     setEnabled(false);
     return;
   }
@@ -76,7 +77,7 @@ void SceneryController::createBackgrounds() {
   for (size_t i = 0; i < layers.size(); ++i) {
     int index = static_cast<int>(i);
     if (!layers[i].sprite) {
-      report::analytics("Layer " + std::to_string(index) + " " + sceneName + " is Null");
+      report::analytics(keys::nullLayerAnalytics(index, sceneName));
       continue;
     }
     GameObject* container = makeChild(scene, "LayerContainer", root);

@@ -18,7 +18,7 @@ class Sprite;
 class SpriteRenderer;
 
 /// One scenery layer as a level lists it.
-struct Backgrounds {
+struct BackgroundLayer {
   std::shared_ptr<Sprite> sprite;  // may be empty: reported and skipped
   /// 0: place the layer's height automatically; anything else is the container's local y.
   float heightExceptionValue = 0;
@@ -26,10 +26,11 @@ struct Backgrounds {
 
 class SceneryController : public Component {
  public:
-  std::vector<Backgrounds> layers;
-  /// Layer i's container sits at local z = i x this; Parallax takes that depth as its factor.
+  std::vector<BackgroundLayer> layers;
+  /// Depth step between layers, in world units: layer i's container sits at local z = i x
+  /// this, and Parallax takes that depth as its factor.
   int distanceBetweenLayers = 0;
-  /// Height of the root above the camera (in the root's own units once it is scaled).
+  /// Height of the root above the camera, in world units before the root's own scale.
   float followVerticalOffset = 0;
   /// Its size sets the root's scale.
   std::shared_ptr<Sprite> resizingGuide;
@@ -44,7 +45,6 @@ class SceneryController : public Component {
   void followVertical();
 
   Vec2 expansion() const { return expansion_; }
-  Vec2 screenTopRight() const { return screenBounds; }
   SpriteRenderer* guideRenderer() const { return resizingSprite.get(); }
 
  private:

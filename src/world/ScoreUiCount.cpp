@@ -1,19 +1,29 @@
 #include "world/ScoreUiCount.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Text.h"
-#include "run/CarController.h"
 #include "world/CountAnimation.h"
+#include "world/RunStats.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
 void ScoreUiCount::start() {
-  token_ = CarController::levelFinishedEvent.add([this](int time, int kills, int money) { showScore(time, kills, money); });
+  if (!runStats || !totalTime || !totalKills || !totalMoney || !levelCompleted || !pauseButton) {
+    log::error("{}: the results panel needs the run stats, its three labels, its panel and the pause button",
+               gameObject().name);
+    setEnabled(false);
+    return;
+  }
+  token_ = runStats->levelFinished.add([this](int time, int kills, int money) { showScore(time, kills, money); });
+  registeredWith_.reset(runStats);
 }
 
 void ScoreUiCount::unregister() {
-  // The event outlives the scene: a handler left behind would call into a destroyed panel.
-  if (token_) CarController::levelFinishedEvent.remove(token_);
+  // A handler left behind would call into a destroyed panel.
+  if (RunStats* stats = registeredWith_.get(); stats && token_) stats->levelFinished.remove(token_);
+  registeredWith_.reset(nullptr);
   token_ = 0;
 }
 
@@ -21,20 +31,18 @@ void ScoreUiCount::onDisable() { unregister(); }
 void ScoreUiCount::onDestroy() { unregister(); }
 
 void ScoreUiCount::showScore(int time, int kills, int money) {
-  if (pauseButton) pauseButton->setActive(false);
-  if (levelCompleted) levelCompleted->setActive(true);
+  pauseButton->setActive(false);
+  levelCompleted->setActive(true);
   startRoutine(displayResults(time, kills, money));
 }
 
 Routine ScoreUiCount::displayResults(int time, int kills, int money) {
   co_await waitRealtime(0);
-  if (totalTime) totalTime->setText(CountAnimation::formatFixed(time, 0));
-  if (totalKills) totalKills->setText(CountAnimation::formatFixed(kills, 2));
-  if (totalMoney) totalMoney->setText(CountAnimation::formatFixed(money, 0));
-  if (levelCompleted) {
-    levelCompleted->broadcastMessage("Animate");
-    levelCompleted->broadcastMessage("GetNumber");
-  }
+  totalTime->setText(CountAnimation::formatFixed(time, 0));
+  totalKills->setText(CountAnimation::formatFixed(kills, 2));
+  totalMoney->setText(CountAnimation::formatFixed(money, 0));
+  levelCompleted->broadcastMessage(messages::kAnimate);
+  levelCompleted->broadcastMessage(messages::kGetNumber);
 }
 
 }  // namespace dv

@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
 namespace dv {
 
 class Text;
 class GameObject;
+class RunStats;
 
 class ScoreUiCount : public Component {
  public:
@@ -19,6 +21,8 @@ class ScoreUiCount : public Component {
   Text* totalMoney = nullptr;
   GameObject* levelCompleted = nullptr;
   GameObject* pauseButton = nullptr;
+  /// The run whose finish the panel shows; set by the results builder.
+  RunStats* runStats = nullptr;
 
   void start() override;
   void onDisable() override;
@@ -27,11 +31,11 @@ class ScoreUiCount : public Component {
   void showScore(int time, int kills, int money);
   Routine displayResults(int time, int kills, int money);
 
-  bool registered() const { return token_ != 0; }
-
  private:
   void unregister();
   uint64_t token_ = 0;
+  /// The run stats the handler is registered with; they may go before the panel does.
+  Ref<RunStats> registeredWith_;
 };
 
 }  // namespace dv

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/render/SpriteRenderer.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -29,7 +30,7 @@ void Tiling::start() {
     }
   }
 
-  goal.reset(gameObject().scene().findWithTag("Goal"));
+  goal.reset(gameObject().scene().findWithTag(tags::kGoal));
   if (!goal) return;
   float limit = 4 * goal->transform().localPosition().x;
   if (transform().position().x > limit) return;
@@ -53,7 +54,6 @@ void Tiling::makeNeighbour(int rightOrLeft) {
   Vec3 target{p.x + spriteWidth * static_cast<float>(rightOrLeft) * grandparentScaleX(self), p.y, p.z};
 
   GameObject* clone = self.scene().cloneObject(self, target, transform().rotation());
-  newBuddy.reset(clone);
   clone->transform().setLocalScale(transform().lossyScale());
   if (reverseScale)
     if (auto* sr = clone->getComponent<SpriteRenderer>()) sr->flipX = !sr->flipX;

@@ -26,15 +26,10 @@ class Tiling : public Component {
   /// One clone of this tile next to it: to the right for +1, to the left for -1.
   void makeNeighbour(int rightOrLeft);
 
-  float width() const { return spriteWidth; }
-  /// Position of this tile in its chain (0 for the tile the scene placed).
-  int chainIndex() const { return chainIndex_; }
-  GameObject* lastClone() const { return newBuddy.get(); }
-
  private:
   float spriteWidth = 0;
-  Ref<GameObject> newBuddy;
   Ref<GameObject> goal;
+  /// Position of this tile in its chain (0 for the tile the scene placed).
   int chainIndex_ = 0;
 };
 

@@ -11,8 +11,11 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "run/CarController.h"
+#include "platform/core/Log.h"
 #include "world/RagdollController.h"
+#include "world/RunStats.h"
+#include "world/SwordHolder.h"
+#include "world/WorldKeys.h"
 
 namespace dv {
 
@@ -20,7 +23,7 @@ void ZombieController::onEnable() {
   // Every spawn that finds the zombie switched off straightens it up before the pool moves
   // it; it may turn no more, but falls and slides freely.
   transform().setRotation(0);
-  if (rb) {
+  if (rb) {  // runs before start() has checked the zombie
     rb->setFreezeRotation(true);
     rb->setFreezePositionX(false);
     rb->setFreezePositionY(false);
@@ -29,8 +32,14 @@ void ZombieController::onEnable() {
 }
 
 void ZombieController::start() {
+  runStats = RunStats::inSceneOf(gameObject());
+  if (!runStats) log::error("{}: a zombie outside a level run; its deaths pay nothing", gameObject().name);
+  if (!rb || !audioSource) {
+    log::error("{}: a zombie needs its rigid body and groan source", gameObject().name);
+    setEnabled(false);
+    return;
+  }
   // Once per clone: no death restarts the groan.
-  if (!audioSource) return;
   audioSource->clip = clip;
   audioSource->loop = true;
   audioSource->volume = 0.5f;
@@ -38,7 +47,6 @@ void ZombieController::start() {
 }
 
 void ZombieController::update() {
-  if (!rb) return;
   // While the game is paused no physics step consumes the force, and Box2D would keep
   // adding up one push per frame into a single shove when play resumes.
   if (Time::deltaTime() > 0) {
@@ -58,25 +66,26 @@ RagdollController* ZombieController::spawnRagdoll(const std::string& path) {
   return clone ? clone->getComponent<RagdollController>() : nullptr;
 }
 
+void ZombieController::payKill(int reward) {
+  if (runStats) runStats->addKill(reward);
+}
+
 void ZombieController::onShot() {
-  CarController::runMoney += killReward;
-  CarController::runKills += 1;
-  if (audioSource) audioSource->stop();
+  payKill(killReward);
+  audioSource->stop();
   if (RagdollController* ragdoll = spawnRagdoll(ragdollTemplate)) ragdoll->onShot();
   gameObject().setActive(false);
 }
 
 void ZombieController::die() {
-  CarController::runMoney += killReward;
-  CarController::runKills += 1;
-  if (audioSource) audioSource->stop();
+  payKill(killReward);
+  audioSource->stop();
   gameObject().setActive(false);
 }
 
 void ZombieController::destroy() {
   gameObject().setActive(false);
-  CarController::runMoney += hitReward;
-  CarController::runKills += 1;
+  payKill(hitReward);
 }
 
 void ZombieController::onCollisionEnter2D(const Collision2D& collision) {
@@ -84,18 +93,18 @@ void ZombieController::onCollisionEnter2D(const Collision2D& collision) {
   GameObject& other = *collision.gameObject;
   float speed = collision.relativeVelocity.length();
   // The sword first: a sword is never taken for the car it hangs on.
-  if (other.tag == "soward") {
+  if (other.tag == tags::kSword) {
     // A sword that fell off the car has no car above it and cuts nobody.
-    CarController* car = other.getComponentInParent<CarController>();
-    if (!car) return;
-    car->swordHealth -= 1;
+    SwordHolder* holder = other.getComponentInParent<SwordHolder>();
+    if (!holder) return;
+    holder->swordHit();
     RagdollController* ragdoll = spawnRagdoll(ragdollTemplate);
     die();
     if (ragdoll) {
       ragdoll->onSwordHit();
       if (speed > kHitSoundSpeed) ragdoll->playSound();
     }
-  } else if (other.tag == "player") {
+  } else if (other.tag == tags::kPlayer) {
     RagdollController* ragdoll = spawnRagdoll(ragdollTemplate);
     die();
     // A gentle touch kills too, but the body just drops.
@@ -107,7 +116,7 @@ void ZombieController::onCollisionEnter2D(const Collision2D& collision) {
 }
 
 void ZombieController::onTriggerEnter2D(Collider2D& other) {
-  if (other.gameObject().tag != "explostion") return;
+  if (other.gameObject().tag != tags::kExplosion) return;
   if (RagdollController* parts = spawnRagdoll(bodyPartsTemplate)) parts->dispatch();
   die();
 }

@@ -16,14 +16,19 @@ class Rigidbody2D;
 class AudioSource;
 class AudioClip;
 class RagdollController;
+class RunStats;
 
 class ZombieController : public Component {
  public:
   DV_CLONEABLE(ZombieController)
 
   // Set on the zombie template.
+  /// Leftward push while standing, in newtons, and the fastest it moves right, in world units
+  /// per second.
   float moveSpeed = 2;
+  /// Money a kill pays, in coins.
   int32_t killReward = 10;
+  /// Money destroy() pays, in coins.
   int32_t hitReward = 5;
   Rigidbody2D* rb = nullptr;
   AudioSource* audioSource = nullptr;
@@ -32,6 +37,8 @@ class ZombieController : public Component {
   std::string bodyPartsTemplate;
   /// Ragdoll template cloned when the car, the sword or a bullet kills the zombie.
   std::string ragdollTemplate;
+  /// The run the zombie's deaths pay; found in the zombie's scene when it starts.
+  RunStats* runStats = nullptr;
 
   void onEnable() override;
   void start() override;
@@ -53,6 +60,8 @@ class ZombieController : public Component {
  private:
   /// A new clone of a ragdoll template at the zombie's pose, or null.
   RagdollController* spawnRagdoll(const std::string& path);
+  /// Pays a reward into the run and counts the kill.
+  void payKill(int reward);
 };
 
 }  // namespace dv

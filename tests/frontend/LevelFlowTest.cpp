@@ -3,6 +3,7 @@
 #include "FrontendFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "run/CarController.h"
+#include "world/RunStats.h"
 #include "run/PauseMenu.h"
 #include "scenes/GameScenes.h"
 
@@ -66,7 +67,7 @@ TEST_F(LevelFlowTest, TheFifthReturnToTheGarageBanksTheRunAndLoadsTheGarage) {
   engine->scenes().loadScene(kFirstLevel);
   ASSERT_TRUE(waitFor(kFirstLevel));
   PreferenceStore::instance().setInt("adPerClickCount", 4);
-  CarController::runMoney = 40;
+  findObjectOfType<CarController>()->runStats->money = 40;
   auto* menu = findObjectOfType<PauseMenu>();
   ASSERT_NE(menu, nullptr);
   menu->menu();

@@ -75,13 +75,13 @@ TEST_F(RunTest, SpentBoostToastsOnceAndANeverFittedOneNever) {
   // A level-0 car has no boost and never hears about it.
   ui->turbo(true);
   gameSeconds(1);
-  EXPECT_EQ(toasts("Out Of Boost"), 0);
+  EXPECT_EQ(toasts(texts::kOutOfBoost), 0);
   // A fitted boost running out says so once.
   car->boostLeft = 0.1f;
   car->outOfBoost = false;
   car->turboLevel = 2;
   gameSeconds(1);
-  EXPECT_EQ(toasts("Out Of Boost"), 1);
+  EXPECT_EQ(toasts(texts::kOutOfBoost), 1);
   EXPECT_TRUE(car->outOfBoost);
 }
 
@@ -90,22 +90,22 @@ TEST_F(RunTest, EmptyTankToastsWhileGasIsHeldAndOpensTheFuelMenuAfterTheDryStop)
   ui->gas(true);
   gameSeconds(2);  // moving
   car->fuelLeft = -0.01f;
-  int before = toasts("Out of Fuel");
+  int before = toasts(texts::kOutOfFuelToast);
   frames(10);
-  EXPECT_EQ(toasts("Out of Fuel") - before, 10);  // one every frame
+  EXPECT_EQ(toasts(texts::kOutOfFuelToast) - before, 10);  // one every frame
   EXPECT_FLOAT_EQ(car->movement, 0);
   EXPECT_FALSE(car->backWheel->useMotor());
   // The car rolls out, then 2 more seconds pass before the menu.
   double slowSince = -1;
-  for (int i = 0; i < 60 * 20 && menus("feul") == 0; ++i) {
+  for (int i = 0; i < 60 * 20 && menus(roles::kFuel) == 0; ++i) {
     frames(1);
     if (slowSince < 0 && car->rb->velocity().x < 0.8f) slowSince = Time::time();
   }
-  ASSERT_EQ(menus("feul"), 1);
+  ASSERT_EQ(menus(roles::kFuel), 1);
   ASSERT_GE(slowSince, 0);
   EXPECT_NEAR(Time::time() - slowSince, 2, 0.05);
   EXPECT_EQ(Time::timeScale(), 0);
-  EXPECT_TRUE(PauseMenu::isPaused);
+  EXPECT_TRUE(stats->paused);
 }
 
 TEST_F(RunTest, BoostLeftKeepsTheFuelMenuShutAndGivesNoDrive) {
@@ -118,10 +118,10 @@ TEST_F(RunTest, BoostLeftKeepsTheFuelMenuShutAndGivesNoDrive) {
   gameSeconds(1);
   EXPECT_FLOAT_EQ(car->movement, 0);  // the empty tank wins over the boost
   EXPECT_NEAR(car->boostLeft, 1, 0.05);
-  EXPECT_EQ(menus("feul"), 0);
+  EXPECT_EQ(menus(roles::kFuel), 0);
   gameSeconds(4);  // the boost runs out, the menu follows after the dry stop
   EXPECT_TRUE(car->outOfBoost);
-  EXPECT_EQ(menus("feul"), 1);
+  EXPECT_EQ(menus(roles::kFuel), 1);
 }
 
 TEST_F(RunTest, FuelLampComesOnBelow35) {
@@ -145,30 +145,30 @@ TEST_F(RunTest, FlippedCarGetsTwoSecondsThenSixAfterTheMenu) {
   car->rb->setRotation(180);
   car->rb->setVelocity({0, 0});
   double t0 = Time::time();
-  for (int i = 0; i < 60 * 10 && menus("dead") == 0; ++i) frames(1);
-  ASSERT_EQ(menus("dead"), 1);
+  for (int i = 0; i < 60 * 10 && menus(roles::kFlipped) == 0; ++i) frames(1);
+  ASSERT_EQ(menus(roles::kFlipped), 1);
   EXPECT_NEAR(Time::time() - t0, 2, 0.1);
   EXPECT_FLOAT_EQ(car->flippedTimeLeft, 6);
   findObjectOfType<PauseMenu>()->resume();
   t0 = Time::time();
-  for (int i = 0; i < 60 * 20 && menus("dead") < 2; ++i) frames(1);
-  ASSERT_EQ(menus("dead"), 2);
+  for (int i = 0; i < 60 * 20 && menus(roles::kFlipped) < 2; ++i) frames(1);
+  ASSERT_EQ(menus(roles::kFlipped), 2);
   EXPECT_NEAR(Time::time() - t0, 6, 0.1);
 }
 
 TEST_F(RunTest, TooSlowGraceToastsAndSpawnFlag) {
   startLevel();
   // Standing still with fuel: 7 s of grace, "TOO SLOW" in the last 4, spawning held back.
-  LevelController::canSpawn = true;
+  stats->canSpawn = true;
   frames(1);
-  EXPECT_FALSE(LevelController::canSpawn);
+  EXPECT_FALSE(stats->canSpawn);
   gameSeconds(2.9);
-  EXPECT_EQ(toasts("TOO SLOW"), 0);
+  EXPECT_EQ(toasts(texts::kTooSlowToast), 0);
   gameSeconds(0.3);
-  EXPECT_GT(toasts("TOO SLOW"), 0);
-  EXPECT_EQ(menus("toslow"), 0);
-  for (int i = 0; i < 60 * 10 && menus("toslow") == 0; ++i) frames(1);
-  EXPECT_EQ(menus("toslow"), 1);
+  EXPECT_GT(toasts(texts::kTooSlowToast), 0);
+  EXPECT_EQ(menus(roles::kTooSlow), 0);
+  for (int i = 0; i < 60 * 10 && menus(roles::kTooSlow) == 0; ++i) frames(1);
+  EXPECT_EQ(menus(roles::kTooSlow), 1);
   EXPECT_NEAR(Time::timeSinceLevelLoad(), 7, 0.1);
 
   // The boundary: 1.0 counts as crawling, 1.01 resets the grace.
@@ -177,11 +177,11 @@ TEST_F(RunTest, TooSlowGraceToastsAndSpawnFlag) {
   car->currentSpeed = 1.0f;
   car->checkStatus();
   EXPECT_LT(car->slowTimeLeft, 5.0f);
-  EXPECT_FALSE(LevelController::canSpawn);
+  EXPECT_FALSE(stats->canSpawn);
   car->currentSpeed = 1.01f;
   car->checkStatus();
   EXPECT_FLOAT_EQ(car->slowTimeLeft, 7);
-  EXPECT_TRUE(LevelController::canSpawn);
+  EXPECT_TRUE(stats->canSpawn);
 }
 
 TEST_F(RunTest, DustOnlyWhileTheBackWheelTouchesTheGround) {
@@ -203,9 +203,7 @@ namespace dv::test {
 namespace {
 
 TEST_F(RunTest, AutopilotFinishesALevelThroughTheControls) {
-  Autopilot::active = true;
-  startLevel("Level1.7", 90);
-  Autopilot::active = false;
+  startLevel("Level1.7", 90, true);
   auto* pilot = findObjectOfType<Autopilot>();
   ASSERT_NE(pilot, nullptr);
   frames(2);
@@ -213,7 +211,7 @@ TEST_F(RunTest, AutopilotFinishesALevelThroughTheControls) {
   EXPECT_EQ(ui->gasImage->sprite, ui->gasDownSprite);
   for (int i = 0; i < 60 * 40 && !car->levelFinishedUiOpened; ++i) frames(1);
   EXPECT_TRUE(car->levelFinishedUiOpened);
-  EXPECT_EQ(menus("dead") + menus("toslow") + menus("feul"), 0);
+  EXPECT_EQ(menus(roles::kFlipped) + menus(roles::kTooSlow) + menus(roles::kFuel), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The object pool's ring and failures, the gun's ray and its 16-unit rule, the tracer and
 // flash, and the car's firing control.
 #include "RunFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -9,6 +10,7 @@
 #include "run/GunController.h"
 #include "world/ObjectPooler.h"
 #include "world/ZombieController.h"
+#include "run/RunKeys.h"
 
 namespace dv::test {
 namespace {
@@ -33,7 +35,7 @@ class PoolTest : public RunTest {
       return o;
     });
   }
-  ObjectPooler* pooler(std::vector<ObjectPooler::pool> pools) {
+  ObjectPooler* pooler(std::vector<ObjectPooler::Pool> pools) {
     auto* p = activeScene().createObject("pooler")->addComponent<ObjectPooler>();
     p->pools = std::move(pools);
     frames(1);  // starts: the rings are built
@@ -114,17 +116,18 @@ class GunTest : public PoolTest {
   void SetUp() override {
     PoolTest::SetUp();
     registerBulletTemplate();
-    bullets = pooler({{"bullet", "world/bullet", 2, true}});
+    bullets = pooler({{pools::kBullet, templates::kBullet, 2, true}});
     GameObject* g = activeScene().createObject("gun");
     gun = g->addComponent<GunController>();
     GameObject* f = activeScene().createObject("flash", g);
     gun->flash = f;
     gun->firePoint = g;
+    gun->shootSource = g->addComponent<AudioSource>();
     frames(1);
   }
   TargetZombie* zombie(float x, float y = 0) {
     GameObject* z = activeScene().createObject("zombie");
-    z->tag = "Enemy";
+    z->tag = tags::kEnemy;
     z->transform().setPosition({x, y, 0});
     z->addComponent<BoxCollider2D>()->setSize({0.5f, 2});
     auto* e = z->addComponent<TargetZombie>();
@@ -171,7 +174,7 @@ TEST_F(GunTest, FlashShowsForOneFrameAndTheTracerFliesAtDepth22) {
   gun->transform().setRotation(10);
   gun->fireShot();
   EXPECT_TRUE(gun->flash->activeSelf());
-  GameObject* tracer = bullets->rings.at("bullet").back();
+  GameObject* tracer = bullets->rings.at(pools::kBullet).back();
   EXPECT_TRUE(tracer->activeSelf());
   Vec3 start = tracer->transform().position();
   EXPECT_NEAR(start.x, 1, 1e-5);
@@ -198,9 +201,9 @@ TEST_F(RunTest, ShootingEveryFifthOfASecondUntilOutOfAmmo) {
   EXPECT_EQ(car->ammoCount, 1);
   frames(14);
   EXPECT_EQ(car->ammoCount, 0);
-  int before = toasts("Out Of Ammo");
+  int before = toasts(texts::kOutOfAmmo);
   frames(5);
-  EXPECT_EQ(toasts("Out Of Ammo") - before, 5);
+  EXPECT_EQ(toasts(texts::kOutOfAmmo) - before, 5);
   frames(1);
   EXPECT_EQ(ui->ammo->text, "0");
   // The timer keeps its value while the control is released.
@@ -234,7 +237,7 @@ TEST_F(RunTest, ControlsSetFlagsAndPressedLooks) {
 }
 
 TEST_F(RunTest, SwordFallsOffWhenWornOut) {
-  save("car0/soward", 1);
+  save(keys::kDefaultCar + std::string(keys::kSwordItem), 1);
   startLevel();
   ASSERT_EQ(car->sword->parent(), &car->gameObject());
   car->swordHealth = 0;

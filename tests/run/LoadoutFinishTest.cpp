@@ -7,6 +7,8 @@
 #include "platform/ui/Text.h"
 #include "run/GunController.h"
 #include "world/CameraFollow.h"
+#include "run/RunKeys.h"
+#include "world/Levels.h"
 
 namespace dv::test {
 namespace {
@@ -30,11 +32,12 @@ TEST_F(RunTest, LoadoutTableIncludingOutOfRangeLevels) {
     SCOPED_TRACE(r.level);
     TearDown();
     SetUp();
-    for (const char* item : {"Turbo", "Wheels", "Suspension", "Engine", "Tank", "soward", "Weapons"})
-      save(std::string("car0/") + item, r.level);
+    for (const char* item : {keys::kTurboItem, keys::kSuspensionItem, keys::kWheelsItem, keys::kEngineItem,
+                             keys::kTankItem, keys::kSwordItem, keys::kWeaponsItem})
+      save(keys::kDefaultCar + std::string(item), r.level);
     startLevel();
     // The template's values the loadout starts from, read from a fresh car of the same kind.
-    GameObject* fresh = resources::instantiate("cars/car0", {500, 50, 0});
+    GameObject* fresh = resources::instantiate(templates::kCarPrefix + std::string(keys::kDefaultCar), {500, 50, 0});
     auto* tmpl = fresh->getComponent<CarController>();
     EXPECT_FLOAT_EQ(car->boostLeft, r.boost);
     EXPECT_EQ(car->outOfBoost, r.level < 1 || r.level > 3);
@@ -63,39 +66,39 @@ TEST_F(RunTest, LoadoutTableIncludingOutOfRangeLevels) {
 
 TEST_F(RunTest, UnlockWritesTheNextLevelExceptAfterTheLast) {
   struct Case {
-    const char* level;
-    const char* key;  // null: nothing written
-    const char* next;
+    std::string level;
+    std::string key;  // empty: nothing written
+    std::string next;
   };
-  const Case cases[] = {{"Level1.7", "level1:8", "Level1.8"},
-                        {"Level1.44", "level1:45", "Level1.45"},
-                        {"Level1.45", nullptr, nullptr},
-                        {"Level1.70", nullptr, nullptr},
-                        {"Garage", nullptr, nullptr}};
+  const Case cases[] = {{levels::sceneName(7), keys::unlockKey(8), levels::sceneName(8)},
+                        {levels::sceneName(44), keys::unlockKey(45), levels::sceneName(45)},
+                        {levels::sceneName(45), "", ""},
+                        {levels::sceneName(70), "", ""},
+                        {"Garage", "", ""}};
   startLevel();
   int raised = 0;
-  auto token = CarController::levelFinishedEvent.add([&](int, int, int) { ++raised; });
+  auto token = stats->levelFinished.add([&](int, int, int) { ++raised; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    level->saveFile = std::make_unique<SaveFile>(".dted.sf");
+    level->saveFile = std::make_unique<SaveFile>(keys::kSaveFile);
     car->currentLevel = c.level;
     car->unlockLevels();
-    if (c.key) {
+    if (!c.key.empty()) {
       EXPECT_EQ(level->saveFile->loadInt(c.key, 0), 1);
-      EXPECT_EQ(level->saveFile->loadString("nextlevel", ""), c.next);
+      EXPECT_EQ(level->saveFile->loadString(keys::kNextLevel, ""), c.next);
     } else {
       EXPECT_TRUE(level->saveFile->entries().empty());
     }
   }
   EXPECT_EQ(raised, 5);  // the event is raised in any case
-  CarController::levelFinishedEvent.remove(token);
+  stats->levelFinished.remove(token);
 }
 
 TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
   startLevel("Level1.7", 30);
   std::vector<std::array<int, 3>> finished;
   double at = -1;
-  auto token = CarController::levelFinishedEvent.add([&](int t, int k, int m) {
+  auto token = stats->levelFinished.add([&](int t, int k, int m) {
     finished.push_back({t, k, m});
     at = Time::timeSinceLevelLoad();
   });
@@ -103,21 +106,21 @@ TEST_F(RunTest, GoalTouchedTwiceFinishesOnceAndTheSaveReachesTheDisk) {
   for (int i = 0; i < 60 * 30 && finished.empty(); ++i) frames(1);
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_TRUE(car->levelFinished);
-  EXPECT_TRUE(CameraFollow::cameraZoomOut);
+  EXPECT_TRUE(stats->cameraZoomOut);
   EXPECT_LE(car->rb->velocity().x, 3);
-  EXPECT_GT(toasts("Mission Done"), 0);
+  EXPECT_GT(toasts(texts::kMissionDone), 0);
   // Touch the goal again: the finish sequence does not run twice.
   car->onTriggerEnter2D(*level->goal->getComponent<BoxCollider2D>());
   frames(30);
   EXPECT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0][0], roundHalfEven(at));
-  EXPECT_EQ(finished[0][2], CarController::runMoney);
-  CarController::levelFinishedEvent.remove(token);
+  EXPECT_EQ(finished[0][2], stats->money);
+  stats->levelFinished.remove(token);
   // Leaving the level writes its view.
   engine->scenes().unloadAll();
-  SaveFile f(".dted.sf");
-  EXPECT_EQ(f.loadInt("level1:8", 0), 1);
-  EXPECT_EQ(f.loadString("nextlevel", ""), "Level1.8");
+  SaveFile f(keys::kSaveFile);
+  EXPECT_EQ(f.loadInt(keys::unlockKey(8), 0), 1);
+  EXPECT_EQ(f.loadString(keys::kNextLevel, ""), levels::sceneName(8));
 }
 
 TEST_F(RunTest, RunningTimeRoundsHalvesToEven) {
@@ -130,21 +133,21 @@ TEST_F(RunTest, RunningTimeRoundsHalvesToEven) {
 
 TEST_F(RunTest, CoinsPayTheCarsRewardAndBankingAddsTheRun) {
   startLevel();
-  GameObject* coin = activeScene().createObject("coin");
-  coin->tag = "coin";
+  GameObject* coin = activeScene().createObject(tags::kCoin);
+  coin->tag = tags::kCoin;
   auto* trigger = coin->addComponent<BoxCollider2D>();
   trigger->setTrigger(true);
   car->onTriggerEnter2D(*trigger);
   car->onTriggerEnter2D(*trigger);
-  EXPECT_EQ(CarController::runMoney, 2 * car->coinReward);
-  CarController::addMoney(7);
-  CarController::runKills = 2;
+  EXPECT_EQ(stats->money, 2 * car->coinReward);
+  stats->money += 7;
+  stats->kills = 2;
   Time::state().time = Time::state().levelLoadTime + 4.2;
   car->saveProgress();
-  EXPECT_EQ(level->saveFile->loadInt("MoneyAmount", 0), 2 * car->coinReward + 7);
-  EXPECT_EQ(level->saveFile->loadInt("TotalMoneyAmount", 0), 2 * car->coinReward + 7);
-  EXPECT_EQ(level->saveFile->loadInt("KilledZombies", 0), 2);
-  EXPECT_EQ(level->saveFile->loadInt("PlayTime", 0), 4);
+  EXPECT_EQ(level->saveFile->loadInt(keys::kMoneyAmount, 0), 2 * car->coinReward + 7);
+  EXPECT_EQ(level->saveFile->loadInt(keys::kTotalMoneyAmount, 0), 2 * car->coinReward + 7);
+  EXPECT_EQ(level->saveFile->loadInt(keys::kKilledZombies, 0), 2);
+  EXPECT_EQ(level->saveFile->loadInt(keys::kPlayTime, 0), 4);
   long long score = -1;
   LevelController::reportScore = [&](long long s) { score = s; };
   level->bankScore(7, 2, 4);
@@ -153,11 +156,11 @@ TEST_F(RunTest, CoinsPayTheCarsRewardAndBankingAddsTheRun) {
 }
 
 TEST_F(RunTest, CameraFollowsAtItsOffsetAndZoomsOutOnlyAfterTheFinish) {
-  CameraFollow::cameraZoomOut = true;  // left over from a previous level
   startLevel();
   auto* follow = findObjectOfType<CameraFollow>();
   ASSERT_NE(follow, nullptr);
-  EXPECT_FALSE(CameraFollow::cameraZoomOut);
+  EXPECT_EQ(follow->runStats, stats);
+  EXPECT_FALSE(stats->cameraZoomOut);
   ui->gas(true);
   gameSeconds(1);
   Vec3 c = follow->transform().position(), p = car->transform().position();
@@ -165,7 +168,7 @@ TEST_F(RunTest, CameraFollowsAtItsOffsetAndZoomsOutOnlyAfterTheFinish) {
   EXPECT_NEAR(c.y - p.y, 3.5f, 0.3f);
   EXPECT_FLOAT_EQ(c.z - p.z, -10);
   float size = follow->cam->orthographicSize;
-  CameraFollow::cameraZoomOut = true;
+  stats->cameraZoomOut = true;
   gameSeconds(0.5);
   float grown = follow->cam->orthographicSize;
   EXPECT_GT(grown, size);

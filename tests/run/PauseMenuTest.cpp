@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/PauseMenuUi.h"
 #include "services/AdvertDispatcher.h"
+#include "run/RunKeys.h"
 
 namespace dv::test {
 namespace {
@@ -24,7 +25,7 @@ class PauseMenuTest : public RunTest {
   void SetUp() override {
     RunTest::SetUp();
     registerPauseMenuUi();
-    engine->scenes().registerScene("shopscene", [this](SceneBuild&) { ++garageLoads; });
+    engine->scenes().registerScene(scenes::kGarage, [this](SceneBuild&) { ++garageLoads; });
   }
   void TearDown() override {
     Time::setTimeScale(1);
@@ -51,7 +52,7 @@ class PauseMenuTest : public RunTest {
   }
   /// Runs frames until the garage has been entered (or a limit).
   void untilGarage() {
-    for (int i = 0; i < 600 && engine->scenes().activeSceneName() != "shopscene"; ++i) frames(1);
+    for (int i = 0; i < 600 && engine->scenes().activeSceneName() != scenes::kGarage; ++i) frames(1);
   }
 
   PauseMenu* menu = nullptr;
@@ -67,10 +68,10 @@ TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
     AdvertPurpose advert;
   };
   const std::vector<Role> roles = {
-      {"pause", [](PauseMenu& m) { m.pause(); }, "Paused", false, AdvertPurpose::NextLevel},
-      {"dead", [](PauseMenu& m) { m.flippedMenu(); }, "Flipped", true, AdvertPurpose::Flipped},
-      {"toslow", [](PauseMenu& m) { m.tooSlowMenu(); }, "Too Slow", true, AdvertPurpose::Flipped},
-      {"feul", [](PauseMenu& m) { m.fuelMenu(); }, "Out Of Feul", true, AdvertPurpose::Fuel},
+      {roles::kPause, [](PauseMenu& m) { m.pause(); }, "Paused", false, AdvertPurpose::NextLevel},
+      {roles::kFlipped, [](PauseMenu& m) { m.flippedMenu(); }, texts::kFlippedTitle, true, AdvertPurpose::Flipped},
+      {roles::kTooSlow, [](PauseMenu& m) { m.tooSlowMenu(); }, texts::kTooSlowTitle, true, AdvertPurpose::Flipped},
+      {roles::kFuel, [](PauseMenu& m) { m.fuelMenu(); }, texts::kOutOfFuelTitle, true, AdvertPurpose::Fuel},
   };
   AdvertDispatcher* ads = dispatcher();
   for (const Role& r : roles) {
@@ -86,11 +87,11 @@ TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
       r.open(*menu);  // the car may ask again while the menu is open
       frames(2);
     }
-    EXPECT_EQ(events("menu", "role", r.name), 1);
-    EXPECT_EQ(report::events().back().value("title", ""), r.title);
+    EXPECT_EQ(events(keys::kMenuEvent, keys::kRoleField, r.name), 1);
+    EXPECT_EQ(report::events().back().value(keys::kTitleField, ""), r.title);
     EXPECT_EQ(menu->titleText->text, r.title);
     EXPECT_EQ(ads->purpose, r.advert);
-    EXPECT_TRUE(PauseMenu::isPaused);
+    EXPECT_TRUE(menu->runStats->paused);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
     EXPECT_TRUE(car->engine->isPaused());
@@ -105,7 +106,7 @@ TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
     EXPECT_EQ(findActiveButton(r.failure ? "resumebutton" : "adbutton"), nullptr);
     EXPECT_TRUE(car->brakeDown && car->turboDown && car->shootDown);
     EXPECT_TRUE(car->isBoosting && car->shootNow);
-    if (std::string(r.name) == "dead") {
+    if (std::string(r.name) == roles::kFlipped) {
       EXPECT_FLOAT_EQ(car->flippedTimeLeft, 6);
     }
   }
@@ -118,13 +119,13 @@ TEST_F(PauseMenuTest, PauseButtonThenResumeButtonBringsTheRunBack) {
   ASSERT_NE(findActiveButton("pausebutton"), nullptr);
   findActiveButton("pausebutton")->click();
   frames(1);
-  ASSERT_TRUE(PauseMenu::isPaused);
+  ASSERT_TRUE(menu->runStats->paused);
   double stopped = Time::time();
   frames(30);
   EXPECT_DOUBLE_EQ(Time::time(), stopped);
   ASSERT_NE(findActiveButton("resumebutton"), nullptr);
   findActiveButton("resumebutton")->click();
-  EXPECT_FALSE(PauseMenu::isPaused);
+  EXPECT_FALSE(menu->runStats->paused);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
   EXPECT_FLOAT_EQ(car->slowTimeLeft, 10);
@@ -133,11 +134,11 @@ TEST_F(PauseMenuTest, PauseButtonThenResumeButtonBringsTheRunBack) {
     EXPECT_TRUE(shown(back)) << back->name;
   EXPECT_TRUE(car->engine->isPlaying());
   EXPECT_TRUE(car->backgroundSource->isPlaying());
-  EXPECT_EQ(events("menu", "role", "pause"), 1);
-  EXPECT_EQ(events("resume"), 1);
+  EXPECT_EQ(events(keys::kMenuEvent, keys::kRoleField, roles::kPause), 1);
+  EXPECT_EQ(events(keys::kResumeEvent), 1);
   // Pausing again is a new opening.
   menu->pause();
-  EXPECT_EQ(events("menu", "role", "pause"), 2);
+  EXPECT_EQ(events(keys::kMenuEvent, keys::kRoleField, roles::kPause), 2);
 }
 
 TEST_F(PauseMenuTest, EveryFifthReturnToTheGarageGoesThroughTheAdvert) {
@@ -157,16 +158,16 @@ TEST_F(PauseMenuTest, EveryFifthReturnToTheGarageGoesThroughTheAdvert) {
       car = findObjectOfType<CarController>();
       menu = findObjectOfType<PauseMenu>();
     }
-    CarController::runMoney = 7;
+    car->runStats->money = 7;
     banked += 7;
     menu->pause();
     menu->menu();
-    EXPECT_EQ(PreferenceStore::instance().getInt("adPerClickCount", -1), presses[i].first);
+    EXPECT_EQ(PreferenceStore::instance().getInt(keys::kAdPerClickCount, -1), presses[i].first);
     EXPECT_EQ(events("advert", "purpose", "ReturnToGarage"), presses[i].second ? 1 : 0);
     untilGarage();
-    EXPECT_EQ(engine->scenes().activeSceneName(), "shopscene");
+    EXPECT_EQ(engine->scenes().activeSceneName(), scenes::kGarage);
     EXPECT_EQ(garageLoads, static_cast<int>(i) + 1);
-    EXPECT_EQ(SaveFile(".dted.sf").loadInt("MoneyAmount", 0), banked);
+    EXPECT_EQ(SaveFile(keys::kSaveFile).loadInt(keys::kMoneyAmount, 0), banked);
   }
 }
 
@@ -240,9 +241,9 @@ TEST_F(PauseMenuTest, GarageButtonWithoutAGarageSceneLogsAndStays) {
   frames(10);
   log::setListener(nullptr);
   EXPECT_EQ(engine->scenes().activeSceneName(), "Level1.9");
-  EXPECT_TRUE(PauseMenu::isPaused);
+  EXPECT_TRUE(m->runStats->paused);
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.front().find("shopscene"), std::string::npos);
+  EXPECT_NE(errors.front().find(scenes::kGarage), std::string::npos);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
+#include "world/RunStats.h"
+#include "run/RunKeys.h"
 
 namespace dv::test {
 
@@ -55,20 +57,20 @@ class RunTest : public ::testing::Test {
 
   /// Writes save keys to the file on disk before the level opens its view.
   void save(const std::string& key, int value) {
-    SaveFile f(".dted.sf");
+    SaveFile f(keys::kSaveFile);
     f.saveInt(key, value);
     f.sync();
   }
 
   /// Builds and starts a flat level; the car is spawned and has run its first frame.
-  void startLevel(const std::string& name = "Level1.7", float goal = 150) {
+  void startLevel(const std::string& name = "Level1.7", float goal = 150, bool autopilot = false) {
     LevelData d;
     d.scene = name;
     d.terrain.hillHeight = 0;
     d.terrain.length = 400;
     d.goal = goal;
     d.generateSurface();
-    registerLevelScene(*engine, d);
+    registerLevelScene(*engine, d, autopilot);
     engine->scenes().loadSceneNow(name);
     frames(1);
     car = findObjectOfType<CarController>();
@@ -77,6 +79,9 @@ class RunTest : public ::testing::Test {
     ASSERT_NE(car, nullptr);
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(level, nullptr);
+    stats = level->runStats;
+    ASSERT_NE(stats, nullptr);
+    ASSERT_EQ(car->runStats, stats);
   }
 
   void frames(int n) {
@@ -97,7 +102,7 @@ class RunTest : public ::testing::Test {
   static int menus(const std::string& role) {
     int n = 0;
     for (const auto& e : report::events())
-      if (e.value("type", "") == "menu" && e.value("role", "") == role) ++n;
+      if (e.value("type", "") == keys::kMenuEvent && e.value(keys::kRoleField, "") == role) ++n;
     return n;
   }
 
@@ -107,6 +112,7 @@ class RunTest : public ::testing::Test {
   CarController* car = nullptr;
   UiController* ui = nullptr;
   LevelController* level = nullptr;
+  RunStats* stats = nullptr;
 };
 
 }  // namespace dv::test

@@ -6,6 +6,7 @@
 #include "world/Barrel.h"
 #include "world/BombParticles.h"
 #include "world/Box.h"
+#include "world/WorldKeys.h"
 
 namespace dv::test {
 namespace {
@@ -53,8 +54,8 @@ TYPED_TEST(BreakableTest, ShatterRule) {
   };
   // (3, 4) is exactly 5 = explodeVelocity: not above it.
   const std::vector<Case> cases = {
-      {"player", {3, 4}, false, false},   {"player", {3, 4.01f}, false, true}, {"soward", {0, -5.01f}, false, true},
-      {"Untagged", {-40, 0}, false, false}, {"Enemy", {-40, 0}, false, false}, {"Untagged", {3, 4}, true, false},
+      {tags::kPlayer, {3, 4}, false, false},   {tags::kPlayer, {3, 4.01f}, false, true}, {tags::kSword, {0, -5.01f}, false, true},
+      {"Untagged", {-40, 0}, false, false}, {tags::kEnemy, {-40, 0}, false, false}, {"Untagged", {3, 4}, true, false},
       {"Untagged", {3, 4.01f}, true, true},
   };
   this->floor();
@@ -87,7 +88,7 @@ TYPED_TEST(BreakableTest, ArmsAfterFiveSecondsOfGameTime) {
   this->gameSeconds(3.5);
   EXPECT_FALSE(ctl->armed());
   // A zombie-like body slams into it before it is armed: it is knocked, not broken.
-  Ref<GameObject> first(this->body("Enemy", {-2, 0.6f}, {25, 0}));
+  Ref<GameObject> first(this->body(tags::kEnemy, {-2, 0.6f}, {25, 0}));
   this->frames(12);
   EXPECT_TRUE(o);
   EXPECT_EQ(this->debrisCount(), 0);
@@ -98,7 +99,7 @@ TYPED_TEST(BreakableTest, ArmsAfterFiveSecondsOfGameTime) {
   ASSERT_TRUE(o);
   EXPECT_TRUE(ctl->armed());
   Vec3 p = o->transform().position();
-  this->body("Enemy", {p.x - 2, p.y + 0.2f}, {25, 0});
+  this->body(tags::kEnemy, {p.x - 2, p.y + 0.2f}, {25, 0});
   this->frames(12);
   EXPECT_FALSE(o);
   EXPECT_EQ(this->debrisCount(), 1);
@@ -110,7 +111,7 @@ TYPED_TEST(BreakableTest, CarHitLeavesOneSetOfDebrisAtItsPose) {
   o->transform().setRotation(0);
   this->gameSeconds(5.1);  // armed, so every contact of the crash counts
   Vec3 at = o->transform().position();
-  GameObject* car = this->body("player", {2, 0.6f}, {15, 0});
+  GameObject* car = this->body(tags::kPlayer, {2, 0.6f}, {15, 0});
   // Two reports of the same crash in one step still leave a single set of debris.
   this->hit(o.get(), car, {15, 0});
   this->hit(o.get(), car, {15, 0});
@@ -128,12 +129,12 @@ TEST_F(ObstacleTest, BarrelExplodesBoxFallsApart) {
   floor();
   Ref<GameObject> barrel(resources::instantiate(obstacles::kBarrel, {0, 0.6f, 0}, 0, &scene()));
   Ref<GameObject> box(resources::instantiate(obstacles::kBox, {30, 0.52f, 0}, 0, &scene()));
-  body("player", {-2, 0.6f}, {20, 0});
-  body("player", {28, 0.52f}, {20, 0});
+  body(tags::kPlayer, {-2, 0.6f}, {20, 0});
+  body(tags::kPlayer, {28, 0.52f}, {20, 0});
   frames(15);
   ASSERT_FALSE(barrel);
   ASSERT_FALSE(box);
-  GameObject* blast = findWithTag("explostion");
+  GameObject* blast = findWithTag(tags::kExplosion);
   ASSERT_NE(blast, nullptr);
   ASSERT_NE(blast->getComponent<Collider2D>(), nullptr);
   EXPECT_TRUE(blast->getComponent<Collider2D>()->isTrigger());
@@ -144,7 +145,7 @@ TEST_F(ObstacleTest, BarrelExplodesBoxFallsApart) {
   // The blast is short; the shards are gone after 2 s and the slow motion ends; then the
   // emptied debris roots go too.
   gameSeconds(0.5);
-  EXPECT_EQ(findWithTag("explostion"), nullptr);
+  EXPECT_EQ(findWithTag(tags::kExplosion), nullptr);
   gameSeconds(2.0);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   frames(3);

@@ -4,6 +4,7 @@
 #include "world/Explosion.h"
 #include "world/BombParticles.h"
 #include "world/Coin.h"
+#include "world/WorldKeys.h"
 
 namespace dv::test {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(ExplosionEffectTest, PausedMenuFreezesItAndResumeSlowsAgain) {
   frames(10);
   float left = b->slowMotionTime;
   // A menu opens: time scale 0 and paused.
-  PauseMenu::isPaused = true;
+  runStats->paused = true;
   Time::setTimeScale(0);
   frames(120);
   EXPECT_FLOAT_EQ(b->slowMotionTime, left);
@@ -92,7 +93,7 @@ TEST_F(ExplosionEffectTest, PausedMenuFreezesItAndResumeSlowsAgain) {
   EXPECT_FALSE(b->gameObject().destroying());
   EXPECT_FLOAT_EQ(Time::timeScale(), 0);
   b->slowMotionTime = left;
-  PauseMenu::isPaused = false;
+  runStats->paused = false;
   Time::setTimeScale(1);
   frames(1);
   EXPECT_NEAR(Time::timeScale(), 0.4, 1e-6);
@@ -103,7 +104,7 @@ TEST_F(ObstacleTest, CollectedCoinFliesOffAndGoesAfterATenthOfASecond) {
   GameObject* kept = obstacles::place(scene(), "coin", {3, 2});
   Ref<GameObject> coin(obstacles::place(scene(), "coin", {0, 2}));
   ASSERT_TRUE(coin);
-  EXPECT_EQ(coin->tag, "coin");
+  EXPECT_EQ(coin->tag, tags::kCoin);
   frames(30);
   EXPECT_EQ(coin->transform().position(), (Vec3{0, 2, 0}));
   coin->getComponent<Coin>()->isCollected = true;
@@ -123,13 +124,13 @@ TEST_F(ObstacleTest, RestartTriggerReloadsTheLevelForCollidableThingsOnly) {
   ASSERT_NE(trigger, nullptr);
   ASSERT_EQ(levelBuilds, 1);
   // A zombie, a barrel and untagged rubble fall through: nothing happens.
-  for (const char* tag : {"Enemy", "barrel", "Untagged", "player"}) body(tag, {0, -2}, {0, -20});
+  for (const char* tag : {tags::kEnemy, tags::kBarrel, "Untagged", tags::kPlayer}) body(tag, {0, -2}, {0, -20});
   frames(20);
   EXPECT_EQ(levelBuilds, 1);
   EXPECT_EQ(&scene(), &trigger->scene());
   // Two collidable parts fall in together: the level restarts once.
-  body("collidable", {0, -2}, {0, -20});
-  body("collidable", {1, -2}, {0, -20});
+  body(tags::kCollidable, {0, -2}, {0, -20});
+  body(tags::kCollidable, {1, -2}, {0, -20});
   frames(20);
   EXPECT_EQ(levelBuilds, 2);
   EXPECT_EQ(scene().name(), "Level1.4");

@@ -15,7 +15,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
-#include "run/PauseMenu.h"
+#include "world/RunStats.h"
 #include "scenes/ObstacleTemplates.h"
 
 namespace dv::test {
@@ -30,7 +30,7 @@ class ObstacleTest : public ::testing::Test {
     engine->scenes().loadSceneNow("Level1.4");
     engine->addSystem(&physics);
     obstacles::registerTemplates();
-    PauseMenu::isPaused = false;
+    runStats = scene().createObject("run")->addComponent<RunStats>();
     GameObject* cam = scene().createObject("Main Camera");
     cam->tag = "MainCamera";
     cam->transform().setPosition({0, 0, -10});
@@ -39,7 +39,6 @@ class ObstacleTest : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     resources::clearTemplates();
-    PauseMenu::isPaused = false;
     report::clear();
   }
 
@@ -80,6 +79,8 @@ class ObstacleTest : public ::testing::Test {
   PhysicsSystem physics;
   std::unique_ptr<Engine> engine;
   int levelBuilds = 0;
+  /// The level's run, as the level controller's object carries it.
+  RunStats* runStats = nullptr;
 };
 
 }  // namespace dv::test

@@ -13,7 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "run/CarController.h"
+#include "world/RunStats.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/ResultsUi.h"
 #include "world/ButtonSlideAnimation.h"
@@ -28,9 +28,11 @@ class ResultsTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     engine->scenes().registerScene("Level1.4", [](SceneBuild&) {});
     engine->scenes().loadSceneNow("Level1.4");
-    handlersBefore = CarController::levelFinishedEvent.size();
     Scene& s = scene();
+    runStats = s.createObject("run")->addComponent<RunStats>();
+    handlersBefore = runStats->levelFinished.size();
     LevelBuild b(s);
+    b.runStats = runStats;
     b.canvas = s.createObject("Canvas");
     b.canvas->addComponent<Canvas>();
     b.canvas->addComponent<RectTransform>()->stretch();
@@ -55,15 +57,16 @@ class ResultsTest : public ::testing::Test {
   std::unique_ptr<Engine> engine;
   ScoreUiCount* score = nullptr;
   GameObject* pause = nullptr;
+  RunStats* runStats = nullptr;
   size_t handlersBefore = 0;
 };
 
 TEST_F(ResultsTest, FinishShowsThePanelAndCountsUpEvenWhenTheGameIsStopped) {
-  ASSERT_EQ(CarController::levelFinishedEvent.size(), handlersBefore + 1);
+  ASSERT_EQ(runStats->levelFinished.size(), handlersBefore + 1);
   EXPECT_FALSE(score->levelCompleted->activeSelf());
   Time::setTimeScale(0);  // paused game: the panel runs on real time
   double gameTime = Time::time();
-  CarController::levelFinishedEvent.raise(95, 12, 480);
+  runStats->levelFinished.raise(95, 12, 480);
   EXPECT_FALSE(pause->activeSelf());
   EXPECT_TRUE(score->levelCompleted->activeSelf());
   // Shown: every element waits at its starting place; the title is already under way.
@@ -122,15 +125,22 @@ TEST_F(ResultsTest, FinishShowsThePanelAndCountsUpEvenWhenTheGameIsStopped) {
 
 TEST_F(ResultsTest, DisablingRemovesTheHandler) {
   score->setEnabled(false);
-  EXPECT_EQ(CarController::levelFinishedEvent.size(), handlersBefore);
-  CarController::levelFinishedEvent.raise(1, 1, 1);
+  EXPECT_EQ(runStats->levelFinished.size(), handlersBefore);
+  runStats->levelFinished.raise(1, 1, 1);
   EXPECT_FALSE(score->levelCompleted->activeSelf());
 }
 
-TEST_F(ResultsTest, LeavingTheSceneRemovesTheHandler) {
+TEST_F(ResultsTest, RemovingThePanelTakesItsHandlerOffTheRun) {
   engine->scenes().registerScene("next", [](SceneBuild&) {});
+  Ref<RunStats> stats(runStats);
+  ScoreUiCount* panel = score;
+  // The panel goes before the run stats of its scene: it takes its handler off them.
+  panel->gameObject().scene().destroy(&panel->gameObject());
+  frames(1);
+  ASSERT_TRUE(stats);
+  EXPECT_EQ(stats->levelFinished.size(), handlersBefore);
   engine->scenes().loadSceneNow("next");
-  EXPECT_EQ(CarController::levelFinishedEvent.size(), handlersBefore);
+  EXPECT_FALSE(stats);
 }
 
 class CounterTest : public ResultsTest {

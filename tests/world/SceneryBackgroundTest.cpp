@@ -9,7 +9,7 @@ namespace dv::test {
 
 class BackgroundTest : public SceneryTest {
  protected:
-  SceneryController* makeScenery(std::vector<Backgrounds> layers, int distance = -10, float offset = 1.5f) {
+  SceneryController* makeScenery(std::vector<BackgroundLayer> layers, int distance = -10, float offset = 1.5f) {
     root = scene().createObject("Backgrounds");
     auto* b = root->addComponent<SceneryController>();
     b->layers = std::move(layers);

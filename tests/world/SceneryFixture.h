@@ -1,6 +1,6 @@
 #pragma once
 // A headless level-sized world for the scenery components: a 1920x1080 target (nothing is
-// drawn), a main camera of orthographic size 8 and an object tagged "Goal".
+// drawn), a main camera of orthographic size 8 and an object tagged as the goal.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "world/WorldKeys.h"
 
 namespace dv::test {
 
@@ -32,8 +33,8 @@ class SceneryTest : public ::testing::Test {
     camObj->transform().setPosition({0, 0, -10});
     camera = camObj->addComponent<Camera>();
     camera->orthographicSize = 8;
-    goal = scene().createObject("Goal");
-    goal->tag = "Goal";
+    goal = scene().createObject(tags::kGoal);
+    goal->tag = tags::kGoal;
     warnings.clear();
     log::setListener([this](log::Level level, std::string_view text) {
       if (level >= log::Level::Warning) warnings.emplace_back(text);

@@ -1,7 +1,7 @@
 #pragma once
 // A headless level-like world for the zombies: the physics system, flat ground on its own
-// layer, the three zombie kinds registered from the real art layouts, and the run counters
-// at zero.
+// layer, the three zombie kinds registered from the real art layouts, and the run the
+// zombies pay into.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,9 +19,11 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "run/CarController.h"
+#include "world/RunStats.h"
 #include "scenes/ZombieTemplates.h"
 #include "world/ZombieController.h"
 #include "world/RagdollController.h"
+#include "world/WorldKeys.h"
 
 namespace dv::test {
 
@@ -37,8 +39,7 @@ class ZombieTest : public ::testing::Test {
     engine->addSystem(&physics);
     zombies::registerZombieTemplates();
     zombies::applyLayerCollisions(kGroundLayer);
-    CarController::runMoney = 0;
-    CarController::runKills = 0;
+    runStats = scene().createObject("run")->addComponent<RunStats>();
   }
   void TearDown() override {
     engine.reset();
@@ -67,8 +68,8 @@ class ZombieTest : public ::testing::Test {
     return o ? o->getComponent<ZombieController>() : nullptr;
   }
 
-  /// The car as the zombie sees it: tagged "player", carrying a CarController that never runs
-  /// (it stays disabled), with a ram sword tagged "soward" below it.
+  /// The car as the zombie sees it: tagged as the car, carrying a CarController that never runs
+  /// (it stays disabled), with a ram sword tagged as the sword below it.
   struct Car {
     GameObject* body;
     CarController* controller;
@@ -78,12 +79,12 @@ class ZombieTest : public ::testing::Test {
     Scene::ConstructionScope scope(scene());
     Car c;
     c.body = scene().createObject("car");
-    c.body->tag = "player";
+    c.body->tag = tags::kPlayer;
     c.controller = c.body->addComponent<CarController>();
     c.controller->setEnabled(false);
     c.controller->swordHealth = swordHealth;
-    c.sword = scene().createObject("soward", c.body);
-    c.sword->tag = "soward";
+    c.sword = scene().createObject(tags::kSword, c.body);
+    c.sword->tag = tags::kSword;
     return c;
   }
 
@@ -104,6 +105,8 @@ class ZombieTest : public ::testing::Test {
 
   PhysicsSystem physics;
   std::unique_ptr<Engine> engine;
+  /// The level's run the zombies pay into.
+  RunStats* runStats = nullptr;
 };
 
 }  // namespace dv::test

@@ -6,6 +6,7 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "scenes/LevelBuild.h"
 #include "world/ObjectPooler.h"
+#include "world/WorldKeys.h"
 
 namespace dv::test {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(ZombieTest, EveryKindDropsOntoTheGroundAndStandsUprightGroaning) {
     ZombieController* z = zombie(k, {k * 10.0f, 40});
     ASSERT_NE(z, nullptr);
     // The gun finds zombies by the tag on the object that has the controller and the collider.
-    EXPECT_EQ(z->gameObject().tag, "Enemy");
+    EXPECT_EQ(z->gameObject().tag, tags::kEnemy);
     EXPECT_NE(z->gameObject().getComponent<Collider2D>(), nullptr);
     EXPECT_EQ(z->gameObject().layer, zombies::kZombieLayer);
     EXPECT_EQ(z->moveSpeed, kind.moveSpeed);
@@ -55,14 +56,14 @@ TEST_F(ZombieTest, PoolHandsTheFirstZombieOutAgainAndOnlyAnInactiveOneStraighten
     SCOPED_TRACE(killedFirst);
     GameObject* holder = scene().createObject("pool");
     auto* pooler = holder->addComponent<ObjectPooler>();
-    pooler->pools = {{"enemy1", zombies::zombiePath(zombies::kinds()[0]), 2, true}};
+    pooler->pools = {{pools::kZombies[0], zombies::zombiePath(zombies::kinds()[0]), 2, true}};
     frames(1);
-    ASSERT_EQ(pooler->rings.count("enemy1"), 1u);
-    GameObject* first = pooler->spawnFromPool("enemy1", {5, 3, 0}, 0).object;
+    ASSERT_EQ(pooler->rings.count(pools::kZombies[0]), 1u);
+    GameObject* first = pooler->spawnFromPool(pools::kZombies[0], {5, 3, 0}, 0).object;
     ASSERT_NE(first, nullptr);
     auto* probe = first->addComponent<EnableProbe>();
     probe->enabledAt.clear();  // switched on as it was added
-    pooler->spawnFromPool("enemy1", {15, 3, 0}, 0);
+    pooler->spawnFromPool(pools::kZombies[0], {15, 3, 0}, 0);
     frames(60);
     auto* z = first->getComponent<ZombieController>();
     ASSERT_TRUE(z->audioSource->isPlaying());
@@ -70,7 +71,7 @@ TEST_F(ZombieTest, PoolHandsTheFirstZombieOutAgainAndOnlyAnInactiveOneStraighten
     Vec3 stoodAt = first->transform().position();
     if (killedFirst) z->onShot();
 
-    GameObject* third = pooler->spawnFromPool("enemy1", {30, 40, 0}, 0).object;
+    GameObject* third = pooler->spawnFromPool(pools::kZombies[0], {30, 40, 0}, 0).object;
     EXPECT_EQ(third, first);
     EXPECT_TRUE(first->activeSelf());
     EXPECT_EQ(first->transform().position(), Vec3(30, 40, 0));
@@ -86,7 +87,7 @@ TEST_F(ZombieTest, PoolHandsTheFirstZombieOutAgainAndOnlyAnInactiveOneStraighten
       EXPECT_TRUE(probe->enabledAt.empty());
       EXPECT_FALSE(z->rb->freezeRotation());
       EXPECT_TRUE(z->audioSource->isPlaying());
-      EXPECT_EQ(CarController::runMoney, 0);
+      EXPECT_EQ(runStats->money, 0);
     }
     destroy(holder);
     frames(1);
@@ -120,14 +121,14 @@ TEST_F(ZombieTest, EachDeathPaysCountsSwitchesOffAndLeavesItsRagdoll) {
     SCOPED_TRACE(c.name);
     Car theCar = car(20);
     GameObject* blast = scene().createObject("blast");
-    blast->tag = "explostion";
+    blast->tag = tags::kExplosion;
     auto* blastShape = blast->addComponent<CircleCollider2D>();
     blastShape->setTrigger(true);
     blast->transform().setPosition({0, -50});
     ZombieController* z = zombie(c.kind, {3, 20});
     frames(2);
     ASSERT_TRUE(z->audioSource->isPlaying());
-    int money = CarController::runMoney, kills = CarController::runKills;
+    int money = runStats->money, kills = runStats->kills;
     Vec3 pose = z->transform().position();
 
     std::string cause = c.name;
@@ -137,8 +138,8 @@ TEST_F(ZombieTest, EachDeathPaysCountsSwitchesOffAndLeavesItsRagdoll) {
     if (cause == "blast") z->onTriggerEnter2D(*blastShape);
     if (cause == "destroy") z->destroy();
 
-    EXPECT_EQ(CarController::runMoney - money, c.paysHitReward ? z->hitReward : z->killReward);
-    EXPECT_EQ(CarController::runKills - kills, 1);
+    EXPECT_EQ(runStats->money - money, c.paysHitReward ? z->hitReward : z->killReward);
+    EXPECT_EQ(runStats->kills - kills, 1);
     EXPECT_FALSE(z->gameObject().activeSelf());
     EXPECT_FALSE(z->gameObject().destroying());  // it stays in its pool
     EXPECT_FLOAT_EQ(theCar.controller->swordHealth, 20 - c.swordCost);
@@ -163,10 +164,10 @@ TEST_F(ZombieTest, EachDeathPaysCountsSwitchesOffAndLeavesItsRagdoll) {
 
 TEST_F(ZombieTest, FallenSwordAndOtherObjectsLeaveTheZombieStanding) {
   Car theCar = car(5);
-  GameObject* fallen = scene().createObject("soward");
-  fallen->tag = "soward";  // dropped in the level: no car above it
+  GameObject* fallen = scene().createObject(tags::kSword);
+  fallen->tag = tags::kSword;  // dropped in the level: no car above it
   GameObject* rock = scene().createObject("rock");
-  rock->tag = "collidable";
+  rock->tag = tags::kCollidable;
   GameObject* plain = scene().createObject("plain");
   ZombieController* z = zombie(0, {3, 20});
   frames(1);
@@ -176,8 +177,8 @@ TEST_F(ZombieTest, FallenSwordAndOtherObjectsLeaveTheZombieStanding) {
     z->onTriggerEnter2D(*other->addComponent<CircleCollider2D>());
     EXPECT_TRUE(z->gameObject().activeSelf());
   }
-  EXPECT_EQ(CarController::runMoney, 0);
-  EXPECT_EQ(CarController::runKills, 0);
+  EXPECT_EQ(runStats->money, 0);
+  EXPECT_EQ(runStats->kills, 0);
   EXPECT_FLOAT_EQ(theCar.controller->swordHealth, 5);
   EXPECT_TRUE(ragdolls().empty());
 }
@@ -186,7 +187,7 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
   ground();
   ZombieController* z = zombie(0, {4, 1.1f});
   GameObject* carBody = scene().createObject("car");
-  carBody->tag = "player";
+  carBody->tag = tags::kPlayer;
   carBody->layer = layers::kCar;
   carBody->transform().setPosition({-2, 0.7f});
   auto* rb = carBody->addComponent<Rigidbody2D>();
@@ -200,8 +201,8 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
   ASSERT_FALSE(z->gameObject().activeSelf());
   // The walker's own kill reward, whatever the economy sets it to.
   ASSERT_GT(z->killReward, 0);
-  EXPECT_EQ(CarController::runMoney, z->killReward);
-  EXPECT_EQ(CarController::runKills, 1);
+  EXPECT_EQ(runStats->money, z->killReward);
+  EXPECT_EQ(runStats->kills, 1);
   auto left = ragdolls();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_TRUE(left[0]->isShot);
@@ -213,7 +214,7 @@ TEST_F(ZombieTest, RealCarContactKillsAndThrowsTheRagdollAhead) {
 TEST_F(ZombieTest, TheCarDrivesThroughAFreshRagdollInsteadOfShovingIt) {
   ground();
   GameObject* carBody = scene().createObject("car");
-  carBody->tag = "player";
+  carBody->tag = tags::kPlayer;
   carBody->layer = layers::kCar;
   carBody->transform().setPosition({-3, 0.7f});
   auto* rb = carBody->addComponent<Rigidbody2D>();

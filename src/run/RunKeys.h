@@ -1,0 +1,124 @@
+#pragma once
+// The names a level run is known by outside the code: save and preference keys, the car's
+// upgrade item keys, template paths and pool tags, the texts the driver reads, the pause
+// menu's roles, the scene names it loads and the report's event and field names. The
+// spellings are the ones the game has always used ("soward", "feul", "killedenemes",
+// "lvlfinished", "Out Of Feul"): saves, reports, input scripts and other builds depend on
+// them byte for byte. Tags shared with the world are in world/WorldKeys.h.
+#include <string>
+
+#include "world/WorldKeys.h"
+
+namespace dv {
+
+namespace keys {
+/// The save file of a level run.
+inline constexpr const char* kSaveFile = ".dted.sf";
+// Save keys a run adds its totals to.
+inline constexpr const char* kMoneyAmount = "MoneyAmount";
+inline constexpr const char* kTotalMoneyAmount = "TotalMoneyAmount";
+inline constexpr const char* kKilledZombies = "KilledZombies";
+inline constexpr const char* kPlayTime = "PlayTime";
+/// The chosen car's name, and the one a save without it drives.
+inline constexpr const char* kCarName = "carname";
+inline constexpr const char* kDefaultCar = "car0";
+/// The level the next button opens (level 2 when none is saved).
+inline constexpr const char* kNextLevel = "nextlevel";
+/// A finished level unlocks the next under this prefix and the next level's number.
+inline constexpr const char* kUnlockPrefix = "level1:";
+/// Preference: direct returns to the garage since the last return-to-garage advert.
+inline constexpr const char* kAdPerClickCount = "adPerClickCount";
+
+// Upgrade levels of a car are saved under the car's name followed by one of these.
+inline constexpr const char* kTurboItem = "/Turbo";
+inline constexpr const char* kWheelsItem = "/Wheels";
+inline constexpr const char* kSuspensionItem = "/Suspension";
+inline constexpr const char* kEngineItem = "/Engine";
+inline constexpr const char* kTankItem = "/Tank";
+inline constexpr const char* kSwordItem = "/soward";
+inline constexpr const char* kWeaponsItem = "/Weapons";
+
+/// The unlock key of a level number ("level1:7").
+inline std::string unlockKey(int number) { return kUnlockPrefix + std::to_string(number); }
+
+// Report events of a run and their fields.
+inline constexpr const char* kLevelFinishedEvent = "level_finished";
+inline constexpr const char* kMenuEvent = "menu";
+inline constexpr const char* kResumeEvent = "resume";
+inline constexpr const char* kLevelField = "level";
+inline constexpr const char* kTimeField = "time";
+inline constexpr const char* kKillsField = "kills";
+inline constexpr const char* kMoneyField = "money";
+inline constexpr const char* kRoleField = "role";
+inline constexpr const char* kTitleField = "title";
+/// The role a resume reports when no menu was open.
+inline constexpr const char* kNoRole = "none";
+
+// The report's fields of the live car.
+inline constexpr const char* kCarX = "x";
+inline constexpr const char* kCarY = "y";
+inline constexpr const char* kCarSpeed = "speed";
+inline constexpr const char* kCarCurrentSpeed = "currentspeed";
+inline constexpr const char* kCarFuelLeft = "feulleft";
+inline constexpr const char* kCarTurboAmount = "turboamount";
+inline constexpr const char* kCarAmmoCount = "ammocount";
+inline constexpr const char* kCarMoney = "Money";
+inline constexpr const char* kCarKilledEnemies = "killedenemes";
+inline constexpr const char* kCarSwordHealth = "sowardhealth";
+inline constexpr const char* kCarLevelFinished = "lvlfinished";
+}  // namespace keys
+
+namespace scenes {
+/// The garage.
+inline constexpr const char* kGarage = "shopscene";
+}  // namespace scenes
+
+namespace templates {
+/// Car templates are this prefix and the car's name.
+inline constexpr const char* kCarPrefix = "cars/";
+/// The gun's tracer.
+inline constexpr const char* kBullet = "world/bullet";
+}  // namespace templates
+
+namespace pools {
+/// The gun's tracers (the zombie pools are in world/WorldKeys.h).
+inline constexpr const char* kBullet = "bullet";
+}  // namespace pools
+
+namespace tags {
+/// The music of the scene before, removed when a level starts.
+inline constexpr const char* kAudio = "audio";
+}  // namespace tags
+
+namespace names {
+// Objects of the driving screen, named as the level interface has always named them.
+inline constexpr const char* kFuelMeter = "feulmeter";
+inline constexpr const char* kFuelLamp = "feullamp";
+}  // namespace names
+
+namespace roles {
+// The pause menu's roles, as the report and the panel's hint know them.
+inline constexpr const char* kPause = "pause";
+inline constexpr const char* kFlipped = "dead";
+inline constexpr const char* kTooSlow = "toslow";
+inline constexpr const char* kFuel = "feul";
+}  // namespace roles
+
+namespace texts {
+// Toasts.
+inline constexpr const char* kOutOfFuelToast = "Out of Fuel";
+inline constexpr const char* kTooSlowToast = "TOO SLOW";
+inline constexpr const char* kOutOfBoost = "Out Of Boost";
+inline constexpr const char* kMissionDone = "Mission Done";
+inline constexpr const char* kOutOfAmmo = "Out Of Ammo";
+// Titles of the failure menus.
+inline constexpr const char* kFlippedTitle = "Flipped";
+inline constexpr const char* kTooSlowTitle = "Too Slow";
+inline constexpr const char* kOutOfFuelTitle = "Out Of Feul";
+// The line under a failure menu's title.
+inline constexpr const char* kFuelHint = "Watch a video to fill the tank and drive on";
+inline constexpr const char* kTooSlowHint = "Watch a video to get going again";
+inline constexpr const char* kFlippedHint = "Watch a video to get back on your wheels";
+}  // namespace texts
+
+}  // namespace dv
