@@ -4,6 +4,6 @@
 
 namespace dv {
 
-std::string CarSelection::keyOf(int index) { return keys::save::carPrefix + std::to_string(index); }
+std::string CarSelection::keyOf(int index) { return keys::save::kCarPrefix + std::to_string(index); }
 
 }  // namespace dv

@@ -3,206 +3,208 @@
 // and preference keys, scene and template names, the names of the objects and buttons that
 // input scripts, controls.json and the tests press or look up, and the texts on screen.
 // They are stored in players' save files and bound by scripts, so each keeps its exact
-// spelling, the old typos included.
+// spelling, the old typos included. Keys the level run shares are taken from run/RunKeys.h.
+#include "run/RunKeys.h"
+
 namespace dv {
 
 namespace keys {
 
 /// The save file of the game and its keys.
 namespace save {
-inline constexpr const char* file = ".dted.sf";
-inline constexpr const char* moneyAmount = "MoneyAmount";
+inline constexpr const char* kFile = ::dv::keys::kSaveFile;
+inline constexpr const char* kMoneyAmount = ::dv::keys::kMoneyAmount;
 /// The car of the next run ("car" + index).
-inline constexpr const char* carName = "carname";
+inline constexpr const char* kCarName = ::dv::keys::kCarName;
 /// The index of the car the garage opens on.
-inline constexpr const char* lastCar = "lastcar";
+inline constexpr const char* kLastCar = "lastcar";
 /// "car" + index: 1 once that car is owned; also the prefix of its upgrade keys.
-inline constexpr const char* carPrefix = "car";
+inline constexpr const char* kCarPrefix = "car";
 /// The level the garage's play button starts ("Level1." + n).
-inline constexpr const char* levelNumber = "levelnumber";
-inline constexpr const char* dayNumber = "daynumber";
+inline constexpr const char* kLevelNumber = "levelnumber";
+inline constexpr const char* kDayNumber = "daynumber";
 /// The level after the one being played, written by the level.
-inline constexpr const char* nextLevel = "nextlevel";
+inline constexpr const char* kNextLevel = ::dv::keys::kNextLevel;
 /// "level1:" + n: 1 once level n is unlocked.
-inline constexpr const char* levelUnlockedPrefix = "level1:";
+inline constexpr const char* kLevelUnlockedPrefix = ::dv::keys::kUnlockPrefix;
 }  // namespace save
 
 /// The upgrades of a car: the part after "car" + index + "/" in their save keys, and the
 /// titles of their panels.
 namespace items {
-inline constexpr const char* weapons = "Weapons";
-inline constexpr const char* suspension = "Suspension";
-inline constexpr const char* sword = "soward";
-inline constexpr const char* wheels = "Wheels";
-inline constexpr const char* turbo = "Turbo";
-inline constexpr const char* tank = "Tank";
-inline constexpr const char* engine = "Engine";
-inline constexpr const char* separator = "/";
+inline constexpr const char* kWeapons = "Weapons";
+inline constexpr const char* kSuspension = "Suspension";
+inline constexpr const char* kSword = "soward";
+inline constexpr const char* kWheels = "Wheels";
+inline constexpr const char* kTurbo = "Turbo";
+inline constexpr const char* kTank = "Tank";
+inline constexpr const char* kEngine = "Engine";
+inline constexpr const char* kSeparator = "/";
 }  // namespace items
 
 /// Preference keys.
 namespace prefs {
 /// The index of the gun the gun strip opens on.
-inline constexpr const char* lastWeapon = "lastweapon";
+inline constexpr const char* kLastWeapon = "lastweapon";
 /// The gun of the next run ("weapon" + index).
-inline constexpr const char* weapon = "weapon";
+inline constexpr const char* kWeapon = "weapon";
 /// "weapon" + index: non-zero once that gun is owned.
-inline constexpr const char* weaponPrefix = "weapon";
+inline constexpr const char* kWeaponPrefix = "weapon";
 /// The index of the level card the map's card strip opens on.
-inline constexpr const char* lastLevel = "lastlevel";
+inline constexpr const char* kLastLevel = "lastlevel";
 /// The level picked on the map's card strip.
-inline constexpr const char* levelNumber = "levelnumber";
+inline constexpr const char* kLevelNumber = "levelnumber";
 }  // namespace prefs
 
 /// Scene names, as loaded by the game and by --scene.
 namespace scenes {
-inline constexpr const char* start = "start";
-inline constexpr const char* garage = "shopscene";
-inline constexpr const char* map = "Map";
+inline constexpr const char* kStart = "start";
+inline constexpr const char* kGarage = ::dv::scenes::kGarage;
+inline constexpr const char* kMap = "Map";
 /// A level's scene is "Level" + world + "." + number.
-inline constexpr const char* levelPrefix = "Level";
+inline constexpr const char* kLevelPrefix = "Level";
 }  // namespace scenes
 
 /// Report events of the front end and their fields.
 namespace events {
 /// A locked level was pressed on the map; its scene name is in "level".
-inline constexpr const char* levelLocked = "level_locked";
-inline constexpr const char* level = "level";
+inline constexpr const char* kLevelLocked = "level_locked";
+inline constexpr const char* kLevel = "level";
 }  // namespace events
 
 /// The menu music's template and tag.
-inline constexpr const char* musicTemplate = "audio";
-inline constexpr const char* musicTag = "audio";
+inline constexpr const char* kMusicTemplate = ::dv::tags::kAudio;
+inline constexpr const char* kMusicTag = ::dv::tags::kAudio;
 
 /// Objects the front end and its tests look up by name.
 namespace objects {
 /// The buy button group of a car or gun entry.
-inline constexpr const char* buyGroup = "Button";
+inline constexpr const char* kBuyGroup = "Button";
 /// Car entries "car" + index, gun entries "weapon" + index.
-inline constexpr const char* carPrefix = "car";
-inline constexpr const char* weaponPrefix = "weapon";
-inline constexpr const char* money = "money";
-inline constexpr const char* day = "day";
-inline constexpr const char* carsPage = "carspanel";
-inline constexpr const char* weaponsPage = "weaponspanel";
-inline constexpr const char* levelsPage = "levelspanel";
-inline constexpr const char* purchasePanel = "purchasepanel";
-inline constexpr const char* panelTitle = "title";
-inline constexpr const char* panelDescription = "discribtion";
-inline constexpr const char* panelPrice = "price";
-inline constexpr const char* advertPopup = "popupad";
-inline constexpr const char* nextLevelHeading = "nextlevel";
-inline constexpr const char* finishedLevels = "finished";
+inline constexpr const char* kCarPrefix = "car";
+inline constexpr const char* kWeaponPrefix = "weapon";
+inline constexpr const char* kMoney = "money";
+inline constexpr const char* kDay = "day";
+inline constexpr const char* kCarsPage = "carspanel";
+inline constexpr const char* kWeaponsPage = "weaponspanel";
+inline constexpr const char* kLevelsPage = "levelspanel";
+inline constexpr const char* kPurchasePanel = "purchasepanel";
+inline constexpr const char* kPanelTitle = "title";
+inline constexpr const char* kPanelDescription = "discribtion";
+inline constexpr const char* kPanelPrice = "price";
+inline constexpr const char* kAdvertPopup = "popupad";
+inline constexpr const char* kNextLevelHeading = "nextlevel";
+inline constexpr const char* kFinishedLevels = "finished";
 /// The map's level cards ("card" + level) and their star and padlock.
-inline constexpr const char* cardPrefix = "card";
-inline constexpr const char* cardStar = "icon";
-inline constexpr const char* cardLock = "lock";
+inline constexpr const char* kCardPrefix = "card";
+inline constexpr const char* kCardStar = "icon";
+inline constexpr const char* kCardLock = "lock";
 /// The level bar segments of the upgrade panel, "levelon" + segment.
-inline constexpr const char* panelBar = "level";
+inline constexpr const char* kPanelBar = "level";
 /// A lit segment of a level bar is its bar's name + "on" + segment.
-inline constexpr const char* barLit = "on";
+inline constexpr const char* kBarLit = "on";
 }  // namespace objects
 
 /// Buttons, pressed by name by input scripts, controls.json and the tests.
 namespace buttons {
 // Garage.
-inline constexpr const char* back = "back";
-inline constexpr const char* openLeaderboards = "openleaderboards";
-inline constexpr const char* carsTab = "Cars";
-inline constexpr const char* weaponsTab = "Weapons";
-inline constexpr const char* levelsTab = "Levels";
-inline constexpr const char* buyCar = "buyCar";
-inline constexpr const char* carLeft = "lerpleft";
-inline constexpr const char* carRight = "lerpright";
-inline constexpr const char* openEngine = "openengine";
-inline constexpr const char* openWheels = "openwheels";
-inline constexpr const char* openSuspension = "opencoils";
-inline constexpr const char* openTurbo = "openturbo";
-inline constexpr const char* openTank = "opentank";
-inline constexpr const char* openSword = "opensoward";
-inline constexpr const char* openWeapons = "openweapons";
-inline constexpr const char* openGunMenu = "openmenu";
-inline constexpr const char* upgradeGun = "upgradegun";
-inline constexpr const char* weaponLeft = "weaponleft";
-inline constexpr const char* weaponRight = "weaponright";
-inline constexpr const char* play = "startgame";
-inline constexpr const char* buyItem = "buyitem";
-inline constexpr const char* closePanel = "closepanel";
-inline constexpr const char* showAdvert = "showad";
-inline constexpr const char* closePopup = "close";
+inline constexpr const char* kBack = "back";
+inline constexpr const char* kOpenLeaderboards = "openleaderboards";
+inline constexpr const char* kCarsTab = "Cars";
+inline constexpr const char* kWeaponsTab = "Weapons";
+inline constexpr const char* kLevelsTab = "Levels";
+inline constexpr const char* kBuyCar = "buyCar";
+inline constexpr const char* kCarLeft = "lerpleft";
+inline constexpr const char* kCarRight = "lerpright";
+inline constexpr const char* kOpenEngine = "openengine";
+inline constexpr const char* kOpenWheels = "openwheels";
+inline constexpr const char* kOpenSuspension = "opencoils";
+inline constexpr const char* kOpenTurbo = "openturbo";
+inline constexpr const char* kOpenTank = "opentank";
+inline constexpr const char* kOpenSword = "opensoward";
+inline constexpr const char* kOpenWeapons = "openweapons";
+inline constexpr const char* kOpenGunMenu = "openmenu";
+inline constexpr const char* kUpgradeGun = "upgradegun";
+inline constexpr const char* kWeaponLeft = "weaponleft";
+inline constexpr const char* kWeaponRight = "weaponright";
+inline constexpr const char* kPlay = "startgame";
+inline constexpr const char* kBuyItem = "buyitem";
+inline constexpr const char* kClosePanel = "closepanel";
+inline constexpr const char* kShowAdvert = "showad";
+inline constexpr const char* kClosePopup = "close";
 // Map.
 /// A level marker is "Selectlevel:" + world + "." + number.
-inline constexpr const char* selectLevelPrefix = "Selectlevel:";
-inline constexpr const char* cardLeft = "cardleft";
-inline constexpr const char* cardRight = "cardright";
+inline constexpr const char* kSelectLevelPrefix = "Selectlevel:";
+inline constexpr const char* kCardLeft = "cardleft";
+inline constexpr const char* kCardRight = "cardright";
 /// Plays the level of the card on show.
-inline constexpr const char* playLevel = "playlevel";
-inline constexpr const char* mapBack = "start";
-inline constexpr const char* pageLeft = "lerpleft";
-inline constexpr const char* pageRight = "lerpright";
+inline constexpr const char* kPlayLevel = "playlevel";
+inline constexpr const char* kMapBack = "start";
+inline constexpr const char* kPageLeft = "lerpleft";
+inline constexpr const char* kPageRight = "lerpright";
 // Start screen.
-inline constexpr const char* startGame = "startgame";
-inline constexpr const char* saveGame = "savegame";
-inline constexpr const char* loadGame = "loadgame";
+inline constexpr const char* kStartGame = "startgame";
+inline constexpr const char* kSaveGame = "savegame";
+inline constexpr const char* kLoadGame = "loadgame";
 }  // namespace buttons
 
 }  // namespace keys
 
 /// Texts on the front-end screens.
 namespace texts {
-inline constexpr const char* dayPrefix = "Day ";
-inline constexpr const char* firstDay = "Day 1";
-inline constexpr const char* money = "$";
-inline constexpr const char* noMoney = "0$";
-inline constexpr const char* maxedOut = "Maxed Out";
-inline constexpr const char* loadingPrefix = "Loading ";
-inline constexpr const char* loadingSuffix = " %";
-inline constexpr const char* loadingStart = "Loading 0 %";
-inline constexpr const char* levelPrefix = "Level ";
-inline constexpr const char* firstLevel = "Level 1";
+inline constexpr const char* kDayPrefix = "Day ";
+inline constexpr const char* kFirstDay = "Day 1";
+inline constexpr const char* kMoney = "$";
+inline constexpr const char* kNoMoney = "0$";
+inline constexpr const char* kMaxedOut = "Maxed Out";
+inline constexpr const char* kLoadingPrefix = "Loading ";
+inline constexpr const char* kLoadingSuffix = " %";
+inline constexpr const char* kLoadingStart = "Loading 0 %";
+inline constexpr const char* kLevelPrefix = "Level ";
+inline constexpr const char* kFirstLevel = "Level 1";
 /// Toast on a locked level: "Level " + n + " is locked".
-inline constexpr const char* lockedSuffix = " is locked";
-inline constexpr const char* finishedOf = " of ";
-inline constexpr const char* finishedSuffix = " finished";
-inline constexpr const char* buyCarPrefix = "BUY  ";
-inline constexpr const char* cars = "CARS";
-inline constexpr const char* weapons = "WEAPONS";
-inline constexpr const char* levels = "LEVELS";
-inline constexpr const char* guns = "GUNS";
-inline constexpr const char* play = "PLAY";
-inline constexpr const char* buy = "BUY";
-inline constexpr const char* watch = "WATCH";
-inline constexpr const char* notEnoughMoney = "Not Enough Money";
-inline constexpr const char* watchForMoney = "Watch a video to earn more money";
-inline constexpr const char* firstPrice = "150$";
+inline constexpr const char* kLockedSuffix = " is locked";
+inline constexpr const char* kFinishedOf = " of ";
+inline constexpr const char* kFinishedSuffix = " finished";
+inline constexpr const char* kBuyCarPrefix = "BUY  ";
+inline constexpr const char* kCars = "CARS";
+inline constexpr const char* kWeapons = "WEAPONS";
+inline constexpr const char* kLevels = "LEVELS";
+inline constexpr const char* kGuns = "GUNS";
+inline constexpr const char* kPlay = "PLAY";
+inline constexpr const char* kBuy = "BUY";
+inline constexpr const char* kWatch = "WATCH";
+inline constexpr const char* kNotEnoughMoney = "Not Enough Money";
+inline constexpr const char* kWatchForMoney = "Watch a video to earn more money";
+inline constexpr const char* kFirstPrice = "150$";
 /// Toast when an upgrade of a car not owned is pressed.
-inline constexpr const char* buyCarFirst = "Buy this car first";
-inline constexpr const char* cloudSave = "Cloud Save";
-inline constexpr const char* cloudLoad = "Cloud Load";
+inline constexpr const char* kBuyCarFirst = "Buy this car first";
+inline constexpr const char* kCloudSave = "Cloud Save";
+inline constexpr const char* kCloudLoad = "Cloud Load";
 
 /// The labels under the garage's upgrade buttons.
 namespace tiles {
-inline constexpr const char* engine = "Engine";
-inline constexpr const char* wheels = "Wheels";
-inline constexpr const char* suspension = "Suspension";
-inline constexpr const char* turbo = "Turbo";
-inline constexpr const char* tank = "Tank";
-inline constexpr const char* sword = "Sword";
-inline constexpr const char* weapons = "Weapons";
+inline constexpr const char* kEngine = "Engine";
+inline constexpr const char* kWheels = "Wheels";
+inline constexpr const char* kSuspension = "Suspension";
+inline constexpr const char* kTurbo = "Turbo";
+inline constexpr const char* kTank = "Tank";
+inline constexpr const char* kSword = "Sword";
+inline constexpr const char* kWeapons = "Weapons";
 }  // namespace tiles
 
 /// The gun strip's names, lowest model first.
-inline constexpr const char* gunNames[] = {"Rifle", "Rifle Mk1", "Rifle Mk2", "Rifle Mk3"};
+inline constexpr const char* kGunNames[] = {"Rifle", "Rifle Mk1", "Rifle Mk2", "Rifle Mk3"};
 
 /// What the upgrade panel says of each upgrade.
 namespace descriptions {
-inline constexpr const char* weapons = "Shoot down the zombies wih a stronger Rifle and more ammo";
-inline constexpr const char* suspension = "Improves car stability at high Speed";
-inline constexpr const char* sword = "Kills zombies as soon as you hit them";
-inline constexpr const char* wheels = "Improves the ability to climb uphill";
-inline constexpr const char* turbo = "Drive at High Speed";
-inline constexpr const char* tank = "Increases Gas Tank Capacity";
-inline constexpr const char* engine = "Increases Engine Performance";
+inline constexpr const char* kWeapons = "Shoot down the zombies wih a stronger Rifle and more ammo";
+inline constexpr const char* kSuspension = "Improves car stability at high Speed";
+inline constexpr const char* kSword = "Kills zombies as soon as you hit them";
+inline constexpr const char* kWheels = "Improves the ability to climb uphill";
+inline constexpr const char* kTurbo = "Drive at High Speed";
+inline constexpr const char* kTank = "Increases Gas Tank Capacity";
+inline constexpr const char* kEngine = "Increases Engine Performance";
 }  // namespace descriptions
 
 }  // namespace texts

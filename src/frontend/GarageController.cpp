@@ -21,9 +21,9 @@ namespace dv {
 
 namespace {
 
-std::string itemKey(const std::string& car, const char* item) { return car + keys::items::separator + item; }
+std::string itemKey(const std::string& car, const char* item) { return car + keys::items::kSeparator + item; }
 
-GameObject* buyGroupOf(GameObject* entry) { return entry ? entry->findChild(keys::objects::buyGroup) : nullptr; }
+GameObject* buyGroupOf(GameObject* entry) { return entry ? entry->findChild(keys::objects::kBuyGroup) : nullptr; }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ void GarageController::start() {
                     {"engineBar", engineBar[0]}}))
     return;
   AudioListener::setVolume(1);
-  saveFile = std::make_unique<SaveFile>(keys::save::file);
+  saveFile = std::make_unique<SaveFile>(keys::save::kFile);
   checkAudioObject();
   Time::setTimeScale(1);
   saveFile->saveInt(CarSelection::keyOf(0), 1);
@@ -60,7 +60,7 @@ void GarageController::start() {
   // car that was never bought, or one this build has no art for), else on the first car.
   // That car stands on the turntable, is the car of the next run and gets the upgrades, on
   // whichever page the garage opens.
-  int last = saveFile->loadInt(keys::save::lastCar, 0);
+  int last = saveFile->loadInt(keys::save::kLastCar, 0);
   if (last < 0 || last >= carCarousel->count() || saveFile->loadInt(CarSelection::keyOf(last), 0) == 0) last = 0;
   carCarousel->jumpTo(last);
   carSelection = CarSelection(last);
@@ -71,7 +71,7 @@ void GarageController::start() {
     if (saveFile->loadInt(CarSelection::keyOf(i), 0) != 0)
       if (GameObject* group = buyGroupOf(carCarousel->entries[i])) group->setActive(false);
 
-  weaponCarousel->select(PreferenceStore::instance().getInt(keys::prefs::lastWeapon, 0));
+  weaponCarousel->select(PreferenceStore::instance().getInt(keys::prefs::kLastWeapon, 0));
   weaponCarousel->onShow = [this](int index) { showWeapon(index); };
 }
 
@@ -91,8 +91,8 @@ void GarageController::showCar(int index) {
 
 void GarageController::makeRunCar(int index) {
   runCar = index;
-  saveFile->saveString(keys::save::carName, CarSelection::keyOf(index));
-  saveFile->saveInt(keys::save::lastCar, index);
+  saveFile->saveString(keys::save::kCarName, CarSelection::keyOf(index));
+  saveFile->saveInt(keys::save::kLastCar, index);
 }
 
 void GarageController::showRunCar() {
@@ -102,27 +102,27 @@ void GarageController::showRunCar() {
 }
 
 void GarageController::showWeapon(int index) {
-  const std::string gun = keys::prefs::weaponPrefix + std::to_string(index);
+  const std::string gun = keys::prefs::kWeaponPrefix + std::to_string(index);
   auto& prefs = PreferenceStore::instance();
   if (prefs.getInt(gun, 0) != 0) {
     if (GameObject* group = buyGroupOf(weaponCarousel->entries[index])) group->setActive(false);
-    prefs.setString(keys::prefs::weapon, gun);
-    prefs.setInt(keys::prefs::lastWeapon, index);
+    prefs.setString(keys::prefs::kWeapon, gun);
+    prefs.setInt(keys::prefs::kLastWeapon, index);
   }
 }
 
 void GarageController::update() {
   carOwned = saveFile->loadInt(carSelection.key(), 0) != 0;
   showUpgradeBars();
-  moneyAmount = saveFile->loadInt(keys::save::moneyAmount, 0);
-  moneyAmountText->text = std::to_string(moneyAmount) + texts::money;
+  moneyAmount = saveFile->loadInt(keys::save::kMoneyAmount, 0);
+  moneyAmountText->text = std::to_string(moneyAmount) + texts::kMoney;
 }
 
 void GarageController::showUpgradeBars() {
   const std::pair<const char*, const Bar*> bars[] = {
-      {keys::items::weapons, &weaponBar}, {keys::items::suspension, &suspensionBar}, {keys::items::sword, &swordBar},
-      {keys::items::wheels, &wheelsBar},  {keys::items::turbo, &turboBar},           {keys::items::tank, &tankBar},
-      {keys::items::engine, &engineBar}};
+      {keys::items::kWeapons, &weaponBar}, {keys::items::kSuspension, &suspensionBar}, {keys::items::kSword, &swordBar},
+      {keys::items::kWheels, &wheelsBar},  {keys::items::kTurbo, &turboBar},           {keys::items::kTank, &tankBar},
+      {keys::items::kEngine, &engineBar}};
   const std::string car = carSelection.key();
   for (const auto& [item, bar] : bars) showLevel(*bar, saveFile->loadInt(itemKey(car, item), 0));
 }
@@ -139,7 +139,7 @@ void GarageController::buyCar(int carPrice) {
   }
   moneyAmount -= carPrice;
   saveFile->saveInt(carSelection.key(), 1);
-  saveFile->saveInt(keys::save::moneyAmount, moneyAmount);
+  saveFile->saveInt(keys::save::kMoneyAmount, moneyAmount);
   purchaseSource->play();
 }
 
@@ -153,12 +153,12 @@ void GarageController::showAdvert() {
 void GarageController::close() { advertPopup->setActive(false); }
 
 void GarageController::startGame() {
-  std::string scene = saveFile ? saveFile->loadString(keys::save::levelNumber, levels::sceneName(1)) : levels::sceneName(1);
+  std::string scene = saveFile ? saveFile->loadString(keys::save::kLevelNumber, levels::sceneName(1)) : levels::sceneName(1);
   startRoutine(loadAsync(scene, loadingScreen, slider, progressText));
   Time::setTimeScale(1);
 }
 
-void GarageController::back() { startRoutine(loadAsync(keys::scenes::map, loadingScreen, slider, progressText)); }
+void GarageController::back() { startRoutine(loadAsync(keys::scenes::kMap, loadingScreen, slider, progressText)); }
 
 void GarageController::openLeaderboards() {
   if (auto* stores = findObjectOfType<StoreRouter>()) stores->showLeaderboard();

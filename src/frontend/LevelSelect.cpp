@@ -39,7 +39,7 @@ LevelSelect::~LevelSelect() = default;
 void LevelSelect::awake() {
   if (!checkWiring(*this, "LevelSelect", {{"map", map}, {"levelCards", levelCards}, {"dayText", dayText}}))
     return;
-  saveFile = std::make_unique<SaveFile>(keys::save::file);
+  saveFile = std::make_unique<SaveFile>(keys::save::kFile);
   progress = checkLockedLevels(*saveFile);
   if (map->enabled()) {  // switched off when its own wiring is missing
     map->unlock(progress.finished);
@@ -53,13 +53,13 @@ void LevelSelect::awake() {
   for (int i = 0; i < levelCards->count(); ++i) {
     GameObject* card = levelCards->entries[i];
     bool open = levelUnlocked(*saveFile, i + 1);
-    if (GameObject* star = card->findChild(keys::objects::cardStar)) star->setActive(open);
-    if (GameObject* lock = card->findChild(keys::objects::cardLock)) lock->setActive(!open);
+    if (GameObject* star = card->findChild(keys::objects::kCardStar)) star->setActive(open);
+    if (GameObject* lock = card->findChild(keys::objects::kCardLock)) lock->setActive(!open);
   }
   levelCards->onShow = [](int index) {
     auto& prefs = PreferenceStore::instance();
-    prefs.setString(keys::prefs::levelNumber, levels::sceneName(index + 1));
-    prefs.setInt(keys::prefs::lastLevel, index);
+    prefs.setString(keys::prefs::kLevelNumber, levels::sceneName(index + 1));
+    prefs.setInt(keys::prefs::kLastLevel, index);
   };
 }
 
@@ -85,14 +85,14 @@ void LevelSelect::playLevel() {
     return;
   }
   const std::string scene = levels::sceneName(level);
-  saveFile->saveString(keys::save::levelNumber, scene);
+  saveFile->saveString(keys::save::kLevelNumber, scene);
   map->loadLevel(scene);
 }
 
 void LevelSelect::refuseLocked(int level) {
-  report::event(keys::events::levelLocked, {{keys::events::level, levels::sceneName(level)}});
+  report::event(keys::events::kLevelLocked, {{keys::events::kLevel, levels::sceneName(level)}});
   if (StoreRouter::instance)
-    StoreRouter::instance->showToast(levelHeading(level) + texts::lockedSuffix, lockedToastSeconds);
+    StoreRouter::instance->showToast(levelHeading(level) + texts::kLockedSuffix, lockedToastSeconds);
 }
 
 void LevelSelect::onDestroy() {

@@ -11,10 +11,10 @@
 
 namespace dv {
 
-std::string levelHeading(int level) { return texts::levelPrefix + std::to_string(level); }
+std::string levelHeading(int level) { return texts::kLevelPrefix + std::to_string(level); }
 
 std::string levelsFinishedText(int done, int total) {
-  return std::to_string(done) + texts::finishedOf + std::to_string(total) + texts::finishedSuffix;
+  return std::to_string(done) + texts::kFinishedOf + std::to_string(total) + texts::kFinishedSuffix;
 }
 
 void LevelSummary::start() {

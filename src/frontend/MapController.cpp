@@ -46,7 +46,7 @@ void MapController::unlockMaps(int day) {
 }
 
 void MapController::startGame() {
-  startRoutine(loadAsync(keys::scenes::garage, loadingScreen, slider, progressText));
+  startRoutine(loadAsync(keys::scenes::kGarage, loadingScreen, slider, progressText));
 }
 
 void MapController::loadLevel(const std::string& sceneName) {

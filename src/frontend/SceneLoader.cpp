@@ -18,7 +18,7 @@ namespace dv {
 
 int loadingPercent(double p) { return static_cast<int>(roundHalfEven(p * 100.0)); }
 
-std::string loadingText(double p) { return texts::loadingPrefix + std::to_string(loadingPercent(p)) + texts::loadingSuffix; }
+std::string loadingText(double p) { return texts::kLoadingPrefix + std::to_string(loadingPercent(p)) + texts::kLoadingSuffix; }
 
 BeforeDraw::BeforeDraw(std::function<void()> refresh) {
   if (RenderSystem* r = RenderSystem::current()) {
@@ -53,8 +53,8 @@ Routine loadAsync(std::string scene, GameObject* loadingScreen, Slider* slider, 
 }
 
 void checkAudioObject() {
-  if (findWithTag(keys::musicTag)) return;
-  instantiate(keys::musicTemplate, {0, 0, 0});
+  if (findWithTag(keys::kMusicTag)) return;
+  instantiate(keys::kMusicTemplate, {0, 0, 0});
 }
 
 }  // namespace dv

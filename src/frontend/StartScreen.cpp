@@ -15,7 +15,7 @@ void StartScreen::start() {
 }
 
 void StartScreen::startGame() {
-  startRoutine(loadAsync(keys::scenes::garage, loadingScreen, slider, progressText));
+  startRoutine(loadAsync(keys::scenes::kGarage, loadingScreen, slider, progressText));
   Time::setTimeScale(1);
 }
 

@@ -20,7 +20,7 @@ void show(GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
 
-std::string itemKey(const std::string& car, const std::string& item) { return car + keys::items::separator + item; }
+std::string itemKey(const std::string& car, const std::string& item) { return car + keys::items::kSeparator + item; }
 
 }  // namespace
 
@@ -40,13 +40,13 @@ void UpgradeShop::start() {
   purchaseSource->loop = false;
 }
 
-void UpgradeShop::openWeapons() { setPanel(keys::items::weapons, texts::descriptions::weapons); }
-void UpgradeShop::openSuspension() { setPanel(keys::items::suspension, texts::descriptions::suspension); }
-void UpgradeShop::openSword() { setPanel(keys::items::sword, texts::descriptions::sword); }
-void UpgradeShop::openWheels() { setPanel(keys::items::wheels, texts::descriptions::wheels); }
-void UpgradeShop::openTurbo() { setPanel(keys::items::turbo, texts::descriptions::turbo); }
-void UpgradeShop::openTank() { setPanel(keys::items::tank, texts::descriptions::tank); }
-void UpgradeShop::openEngine() { setPanel(keys::items::engine, texts::descriptions::engine); }
+void UpgradeShop::openWeapons() { setPanel(keys::items::kWeapons, texts::descriptions::kWeapons); }
+void UpgradeShop::openSuspension() { setPanel(keys::items::kSuspension, texts::descriptions::kSuspension); }
+void UpgradeShop::openSword() { setPanel(keys::items::kSword, texts::descriptions::kSword); }
+void UpgradeShop::openWheels() { setPanel(keys::items::kWheels, texts::descriptions::kWheels); }
+void UpgradeShop::openTurbo() { setPanel(keys::items::kTurbo, texts::descriptions::kTurbo); }
+void UpgradeShop::openTank() { setPanel(keys::items::kTank, texts::descriptions::kTank); }
+void UpgradeShop::openEngine() { setPanel(keys::items::kEngine, texts::descriptions::kEngine); }
 
 void UpgradeShop::setPanel(const std::string& item, const std::string& panelDescription) {
   SaveFile* save = garageController->saveFile.get();
@@ -54,7 +54,7 @@ void UpgradeShop::setPanel(const std::string& item, const std::string& panelDesc
   if (!save) return;
   if (save->loadInt(car, 0) != 1) {
     // The panel stays shut; say why rather than ignore the press.
-    if (StoreRouter::instance) StoreRouter::instance->showToast(texts::buyCarFirst, notOwnedToastSeconds);
+    if (StoreRouter::instance) StoreRouter::instance->showToast(texts::kBuyCarFirst, notOwnedToastSeconds);
     return;
   }
   purchasePanel->setActive(true);
@@ -72,18 +72,18 @@ void UpgradeShop::showItemLevel(int level) {
   if (buyLabel) buyLabel->color = level != 3 ? Color{1, 1, 1, 1} : Color{0.72f, 0.72f, 0.72f, 0.7f};
   switch (level) {
     case 1:
-      price->text = std::to_string(secondPrice) + texts::money;
+      price->text = std::to_string(secondPrice) + texts::kMoney;
       currentPrice = secondPrice;
       break;
     case 2:
-      price->text = std::to_string(thirdPrice) + texts::money;
+      price->text = std::to_string(thirdPrice) + texts::kMoney;
       currentPrice = thirdPrice;
       break;
     case 3:
-      price->text = texts::maxedOut;
+      price->text = texts::kMaxedOut;
       break;
     default:
-      price->text = std::to_string(firstPrice) + texts::money;
+      price->text = std::to_string(firstPrice) + texts::kMoney;
       currentPrice = firstPrice;
       break;
   }
@@ -98,7 +98,7 @@ void UpgradeShop::buyItem() {
   if (level <= 2 && money >= currentPrice) {
     purchaseSource->play();
     save->saveInt(key, level + 1);
-    save->saveInt(keys::save::moneyAmount, money - currentPrice);
+    save->saveInt(keys::save::kMoneyAmount, money - currentPrice);
     showItemLevel(level + 1);
   } else if (money < currentPrice) {
     advertPopup->setActive(true);
@@ -115,21 +115,21 @@ void UpgradeShop::showFittedItems() {
   if (!save || shown.index() < 0 || shown.index() >= static_cast<int>(items.size())) return;
   CarItems& car = items[shown.index()];
   const std::string key = shown.key();
-  int weapons = save->loadInt(itemKey(key, keys::items::weapons), 0);
+  int weapons = save->loadInt(itemKey(key, keys::items::kWeapons), 0);
   if (weapons > 0) {
     show(car.weapon0Ui, weapons >= 4);
     show(car.weapon1Ui, weapons == 1);
     show(car.weapon2Ui, weapons == 2);
     show(car.weapon3Ui, weapons == 3);
   }
-  int wheels = save->loadInt(itemKey(key, keys::items::wheels), 0);
+  int wheels = save->loadInt(itemKey(key, keys::items::kWheels), 0);
   const std::shared_ptr<Sprite>* art = wheels == 1 ? &car.wheel1 : wheels == 2 ? &car.wheel2 : wheels == 3 ? &car.wheel3 : nullptr;
   if (art) {
     if (car.frontWheel) car.frontWheel->sprite = *art;
     if (car.backWheel) car.backWheel->sprite = *art;
   }
-  show(car.turboUi, save->loadInt(itemKey(key, keys::items::turbo), 0) > 0);
-  show(car.swordUi, save->loadInt(itemKey(key, keys::items::sword), 0) > 0);
+  show(car.turboUi, save->loadInt(itemKey(key, keys::items::kTurbo), 0) > 0);
+  show(car.swordUi, save->loadInt(itemKey(key, keys::items::kSword), 0) > 0);
 }
 
 }  // namespace dv

@@ -12,9 +12,9 @@ namespace dv::game {
 
 void registerFrontendScenes(Engine& engine) {
   registerMusicTemplate();
-  engine.scenes().registerScene(keys::scenes::start, buildStartScene);
-  engine.scenes().registerScene(keys::scenes::garage, buildGarageScene);
-  engine.scenes().registerScene(keys::scenes::map, buildMapScene);
+  engine.scenes().registerScene(keys::scenes::kStart, buildStartScene);
+  engine.scenes().registerScene(keys::scenes::kGarage, buildGarageScene);
+  engine.scenes().registerScene(keys::scenes::kMap, buildMapScene);
 }
 
 }  // namespace dv::game

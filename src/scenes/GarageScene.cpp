@@ -196,17 +196,17 @@ void buildGarageScene(SceneBuild& build) {
     carousel->panel = strip->getComponent<RectTransform>();
     carousel->pageWidth = 1920;
     for (const CarOffer& offer : carOffers()) {
-      GameObject* entry = fe::node(strip, keys::objects::carPrefix + std::to_string(offer.index), Anchor::Centre,
+      GameObject* entry = fe::node(strip, keys::objects::kCarPrefix + std::to_string(offer.index), Anchor::Centre,
                                    {1920.0f * offer.index, 0}, {1920, 1080});
       carousel->entries.push_back(entry);
       items->items.push_back(carPicture(entry, offer.index));
       // The buy button group: a padlock on the car's side, below the upgrade bars, and the
       // price button below the turntable.
-      GameObject* holder = fe::node(entry, keys::objects::buyGroup, Anchor::Centre, {0, 0}, {1920, 1080});
+      GameObject* holder = fe::node(entry, keys::objects::kBuyGroup, Anchor::Centre, {0, 0}, {1920, 1080});
       fe::image(holder, "lock", "ui/lock.svg", Anchor::Centre, {0, 120}, {120, 130});
       int price = offer.price;
-      fe::labelButton(holder, keys::buttons::buyCar, "ui/button_orange.svg",
-                      texts::buyCarPrefix + std::to_string(price) + texts::money, Anchor::Centre, {0, 440}, {420, 120},
+      fe::labelButton(holder, keys::buttons::kBuyCar, "ui/button_orange.svg",
+                      texts::kBuyCarPrefix + std::to_string(price) + texts::kMoney, Anchor::Centre, {0, 440}, {420, 120},
                       46, [shop, price] { shop->buyCar(price); });
     }
 
@@ -215,13 +215,13 @@ void buildGarageScene(SceneBuild& build) {
     Scene::ConstructionScope scope(scene);
     auto& [canvas, shop, carousel, items, tabs, weaponStrip, gunMenu] = *parts;
     // Top bar: back to the map, money, day, leaderboard.
-    fe::button(canvas, keys::buttons::back, "ui/icon_map.svg", Anchor::TopLeft, {100, 95}, {140, 140}, [shop] { shop->back(); });
+    fe::button(canvas, keys::buttons::kBack, "ui/icon_map.svg", Anchor::TopLeft, {100, 95}, {140, 140}, [shop] { shop->back(); });
     fe::image(canvas, "coin", "ui/coin_icon.svg", Anchor::TopLeft, {240, 95}, {90, 90});
-    shop->moneyAmountText = fe::text(canvas, keys::objects::money, texts::noMoney, Anchor::TopLeft, {470, 95}, {360, 90},
+    shop->moneyAmountText = fe::text(canvas, keys::objects::kMoney, texts::kNoMoney, Anchor::TopLeft, {470, 95}, {360, 90},
                                      64, fe::colour::gold, fe::Align::Left);
     fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
-    shop->dayText = fe::text(canvas, keys::objects::day, texts::firstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
-    fe::button(canvas, keys::buttons::openLeaderboards, "ui/icon_leaderboard.svg", Anchor::TopRight, {-100, 95}, {140, 140},
+    shop->dayText = fe::text(canvas, keys::objects::kDay, texts::kFirstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
+    fe::button(canvas, keys::buttons::kOpenLeaderboards, "ui/icon_leaderboard.svg", Anchor::TopRight, {-100, 95}, {140, 140},
                [shop] { shop->openLeaderboards(); });
 
     // Tabs.
@@ -232,25 +232,25 @@ void buildGarageScene(SceneBuild& build) {
       (*marker)->setActive(false);
       return &b->gameObject();
     };
-    tabs->carsButton = tab(keys::buttons::carsTab, texts::cars, -400, &tabs->carsMarker, [tabs] { tabs->showCars(); });
+    tabs->carsButton = tab(keys::buttons::kCarsTab, texts::kCars, -400, &tabs->carsMarker, [tabs] { tabs->showCars(); });
     tabs->weaponsButton =
-        tab(keys::buttons::weaponsTab, texts::weapons, 0, &tabs->weaponsMarker, [tabs] { tabs->showWeapons(); });
+        tab(keys::buttons::kWeaponsTab, texts::kWeapons, 0, &tabs->weaponsMarker, [tabs] { tabs->showWeapons(); });
     tabs->levelsButton =
-        tab(keys::buttons::levelsTab, texts::levels, 400, &tabs->levelsMarker, [tabs] { tabs->showLevels(); });
+        tab(keys::buttons::kLevelsTab, texts::kLevels, 400, &tabs->levelsMarker, [tabs] { tabs->showLevels(); });
     tabs->tabArt = Sprite::load("sprites/ui/tab.svg");
     tabs->selectedTabArt = Sprite::load("sprites/ui/tab_selected.svg");
 
     // Cars page: the carousel arrows and the seven upgrades of the car on show.
-    GameObject* cars = fe::fill(canvas, keys::objects::carsPage);
+    GameObject* cars = fe::fill(canvas, keys::objects::kCarsPage);
     tabs->carsPanel = cars;
     carousel->page = cars;
     // Leaving the Cars page on a car not owned brings the car that drives back on show.
     tabs->onSelect = [shop, cars](GameObject* page) {
       if (page != cars) shop->showRunCar();
     };
-    fe::button(cars, keys::buttons::carLeft, "ui/arrow_left.svg", Anchor::Left, {110, 160}, {120, 160},
+    fe::button(cars, keys::buttons::kCarLeft, "ui/arrow_left.svg", Anchor::Left, {110, 160}, {120, 160},
                [carousel] { carousel->step(-1); });
-    fe::button(cars, keys::buttons::carRight, "ui/arrow_right.svg", Anchor::Right, {-110, 160}, {120, 160},
+    fe::button(cars, keys::buttons::kCarRight, "ui/arrow_right.svg", Anchor::Right, {-110, 160}, {120, 160},
                [carousel] { carousel->step(1); });
     struct Tile {
       const char* op;
@@ -260,14 +260,14 @@ void buildGarageScene(SceneBuild& build) {
       void (UpgradeShop::*open)();
     };
     const Tile tiles[] = {
-        {keys::buttons::openEngine, "ui/item_engine.svg", texts::tiles::engine, &shop->engineBar, &UpgradeShop::openEngine},
-        {keys::buttons::openWheels, "ui/item_wheels.svg", texts::tiles::wheels, &shop->wheelsBar, &UpgradeShop::openWheels},
-        {keys::buttons::openSuspension, "ui/item_suspension.svg", texts::tiles::suspension, &shop->suspensionBar,
+        {keys::buttons::kOpenEngine, "ui/item_engine.svg", texts::tiles::kEngine, &shop->engineBar, &UpgradeShop::openEngine},
+        {keys::buttons::kOpenWheels, "ui/item_wheels.svg", texts::tiles::kWheels, &shop->wheelsBar, &UpgradeShop::openWheels},
+        {keys::buttons::kOpenSuspension, "ui/item_suspension.svg", texts::tiles::kSuspension, &shop->suspensionBar,
          &UpgradeShop::openSuspension},
-        {keys::buttons::openTurbo, "ui/item_turbo.svg", texts::tiles::turbo, &shop->turboBar, &UpgradeShop::openTurbo},
-        {keys::buttons::openTank, "ui/item_tank.svg", texts::tiles::tank, &shop->tankBar, &UpgradeShop::openTank},
-        {keys::buttons::openSword, "ui/item_sword.svg", texts::tiles::sword, &shop->swordBar, &UpgradeShop::openSword},
-        {keys::buttons::openWeapons, "ui/item_weapons.svg", texts::tiles::weapons, &shop->weaponBar,
+        {keys::buttons::kOpenTurbo, "ui/item_turbo.svg", texts::tiles::kTurbo, &shop->turboBar, &UpgradeShop::openTurbo},
+        {keys::buttons::kOpenTank, "ui/item_tank.svg", texts::tiles::kTank, &shop->tankBar, &UpgradeShop::openTank},
+        {keys::buttons::kOpenSword, "ui/item_sword.svg", texts::tiles::kSword, &shop->swordBar, &UpgradeShop::openSword},
+        {keys::buttons::kOpenWeapons, "ui/item_weapons.svg", texts::tiles::kWeapons, &shop->weaponBar,
          &UpgradeShop::openWeapons},
     };
     for (int i = 0; i < 7; ++i) {
@@ -281,10 +281,10 @@ void buildGarageScene(SceneBuild& build) {
     cars->setActive(false);
 
     // Weapons page: the gun viewer over the four gun models of the first car.
-    GameObject* weapons = fe::fill(canvas, keys::objects::weaponsPage);
+    GameObject* weapons = fe::fill(canvas, keys::objects::kWeaponsPage);
     tabs->weaponsPanel = weapons;
     weaponStrip->page = weapons;
-    fe::labelButton(weapons, keys::buttons::openGunMenu, "ui/button_blue.svg", texts::guns, Anchor::Top, {0, 360}, {360, 110}, 44,
+    fe::labelButton(weapons, keys::buttons::kOpenGunMenu, "ui/button_blue.svg", texts::kGuns, Anchor::Top, {0, 360}, {360, 110}, 44,
                     [gunMenu] { gunMenu->openMenu(); });
     GameObject* viewer = fe::node(weapons, "weaponsmenu", Anchor::Top, {0, 520}, {1920, 200});
     gunMenu->weaponsMenu = viewer;
@@ -297,18 +297,18 @@ void buildGarageScene(SceneBuild& build) {
     weaponStrip->panel = gunStrip->getComponent<RectTransform>();
     weaponStrip->pageWidth = 400;
     for (int i = 0; i < 4; ++i) {
-      GameObject* entry = fe::node(gunStrip, keys::objects::weaponPrefix + std::to_string(i), Anchor::Centre,
+      GameObject* entry = fe::node(gunStrip, keys::objects::kWeaponPrefix + std::to_string(i), Anchor::Centre,
                                    {400.0f * i, 0}, {400, 200});
       weaponStrip->entries.push_back(entry);
       fe::image(entry, "gun", "cars/car0/gun" + std::to_string(i) + ".svg", Anchor::Centre, {0, -20}, {300, 135});
-      fe::text(entry, "name", texts::gunNames[i], Anchor::Centre, {0, 70}, {360, 40}, 28);
-      GameObject* holder = fe::node(entry, keys::objects::buyGroup, Anchor::Centre, {0, 0}, {400, 200});
-      fe::button(holder, keys::buttons::upgradeGun, "ui/icon_next.svg", Anchor::Centre, {150, -60}, {70, 70},
+      fe::text(entry, "name", texts::kGunNames[i], Anchor::Centre, {0, 70}, {360, 40}, 28);
+      GameObject* holder = fe::node(entry, keys::objects::kBuyGroup, Anchor::Centre, {0, 0}, {400, 200});
+      fe::button(holder, keys::buttons::kUpgradeGun, "ui/icon_next.svg", Anchor::Centre, {150, -60}, {70, 70},
                  [items] { items->openWeapons(); });
     }
-    fe::button(viewer, keys::buttons::weaponLeft, "ui/arrow_left.svg", Anchor::Centre, {-760, 0}, {90, 120},
+    fe::button(viewer, keys::buttons::kWeaponLeft, "ui/arrow_left.svg", Anchor::Centre, {-760, 0}, {90, 120},
                [weaponStrip] { weaponStrip->step(-1); });
-    fe::button(viewer, keys::buttons::weaponRight, "ui/arrow_right.svg", Anchor::Centre, {760, 0}, {90, 120},
+    fe::button(viewer, keys::buttons::kWeaponRight, "ui/arrow_right.svg", Anchor::Centre, {760, 0}, {90, 120},
                [weaponStrip] { weaponStrip->step(1); });
     viewer->setActive(false);
     weapons->setActive(false);
@@ -319,55 +319,55 @@ void buildGarageScene(SceneBuild& build) {
     auto& [canvas, shop, carousel, items, tabs, weaponStrip, gunMenu] = *parts;
     // Levels page: the day's level and the progress over all levels, above the car's roof (the
     // roof guns reach up to about 510).
-    GameObject* levels = fe::fill(canvas, keys::objects::levelsPage);
+    GameObject* levels = fe::fill(canvas, keys::objects::kLevelsPage);
     tabs->levelsPanel = levels;
     auto* summaryObj = scene.createObject("levelsummary");
     auto* summary = summaryObj->addComponent<LevelSummary>();
     summary->garageController = shop;
-    summary->heading = fe::text(levels, keys::objects::nextLevelHeading, levelHeading(1), Anchor::Top, {0, 345},
+    summary->heading = fe::text(levels, keys::objects::kNextLevelHeading, levelHeading(1), Anchor::Top, {0, 345},
                                 {800, 100}, 80, fe::colour::gold);
     GameObject* barRoot = fe::node(levels, "progress", Anchor::Top, {0, 425}, {800, 40});
     fe::image(barRoot, "groove", "ui/progress_bar_bg.svg", Anchor::Centre, {0, 0}, {800, 40});
     Image* barFill = fe::image(barRoot, "fill", "ui/progress_bar_fill.svg", Anchor::Centre, {0, 0}, {800, 40});
     summary->progress = barRoot->addComponent<Slider>();
     summary->progress->fill = barFill;
-    summary->finished = fe::text(levels, keys::objects::finishedLevels, levelsFinishedText(0, levels::kCount),
+    summary->finished = fe::text(levels, keys::objects::kFinishedLevels, levelsFinishedText(0, levels::kCount),
                                  Anchor::Top, {0, 475}, {800, 50}, 34);
 
     // Always at hand: into the day's level.
-    fe::labelButton(canvas, keys::buttons::play, "ui/button_green.svg", texts::play, Anchor::BottomRight, {-270, -105}, {460, 142},
+    fe::labelButton(canvas, keys::buttons::kPlay, "ui/button_green.svg", texts::kPlay, Anchor::BottomRight, {-270, -105}, {460, 142},
                     64, [shop] { shop->startGame(); });
 
     // The upgrade panel.
-    GameObject* panel = fe::node(canvas, keys::objects::purchasePanel, Anchor::Centre, {0, 0}, {900, 600});
+    GameObject* panel = fe::node(canvas, keys::objects::kPurchasePanel, Anchor::Centre, {0, 0}, {900, 600});
     items->purchasePanel = panel;
     fe::tint(panel, "shade", {0, 0, 0, 0.55f}, Anchor::Centre, {0, 0}, {4000, 3000});
     fe::image(panel, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
-    items->title = fe::text(panel, keys::objects::panelTitle, "", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
-    items->description = fe::text(panel, keys::objects::panelDescription, "", Anchor::TopLeft, {450, 250}, {740, 110}, 34,
+    items->title = fe::text(panel, keys::objects::kPanelTitle, "", Anchor::TopLeft, {450, 89}, {760, 90}, 54);
+    items->description = fe::text(panel, keys::objects::kPanelDescription, "", Anchor::TopLeft, {450, 250}, {740, 110}, 34,
                                   fe::colour::white, fe::Align::Centre, false);
-    GarageController::Bar bar = levelBar(panel, keys::objects::panelBar, Anchor::TopLeft, {450, 345}, {110, 40});
+    GarageController::Bar bar = levelBar(panel, keys::objects::kPanelBar, Anchor::TopLeft, {450, 345}, {110, 40});
     items->panelBar = bar;
-    items->price = fe::text(panel, keys::objects::panelPrice, texts::firstPrice, Anchor::TopLeft, {450, 410}, {500, 60}, 48, fe::colour::gold);
-    items->buyButton = fe::labelButton(panel, keys::buttons::buyItem, "ui/button_green.svg", texts::buy, Anchor::TopLeft,
+    items->price = fe::text(panel, keys::objects::kPanelPrice, texts::kFirstPrice, Anchor::TopLeft, {450, 410}, {500, 60}, 48, fe::colour::gold);
+    items->buyButton = fe::labelButton(panel, keys::buttons::kBuyItem, "ui/button_green.svg", texts::kBuy, Anchor::TopLeft,
                                        {450, 500}, {340, 105}, 48, [items] { items->buyItem(); });
     items->buyLabel = items->buyButton->gameObject().findChild("label")->getComponent<Text>();
-    fe::button(panel, keys::buttons::closePanel, "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
+    fe::button(panel, keys::buttons::kClosePanel, "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
                [items] { items->closePanel(); });
     panel->setActive(false);
 
     // The pop-up when money runs short: a video that pays money.
-    GameObject* popup = fe::node(canvas, keys::objects::advertPopup, Anchor::Centre, {0, 0}, {900, 600});
+    GameObject* popup = fe::node(canvas, keys::objects::kAdvertPopup, Anchor::Centre, {0, 0}, {900, 600});
     shop->advertPopup = popup;
     items->advertPopup = popup;
     fe::tint(popup, "shade", {0, 0, 0, 0.55f}, Anchor::Centre, {0, 0}, {4000, 3000});
     fe::image(popup, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {900, 600});
-    fe::text(popup, keys::objects::panelTitle, texts::notEnoughMoney, Anchor::TopLeft, {450, 89}, {760, 90}, 54);
-    fe::text(popup, "offer", texts::watchForMoney, Anchor::TopLeft, {450, 260}, {740, 100}, 36,
+    fe::text(popup, keys::objects::kPanelTitle, texts::kNotEnoughMoney, Anchor::TopLeft, {450, 89}, {760, 90}, 54);
+    fe::text(popup, "offer", texts::kWatchForMoney, Anchor::TopLeft, {450, 260}, {740, 100}, 36,
              fe::colour::white, fe::Align::Centre, false);
-    fe::labelButton(popup, keys::buttons::showAdvert, "ui/button_green.svg", texts::watch, Anchor::TopLeft, {450, 440}, {380, 118}, 48,
+    fe::labelButton(popup, keys::buttons::kShowAdvert, "ui/button_green.svg", texts::kWatch, Anchor::TopLeft, {450, 440}, {380, 118}, 48,
                     [shop] { shop->showAdvert(); });
-    fe::button(popup, keys::buttons::closePopup, "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
+    fe::button(popup, keys::buttons::kClosePopup, "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
                [shop] { shop->close(); });
     popup->setActive(false);
 

@@ -127,7 +127,7 @@ void buildMapScene(SceneBuild& build) {
     for (int level = 1; level <= levels::kCount; ++level) {
       MapPlace place = mapPlace(level);
       std::string worldLevel = "1." + std::to_string(level);
-      Button* marker = fe::button(markers[place.page], keys::buttons::selectLevelPrefix + worldLevel, "frontend/map_marker.svg",
+      Button* marker = fe::button(markers[place.page], keys::buttons::kSelectLevelPrefix + worldLevel, "frontend/map_marker.svg",
                                   Anchor::TopLeft, place.centre, {90, 90}, [select, worldLevel] { select->selectLevel(worldLevel); });
       looks->markers.push_back(marker->gameObject().getComponent<Image>());
       fe::text(&marker->gameObject(), "number", std::to_string(level), Anchor::Centre, {0, 2}, {80, 60}, 34);
@@ -149,31 +149,31 @@ void buildMapScene(SceneBuild& build) {
     GameObject* cardStrip = fe::node(cardView, "cardstrip", Anchor::Centre, {0, 0}, {1000, 110});
     cards->panel = cardStrip->getComponent<RectTransform>();
     for (int level = 1; level <= levels::kCount; ++level) {
-      GameObject* card = fe::node(cardStrip, keys::objects::cardPrefix + std::to_string(level), Anchor::Centre, {1000.0f * (level - 1), 0},
+      GameObject* card = fe::node(cardStrip, keys::objects::kCardPrefix + std::to_string(level), Anchor::Centre, {1000.0f * (level - 1), 0},
                                   {760, 110});
       fe::image(card, "bg", "ui/row_bg.svg", Anchor::Centre, {0, 0}, {760, 110});
-      fe::image(card, keys::objects::cardStar, "ui/star.svg", Anchor::Left, {58, 0}, {64, 64});
-      fe::image(card, keys::objects::cardLock, "ui/lock.svg", Anchor::Left, {58, 0}, {56, 61})->gameObject().setActive(false);
+      fe::image(card, keys::objects::kCardStar, "ui/star.svg", Anchor::Left, {58, 0}, {64, 64});
+      fe::image(card, keys::objects::kCardLock, "ui/lock.svg", Anchor::Left, {58, 0}, {56, 61})->gameObject().setActive(false);
       fe::text(card, "title", levelHeading(level), Anchor::Left, {330, 0}, {440, 60}, 40);
       cards->entries.push_back(card);
     }
     // Plays the level of the card on show, over the card's right end.
-    fe::labelButton(canvas, keys::buttons::playLevel, "ui/button_green.svg", texts::play, Anchor::Bottom, {255, -75},
+    fe::labelButton(canvas, keys::buttons::kPlayLevel, "ui/button_green.svg", texts::kPlay, Anchor::Bottom, {255, -75},
                     {230, 88}, 40, [select] { select->playLevel(); });
-    fe::button(canvas, keys::buttons::cardLeft, "ui/arrow_left.svg", Anchor::Bottom, {-560, -75}, {70, 94},
+    fe::button(canvas, keys::buttons::kCardLeft, "ui/arrow_left.svg", Anchor::Bottom, {-560, -75}, {70, 94},
                [cards] { cards->step(-1); });
-    fe::button(canvas, keys::buttons::cardRight, "ui/arrow_right.svg", Anchor::Bottom, {560, -75}, {70, 94},
+    fe::button(canvas, keys::buttons::kCardRight, "ui/arrow_right.svg", Anchor::Bottom, {560, -75}, {70, 94},
                [cards] { cards->step(1); });
 
     // Fixed on screen: the way back, the page arrows and the day.
-    fe::button(canvas, keys::buttons::mapBack, "ui/icon_back.svg", Anchor::TopLeft, {100, 95}, {140, 140},
+    fe::button(canvas, keys::buttons::kMapBack, "ui/icon_back.svg", Anchor::TopLeft, {100, 95}, {140, 140},
                [controller] { controller->startGame(); });
-    fe::button(canvas, keys::buttons::pageLeft, "ui/arrow_left.svg", Anchor::Left, {90, -280}, {110, 150},
+    fe::button(canvas, keys::buttons::kPageLeft, "ui/arrow_left.svg", Anchor::Left, {90, -280}, {110, 150},
                [scroll] { scroll->step(-1); });
-    fe::button(canvas, keys::buttons::pageRight, "ui/arrow_right.svg", Anchor::Right, {-90, -280}, {110, 150},
+    fe::button(canvas, keys::buttons::kPageRight, "ui/arrow_right.svg", Anchor::Right, {-90, -280}, {110, 150},
                [scroll] { scroll->step(1); });
     fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
-    select->dayText = fe::text(canvas, keys::objects::day, texts::firstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
+    select->dayText = fe::text(canvas, keys::objects::kDay, texts::kFirstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
     select->map = controller;
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);

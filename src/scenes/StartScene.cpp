@@ -17,9 +17,9 @@ namespace dv::game {
 using fe::Anchor;
 
 void registerMusicTemplate() {
-  resources::registerTemplate(keys::musicTemplate, [](Scene& scene) {
-    GameObject* root = scene.createObject(keys::musicTemplate);
-    root->tag = keys::musicTag;
+  resources::registerTemplate(keys::kMusicTemplate, [](Scene& scene) {
+    GameObject* root = scene.createObject(keys::kMusicTemplate);
+    root->tag = keys::kMusicTag;
     auto* source = root->addComponent<AudioSource>();
     source->loop = true;
     source->volume = 0.6f;
@@ -40,14 +40,14 @@ void buildStartScene(SceneBuild& build) {
     GameObject* controller = scene.createObject("stargame");
     auto* game = controller->addComponent<StartScreen>();
 
-    fe::labelButton(canvas, keys::buttons::startGame, "ui/button_green.svg", texts::play, Anchor::Top, {0, 680}, {600, 186}, 92,
+    fe::labelButton(canvas, keys::buttons::kStartGame, "ui/button_green.svg", texts::kPlay, Anchor::Top, {0, 680}, {600, 186}, 92,
                     [game] { game->startGame(); });
-    fe::button(canvas, keys::buttons::saveGame, "ui/icon_cloud_up.svg", Anchor::Top, {-520, 680}, {170, 170},
+    fe::button(canvas, keys::buttons::kSaveGame, "ui/icon_cloud_up.svg", Anchor::Top, {-520, 680}, {170, 170},
                [game] { game->saveGame(); });
-    fe::text(canvas, "savelabel", texts::cloudSave, Anchor::Top, {-520, 800}, {320, 60}, 36);
-    fe::button(canvas, keys::buttons::loadGame, "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
+    fe::text(canvas, "savelabel", texts::kCloudSave, Anchor::Top, {-520, 800}, {320, 60}, 36);
+    fe::button(canvas, keys::buttons::kLoadGame, "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
                [game] { game->loadGame(); });
-    fe::text(canvas, "loadlabel", texts::cloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36);
+    fe::text(canvas, "loadlabel", texts::kCloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36);
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
     game->loadingScreen = loading.root;

@@ -69,8 +69,8 @@ void AdvertDispatcher::playAdvert() {
   // toast, since nothing is wrong with the player's connection: the purposes that move the
   // game on (next level, back to the garage, the daily reward) still move it on, and the
   // ones that pay (second chance, fuel, garage money) pay nothing.
-  report::event(keys::analytics::advertEvent, {{keys::analytics::purpose, advertPurposeName(purpose)},
-                                               {keys::analytics::outcome, keys::analytics::unavailable}});
+  report::event(keys::analytics::kAdvertEvent, {{keys::analytics::kPurpose, advertPurposeName(purpose)},
+                                               {keys::analytics::kOutcome, keys::analytics::kUnavailable}});
   moveOn();
 }
 
@@ -80,21 +80,21 @@ void AdvertDispatcher::onReward() {
     case AdvertPurpose::Rewarded: {
       auto* shop = findObjectOfType<GarageController>();
       if (!shop || !shop->saveFile) return;
-      int money = shop->saveFile->loadInt(keys::save::moneyAmount, 0);
-      shop->saveFile->saveInt(keys::save::moneyAmount, money + rewardValue);
+      int money = shop->saveFile->loadInt(keys::save::kMoneyAmount, 0);
+      shop->saveFile->saveInt(keys::save::kMoneyAmount, money + rewardValue);
       if (auto* items = findObjectOfType<UpgradeShop>(); items && items->isActiveAndEnabled()) items->playPurchaseSound();
       if (shop->advertPopup && shop->advertPopup->activeSelf()) shop->advertPopup->setActive(false);
       break;
     }
     case AdvertPurpose::Fuel: {
-      GameObject* player = findWithTag(keys::playerTag);
+      GameObject* player = findWithTag(keys::kPlayerTag);
       auto* car = player ? player->getComponent<CarController>() : nullptr;
       if (car) car->fuelLeft = car->initialFuel;
       if (auto* menu = findObjectOfType<PauseMenu>()) menu->resume();
       break;
     }
     case AdvertPurpose::Flipped: {
-      GameObject* player = findWithTag(keys::playerTag);
+      GameObject* player = findWithTag(keys::kPlayerTag);
       if (player) {
         Vec3 p = player->transform().position();
         player->transform().setPosition({p.x, p.y + 2, p.z});
@@ -126,17 +126,17 @@ void AdvertDispatcher::onClosed() {
 
 void AdvertDispatcher::payDailyReward() {
   if (auto* shop = findObjectOfType<GarageController>(); shop && shop->saveFile)
-    shop->saveFile->saveInt(keys::save::moneyAmount, dailyRewardValue + shop->moneyAmount);
+    shop->saveFile->saveInt(keys::save::kMoneyAmount, dailyRewardValue + shop->moneyAmount);
 }
 
 void AdvertDispatcher::loadNextLevel() {
   auto* level = LevelController::current();
-  std::string next = level && level->saveFile ? level->saveFile->loadString(keys::save::nextLevel, levels::sceneName(2)) : levels::sceneName(2);
+  std::string next = level && level->saveFile ? level->saveFile->loadString(keys::save::kNextLevel, levels::sceneName(2)) : levels::sceneName(2);
   loadFromLevel(next);
 }
 
 void AdvertDispatcher::onFailed() {
-  if (storeRouter) storeRouter->showToast(texts::poorInternet, 4);
+  if (storeRouter) storeRouter->showToast(texts::kPoorInternet, 4);
   moveOn();
 }
 
@@ -147,7 +147,7 @@ void AdvertDispatcher::moveOn() {
       break;
     case AdvertPurpose::ReturnToGarage:
       if (CarController* car = runningCar()) car->saveProgress();
-      loadFromLevel(keys::scenes::garage);
+      loadFromLevel(keys::scenes::kGarage);
       break;
     case AdvertPurpose::NextLevel:
       loadNextLevel();
@@ -165,7 +165,7 @@ CarController* AdvertDispatcher::runningCar() {
 
 Routine AdvertDispatcher::waitForReward() {
   co_await waitRealtime(0.3);
-  if (!isRewarded && storeRouter) storeRouter->showToast(texts::advertSkipped, 4);
+  if (!isRewarded && storeRouter) storeRouter->showToast(texts::kAdvertSkipped, 4);
 }
 
 }  // namespace dv

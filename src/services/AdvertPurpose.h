@@ -8,15 +8,15 @@ enum class AdvertPurpose : int { Flipped = 0, Fuel = 1, NextLevel = 2, ReturnToG
 
 inline const char* advertPurposeName(AdvertPurpose t) {
   switch (t) {
-    case AdvertPurpose::Flipped: return keys::purposes::flipped;
-    case AdvertPurpose::Fuel: return keys::purposes::fuel;
-    case AdvertPurpose::NextLevel: return keys::purposes::nextLevel;
-    case AdvertPurpose::ReturnToGarage: return keys::purposes::returnToGarage;
-    case AdvertPurpose::Restart: return keys::purposes::restart;
-    case AdvertPurpose::Rewarded: return keys::purposes::rewarded;
-    case AdvertPurpose::DailyReward: return keys::purposes::dailyReward;
+    case AdvertPurpose::Flipped: return keys::purposes::kFlipped;
+    case AdvertPurpose::Fuel: return keys::purposes::kFuel;
+    case AdvertPurpose::NextLevel: return keys::purposes::kNextLevel;
+    case AdvertPurpose::ReturnToGarage: return keys::purposes::kReturnToGarage;
+    case AdvertPurpose::Restart: return keys::purposes::kRestart;
+    case AdvertPurpose::Rewarded: return keys::purposes::kRewarded;
+    case AdvertPurpose::DailyReward: return keys::purposes::kDailyReward;
   }
-  return keys::purposes::unknown;
+  return keys::purposes::kUnknown;
 }
 
 }  // namespace dv

@@ -62,27 +62,27 @@ BuildSettings BuildSettings::load(const std::string& path, std::string* errors) 
     return s;
   }
   namespace field = keys::settings;
-  if (auto it = doc.find(field::store); it != doc.end()) {
+  if (auto it = doc.find(field::kStore); it != doc.end()) {
     auto st = it->is_string() ? storeFromName(it->get<std::string>()) : std::nullopt;
     if (!st) {
-      note(errors, path + ": \"" + field::store + "\" must be \"" + keys::stores::none + "\", \"" + keys::stores::google +
-                      "\" or \"" + keys::stores::huawei + "\"");
+      note(errors, path + ": \"" + field::kStore + "\" must be \"" + keys::stores::kNone + "\", \"" + keys::stores::kGoogle +
+                      "\" or \"" + keys::stores::kHuawei + "\"");
     } else if (*st != Store::None) {
       // The desktop build carries no store services or advert clients.
-      note(errors, path + ": \"" + field::store + "\" " + storeName(*st) + " has no services in this build; using " +
-                      keys::stores::none);
+      note(errors, path + ": \"" + field::kStore + "\" " + storeName(*st) + " has no services in this build; using " +
+                      keys::stores::kNone);
     } else {
       s.store = *st;
     }
   }
-  readString(doc, path, nullptr, field::productName, s.productName, errors);
-  readString(doc, path, field::leaderboards, field::google, s.googleLeaderboardId, errors);
-  readString(doc, path, field::leaderboards, field::huawei, s.huaweiLeaderboardId, errors);
-  readString(doc, path, field::adUnits, field::google, s.googleAdId, errors);
-  readString(doc, path, field::adUnits, field::huawei, s.huaweiAdId, errors);
-  if (auto it = doc.find(field::rewardValue); it != doc.end()) {
+  readString(doc, path, nullptr, field::kProductName, s.productName, errors);
+  readString(doc, path, field::kLeaderboards, field::kGoogle, s.googleLeaderboardId, errors);
+  readString(doc, path, field::kLeaderboards, field::kHuawei, s.huaweiLeaderboardId, errors);
+  readString(doc, path, field::kAdUnits, field::kGoogle, s.googleAdId, errors);
+  readString(doc, path, field::kAdUnits, field::kHuawei, s.huaweiAdId, errors);
+  if (auto it = doc.find(field::kRewardValue); it != doc.end()) {
     if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000000)
-      note(errors, path + ": \"" + field::rewardValue + "\" must be a whole number from 0 to 1000000");
+      note(errors, path + ": \"" + field::kRewardValue + "\" must be a whole number from 0 to 1000000");
     else
       s.rewardValue = it->get<int>();
   }
@@ -93,7 +93,7 @@ const BuildSettings& BuildSettings::get() {
   auto& s = current();
   if (!s) {
     std::string errors;
-    s = std::make_unique<BuildSettings>(load(resources::assetPath(keys::settings::file), &errors));
+    s = std::make_unique<BuildSettings>(load(resources::assetPath(keys::settings::kFile), &errors));
     if (!errors.empty()) log::warn("{}", errors);
   }
   return *s;

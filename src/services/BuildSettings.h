@@ -12,7 +12,7 @@ namespace dv {
 struct BuildSettings {
   /// The store whose services and advert network the build uses.
   Store store = Store::None;
-  std::string productName = keys::settings::defaultProductName;
+  std::string productName = keys::settings::kDefaultProductName;
   std::string googleLeaderboardId;
   std::string huaweiLeaderboardId;
   std::string googleAdId;

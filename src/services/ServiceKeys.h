@@ -4,69 +4,71 @@
 // of the build settings, the settings file's fields and the cloud save's keys. They are read
 // by reports, settings files and players' save files, so each keeps its exact spelling, the
 // old typos included.
+#include "world/WorldKeys.h"
+
 namespace dv {
 
 namespace keys {
 
 /// The advert purposes as the reports name them.
 namespace purposes {
-inline constexpr const char* flipped = "dead";
-inline constexpr const char* fuel = "feul";
-inline constexpr const char* nextLevel = "nextlevel";
-inline constexpr const char* returnToGarage = "ReturnToGarage";
-inline constexpr const char* restart = "restart";
-inline constexpr const char* rewarded = "rewared";
-inline constexpr const char* dailyReward = "DailyReward";
-inline constexpr const char* unknown = "unknown";
+inline constexpr const char* kFlipped = "dead";
+inline constexpr const char* kFuel = "feul";
+inline constexpr const char* kNextLevel = "nextlevel";
+inline constexpr const char* kReturnToGarage = "ReturnToGarage";
+inline constexpr const char* kRestart = "restart";
+inline constexpr const char* kRewarded = "rewared";
+inline constexpr const char* kDailyReward = "DailyReward";
+inline constexpr const char* kUnknown = "unknown";
 }  // namespace purposes
 
 /// The report event of an advert request.
 namespace analytics {
-inline constexpr const char* advertEvent = "advert";
-inline constexpr const char* purpose = "purpose";
-inline constexpr const char* outcome = "outcome";
+inline constexpr const char* kAdvertEvent = "advert";
+inline constexpr const char* kPurpose = "purpose";
+inline constexpr const char* kOutcome = "outcome";
 /// The outcome of a request in a build without an advert network.
-inline constexpr const char* unavailable = "unavailable";
+inline constexpr const char* kUnavailable = "unavailable";
 }  // namespace analytics
 
 /// Store names, as the settings file and the logs spell them.
 namespace stores {
-inline constexpr const char* none = "None";
-inline constexpr const char* google = "Google";
-inline constexpr const char* huawei = "Huwaui";
+inline constexpr const char* kNone = "None";
+inline constexpr const char* kGoogle = "Google";
+inline constexpr const char* kHuawei = "Huwaui";
 }  // namespace stores
 
 /// The build settings file and its fields.
 namespace settings {
-inline constexpr const char* file = "settings.json";
-inline constexpr const char* store = "store";
-inline constexpr const char* productName = "productName";
-inline constexpr const char* leaderboards = "leaderboards";
-inline constexpr const char* adUnits = "adUnits";
-inline constexpr const char* google = "google";
-inline constexpr const char* huawei = "huawei";
-inline constexpr const char* rewardValue = "rewardvalue";
-inline constexpr const char* defaultProductName = "Dravolt";
+inline constexpr const char* kFile = "settings.json";
+inline constexpr const char* kStore = "store";
+inline constexpr const char* kProductName = "productName";
+inline constexpr const char* kLeaderboards = "leaderboards";
+inline constexpr const char* kAdUnits = "adUnits";
+inline constexpr const char* kGoogle = "google";
+inline constexpr const char* kHuawei = "huawei";
+inline constexpr const char* kRewardValue = "rewardvalue";
+inline constexpr const char* kDefaultProductName = "Dravolt";
 }  // namespace settings
 
 /// The files (and their key) holding the played time and progress the Huawei archive
 /// reports with a cloud save.
 namespace cloud {
-inline constexpr const char* playedTimeFile = "rankmaxtime";
-inline constexpr const char* progressFile = "prevousRank";
+inline constexpr const char* kPlayedTimeFile = "rankmaxtime";
+inline constexpr const char* kProgressFile = "prevousRank";
 inline constexpr const char* key = "haidha";
 }  // namespace cloud
 
 /// The car of a level, found by its tag.
-inline constexpr const char* playerTag = "player";
+inline constexpr const char* kPlayerTag = ::dv::tags::kPlayer;
 
 }  // namespace keys
 
 namespace texts {
 /// Toasts.
-inline constexpr const char* poorInternet = "Poor Internet";
-inline constexpr const char* advertSkipped = "ad Skipped";
-inline constexpr const char* gameSaved = "Game Saved";
+inline constexpr const char* kPoorInternet = "Poor Internet";
+inline constexpr const char* kAdvertSkipped = "ad Skipped";
+inline constexpr const char* kGameSaved = "Game Saved";
 }  // namespace texts
 
 }  // namespace dv

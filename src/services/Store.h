@@ -12,16 +12,16 @@ enum class Store : int { None = 0, Google = 1, Huawei = 2 };
 
 inline const char* storeName(Store s) {
   switch (s) {
-    case Store::Google: return keys::stores::google;
-    case Store::Huawei: return keys::stores::huawei;
-    default: return keys::stores::none;
+    case Store::Google: return keys::stores::kGoogle;
+    case Store::Huawei: return keys::stores::kHuawei;
+    default: return keys::stores::kNone;
   }
 }
 
 inline std::optional<Store> storeFromName(std::string_view name) {
-  if (name == keys::stores::none) return Store::None;
-  if (name == keys::stores::google) return Store::Google;
-  if (name == keys::stores::huawei) return Store::Huawei;
+  if (name == keys::stores::kNone) return Store::None;
+  if (name == keys::stores::kGoogle) return Store::Google;
+  if (name == keys::stores::kHuawei) return Store::Huawei;
   return std::nullopt;
 }
 

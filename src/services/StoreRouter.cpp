@@ -83,8 +83,8 @@ void StoreRouter::saveGame() {
   auto* s = activeService();
   if (!s) return;
   if (store == Store::Huawei) {
-    int64_t played = SaveFile::fileLoadInt(keys::cloud::playedTimeFile, keys::cloud::key, 0);
-    int64_t progress = SaveFile::fileLoadInt(keys::cloud::progressFile, keys::cloud::key, 0);
+    int64_t played = SaveFile::fileLoadInt(keys::cloud::kPlayedTimeFile, keys::cloud::key, 0);
+    int64_t progress = SaveFile::fileLoadInt(keys::cloud::kProgressFile, keys::cloud::key, 0);
     s->commitGame(productName, played, progress);
   } else {
     s->save();

@@ -29,7 +29,7 @@ class StoreRouter : public Component {
   GameObject* huaweiServices = nullptr;  // child object with the Huawei service, inactive until started
   std::string googleLeaderboardId;
   std::string huaweiLeaderboardId;
-  std::string productName = keys::settings::defaultProductName;
+  std::string productName = keys::settings::kDefaultProductName;
   Text* toast = nullptr;
   /// The pill behind the toast; shown and faded with it.
   Image* toastBackground = nullptr;

@@ -80,7 +80,7 @@ class FrontendTest : public ::testing::Test {
   }
   /// Writes entries to the save file on disk, as an earlier scene would have.
   void seed(const std::string& key, int value) {
-    SaveFile f(keys::save::file);
+    SaveFile f(keys::save::kFile);
     f.saveInt(key, value);
     f.sync();
   }

@@ -19,51 +19,51 @@ class LevelFlowTest : public FrontendTest {
   int adverts(const std::string& purpose) {
     int n = 0;
     for (const auto& e : report::events())
-      if (e.value("type", "") == keys::analytics::advertEvent && e[keys::analytics::purpose] == purpose &&
-          e[keys::analytics::outcome] == keys::analytics::unavailable) ++n;
+      if (e.value("type", "") == keys::analytics::kAdvertEvent && e[keys::analytics::kPurpose] == purpose &&
+          e[keys::analytics::kOutcome] == keys::analytics::kUnavailable) ++n;
     return n;
   }
 };
 
 TEST_F(LevelFlowTest, ALevelStopsTheMusicAndTheGarageStartsItAgain) {
-  EXPECT_EQ(game::firstSceneName(), keys::scenes::start);
-  open(keys::scenes::start);
-  GameObject* first = findWithTag(keys::musicTag);
+  EXPECT_EQ(game::firstSceneName(), keys::scenes::kStart);
+  open(keys::scenes::kStart);
+  GameObject* first = findWithTag(keys::kMusicTag);
   ASSERT_NE(first, nullptr);
   Ref<GameObject> firstRef(first);
   engine->scenes().loadScene(kFirstLevel);
   ASSERT_TRUE(waitFor(kFirstLevel));
   EXPECT_FALSE(firstRef);
-  EXPECT_EQ(findWithTag(keys::musicTag), nullptr);
-  engine->scenes().loadScene(keys::scenes::garage);
-  ASSERT_TRUE(waitFor(keys::scenes::garage));
-  GameObject* second = findWithTag(keys::musicTag);
+  EXPECT_EQ(findWithTag(keys::kMusicTag), nullptr);
+  engine->scenes().loadScene(keys::scenes::kGarage);
+  ASSERT_TRUE(waitFor(keys::scenes::kGarage));
+  GameObject* second = findWithTag(keys::kMusicTag);
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->getComponent<AudioSource>()->isPlaying());
 }
 
 TEST_F(LevelFlowTest, NextLevelWithoutAdvertsLoadsTheStoredNextLevel) {
-  seed(std::string(keys::save::levelUnlockedPrefix) + "2", 1);
+  seed(std::string(keys::save::kLevelUnlockedPrefix) + "2", 1);
   {
-    SaveFile f(keys::save::file);
-    f.saveString(keys::save::nextLevel, "Level1.3");
+    SaveFile f(keys::save::kFile);
+    f.saveString(keys::save::kNextLevel, "Level1.3");
     f.sync();
   }
-  open(keys::scenes::start);
+  open(keys::scenes::kStart);
   engine->scenes().loadScene("Level1.2");
   ASSERT_TRUE(waitFor("Level1.2"));
   LevelController* level = LevelController::current();
   ASSERT_NE(level, nullptr);
   level->next();
-  EXPECT_EQ(adverts(keys::purposes::nextLevel), 1);
+  EXPECT_EQ(adverts(keys::purposes::kNextLevel), 1);
   ASSERT_TRUE(waitFor("Level1.3"));
   // Nothing went wrong with the player's connection: no texts::poorInternet.
-  for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), texts::poorInternet);
+  for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), texts::kPoorInternet);
 }
 
 TEST_F(LevelFlowTest, TheFifthReturnToTheGarageBanksTheRunAndLoadsTheGarage) {
-  seed(keys::save::moneyAmount, 100);
-  open(keys::scenes::start);
+  seed(keys::save::kMoneyAmount, 100);
+  open(keys::scenes::kStart);
   engine->scenes().loadScene(kFirstLevel);
   ASSERT_TRUE(waitFor(kFirstLevel));
   PreferenceStore::instance().setInt("adPerClickCount", 4);
@@ -71,22 +71,22 @@ TEST_F(LevelFlowTest, TheFifthReturnToTheGarageBanksTheRunAndLoadsTheGarage) {
   auto* menu = findObjectOfType<PauseMenu>();
   ASSERT_NE(menu, nullptr);
   menu->menu();
-  EXPECT_EQ(adverts(keys::purposes::returnToGarage), 1);
+  EXPECT_EQ(adverts(keys::purposes::kReturnToGarage), 1);
   EXPECT_EQ(PreferenceStore::instance().getInt("adPerClickCount", -1), 0);
-  ASSERT_TRUE(waitFor(keys::scenes::garage));
-  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 140);
+  ASSERT_TRUE(waitFor(keys::scenes::kGarage));
+  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::kMoneyAmount, 0), 140);
 }
 
 TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardStillPays) {
-  seed(keys::save::moneyAmount, 100);
-  open(keys::scenes::start);
-  engine->scenes().loadScene(keys::scenes::garage);
-  ASSERT_TRUE(waitFor(keys::scenes::garage));
+  seed(keys::save::kMoneyAmount, 100);
+  open(keys::scenes::kStart);
+  engine->scenes().loadScene(keys::scenes::kGarage);
+  ASSERT_TRUE(waitFor(keys::scenes::kGarage));
   shop()->advertPopup->setActive(true);
-  click(keys::buttons::showAdvert);
+  click(keys::buttons::kShowAdvert);
   frames(30);
-  EXPECT_EQ(adverts(keys::purposes::rewarded), 1);
-  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 100);
+  EXPECT_EQ(adverts(keys::purposes::kRewarded), 1);
+  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::kMoneyAmount, 0), 100);
   EXPECT_TRUE(shop()->advertPopup->activeSelf());
 
   AdvertDispatcher* ads = AdvertDispatcher::live();
@@ -94,9 +94,9 @@ TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardSt
   ads->dailyRewardValue = 30;
   ads->purpose = AdvertPurpose::DailyReward;
   ads->playAdvert();
-  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 130);
+  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::kMoneyAmount, 0), 130);
   frames(30);
-  for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), texts::advertSkipped);
+  for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), texts::kAdvertSkipped);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class StartTest : public FrontendTest {
  protected:
   std::vector<GameObject*> music() {
     std::vector<GameObject*> out;
-    findAllWithTag(keys::musicTag, out);
+    findAllWithTag(keys::kMusicTag, out);
     return out;
   }
 };
@@ -33,17 +33,17 @@ TEST(LoadingText, ShowsTheNearestPercentWithHalvesToEven) {
 }
 
 TEST_F(StartTest, PlayLoadsTheGarageShowingTheRealProgress) {
-  open(keys::scenes::start);
-  click(keys::buttons::startGame);
+  open(keys::scenes::kStart);
+  click(keys::buttons::kStartGame);
   ASSERT_TRUE(active("loadingscreen"));
   std::vector<std::string> seen;
-  for (int i = 0; i < 30 && engine->scenes().activeSceneName() == keys::scenes::start; ++i) {
+  for (int i = 0; i < 30 && engine->scenes().activeSceneName() == keys::scenes::kStart; ++i) {
     seen.push_back(textOf("progresstext"));
     frames(1);
   }
-  EXPECT_EQ(engine->scenes().activeSceneName(), keys::scenes::garage);
+  EXPECT_EQ(engine->scenes().activeSceneName(), keys::scenes::kGarage);
   ASSERT_GE(seen.size(), 2u);
-  EXPECT_EQ(seen.front(), texts::loadingStart);
+  EXPECT_EQ(seen.front(), texts::kLoadingStart);
   // The garage builds in steps, so the text rises through the load.
   EXPECT_NE(seen[seen.size() / 2], seen.front());
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const std::string& a, const std::string& b) {
@@ -60,16 +60,16 @@ TEST_F(StartTest, TheFrameThatFinishesTheLoadDrawsTheBarFull) {
   auto graphics = Graphics::createHeadless(320, 180);
   ASSERT_NE(graphics, nullptr);
   RenderSystem render(*graphics, *engine);
-  open(keys::scenes::start);
+  open(keys::scenes::kStart);
   std::vector<std::string> drawn;
   std::vector<float> bars;
   render.addPostRenderHook([&] {
-    if (engine->scenes().activeSceneName() != keys::scenes::start || !active("loadingscreen")) return;
+    if (engine->scenes().activeSceneName() != keys::scenes::kStart || !active("loadingscreen")) return;
     drawn.push_back(textOf("progresstext"));
     bars.push_back(findObjectOfType<StartScreen>()->slider->value);
   });
-  click(keys::buttons::startGame);
-  ASSERT_TRUE(waitFor(keys::scenes::garage));
+  click(keys::buttons::kStartGame);
+  ASSERT_TRUE(waitFor(keys::scenes::kGarage));
   ASSERT_GE(drawn.size(), 3u);
   EXPECT_EQ(drawn.back(), loadingText(1.0));
   EXPECT_FLOAT_EQ(bars.back(), 1.0f);
@@ -77,11 +77,11 @@ TEST_F(StartTest, TheFrameThatFinishesTheLoadDrawsTheBarFull) {
 }
 
 TEST_F(StartTest, OneMusicObjectAcrossTheFrontEndScreens) {
-  open(keys::scenes::start);
+  open(keys::scenes::kStart);
   ASSERT_EQ(music().size(), 1u);
   GameObject* first = music()[0];
   EXPECT_TRUE(first->getComponent<AudioSource>()->isPlaying());
-  for (const char* scene : {keys::scenes::garage, keys::scenes::map, keys::scenes::garage}) {
+  for (const char* scene : {keys::scenes::kGarage, keys::scenes::kMap, keys::scenes::kGarage}) {
     engine->scenes().loadScene(scene);
     ASSERT_TRUE(waitFor(scene));
     ASSERT_EQ(music().size(), 1u) << scene;
@@ -91,17 +91,17 @@ TEST_F(StartTest, OneMusicObjectAcrossTheFrontEndScreens) {
   destroy(first);
   frames(1);
   EXPECT_TRUE(music().empty());
-  engine->scenes().loadScene(keys::scenes::map);
-  ASSERT_TRUE(waitFor(keys::scenes::map));
+  engine->scenes().loadScene(keys::scenes::kMap);
+  ASSERT_TRUE(waitFor(keys::scenes::kMap));
   ASSERT_EQ(music().size(), 1u);
   EXPECT_TRUE(music()[0]->getComponent<AudioSource>()->isPlaying());
 }
 
 TEST_F(StartTest, ASecondRouterRemovesItselfAndTheFirstKeepsServing) {
-  open(keys::scenes::start);
+  open(keys::scenes::kStart);
   StoreRouter* first = StoreRouter::instance;
   ASSERT_NE(first, nullptr);
-  open(keys::scenes::start);
+  open(keys::scenes::kStart);
   std::vector<StoreRouter*> routers;
   engine->scenes().forEachLiveScene([&](Scene& s) { s.findObjectsOfType(routers); });
   ASSERT_EQ(routers.size(), 1u);
@@ -111,12 +111,12 @@ TEST_F(StartTest, ASecondRouterRemovesItselfAndTheFirstKeepsServing) {
 }
 
 TEST_F(StartTest, AToastFadesInHoldsAndFadesOutOnRealTime) {
-  open(keys::scenes::start);
+  open(keys::scenes::kStart);
   StoreRouter* stores = StoreRouter::instance;
   Time::setTimeScale(0);
-  stores->showToast(texts::gameSaved, 1);
+  stores->showToast(texts::kGameSaved, 1);
   ASSERT_TRUE(stores->toast->gameObject().activeInHierarchy());
-  EXPECT_EQ(stores->toast->text, texts::gameSaved);
+  EXPECT_EQ(stores->toast->text, texts::kGameSaved);
   frames(15);  // a quarter of a second into the fade-in
   EXPECT_GT(stores->toast->color.a, 0.2f);
   EXPECT_LT(stores->toast->color.a, 0.8f);
@@ -127,7 +127,7 @@ TEST_F(StartTest, AToastFadesInHoldsAndFadesOutOnRealTime) {
   EXPECT_FLOAT_EQ(stores->toast->color.a, 1.0f);  // the colour it had before
 
   // Duration 0: in and out in about a second.
-  stores->showToast(texts::advertSkipped, 0);
+  stores->showToast(texts::kAdvertSkipped, 0);
   frames(58);
   EXPECT_TRUE(stores->toast->gameObject().activeInHierarchy());
   frames(6);
@@ -165,7 +165,7 @@ TEST_F(StartTest, TheRouterForwardsOnlyToTheBuildsStore) {
       {Store::Huawei, {}, {"init H", "score 7", "commit Dravolt 0 0", "load"}},
   };
   for (const Case& c : cases) {
-    open(keys::scenes::start);
+    open(keys::scenes::kStart);
     Scene& s = *engine->scenes().activeScene();
     GameObject* root = s.createObject("router");
     auto* r = root->addComponent<StoreRouter>();
@@ -208,9 +208,9 @@ TEST_F(StartTest, BuildSettingsNameTheFieldThatIsWrong) {
   for (const char* field : {"\"store\"", "\"rewardvalue\"", "\"leaderboards.google\""})
     EXPECT_NE(errors.find(field), std::string::npos) << field << " in: " << errors;
   errors.clear();
-  BuildSettings shipped = BuildSettings::load(resources::assetPath(keys::settings::file), &errors);
+  BuildSettings shipped = BuildSettings::load(resources::assetPath(keys::settings::kFile), &errors);
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(shipped.productName, keys::settings::defaultProductName);
+  EXPECT_EQ(shipped.productName, keys::settings::kDefaultProductName);
   EXPECT_EQ(shipped.store, Store::None);
 }
 
