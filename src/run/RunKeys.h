@@ -90,6 +90,24 @@ namespace tags {
 inline constexpr const char* kAudio = "audio";
 }  // namespace tags
 
+// Buttons of the driving screen and of the level's menus, named as input scripts, controls.json
+// and the keyboard bindings call them.
+namespace keys::buttons {
+inline constexpr const char* kGas = "gas";
+inline constexpr const char* kBrake = "breack";
+inline constexpr const char* kTiltBack = "rotateleft";
+inline constexpr const char* kTiltForward = "rotateright";
+inline constexpr const char* kBoost = "turbo";
+inline constexpr const char* kShoot = "shoot";
+inline constexpr const char* kPause = "pausebutton";
+inline constexpr const char* kResume = "resumebutton";
+inline constexpr const char* kAdvert = "adbutton";
+inline constexpr const char* kRestart = "restart";
+inline constexpr const char* kGarage = "menu";
+inline constexpr const char* kExit = "exit";
+inline constexpr const char* kNext = "next";
+}  // namespace keys::buttons
+
 namespace names {
 // Objects of the driving screen, named as the level interface has always named them.
 inline constexpr const char* kFuelMeter = "feulmeter";
@@ -112,7 +130,15 @@ inline constexpr const char* kOutOfBoost = "Out Of Boost";
 inline constexpr const char* kMissionDone = "Mission Done";
 inline constexpr const char* kOutOfAmmo = "Out Of Ammo";
 // Titles of the failure menus.
+inline constexpr const char* kPausedTitle = "Paused";
 inline constexpr const char* kFlippedTitle = "Flipped";
+// The level menus' button labels.
+inline constexpr const char* kResume = "Resume";
+inline constexpr const char* kContinue = "Continue";
+inline constexpr const char* kRestart = "Restart";
+inline constexpr const char* kGarage = "Garage";
+inline constexpr const char* kExit = "Exit";
+inline constexpr const char* kNext = "Next";
 inline constexpr const char* kTooSlowTitle = "Too Slow";
 inline constexpr const char* kOutOfFuelTitle = "Out Of Feul";
 // The line under a failure menu's title.

@@ -36,16 +36,6 @@ GameObject* gauge(Scene& s, GameObject* parent, const char* name, const char* di
   return needle;
 }
 
-GameObject* menuButton(Scene& s, GameObject* parent, const std::string& name, const char* look, const char* label,
-                       Vec2 at, std::function<void()> click) {
-  GameObject* o = ui::rect(s, parent, name, {0.5f, 0.5f}, at, {420, 130});
-  ui::image(o, uiSprite(look), true);
-  ui::button(o, std::move(click));
-  GameObject* l = ui::fill(s, o, name + "label");
-  ui::text(l, 46)->setText(label);
-  return o;
-}
-
 }  // namespace
 
 void buildLevelInterface(LevelBuild& b) {
@@ -68,34 +58,34 @@ void buildLevelInterface(LevelBuild& b) {
 
   // Controls: brake at the bottom left with the tilts above it, gas at the bottom right with
   // boost and shoot above it; the middle of the screen stays free for the car and the road.
-  GameObject* brake = ui::rect(s, canvasObj, "breack", {0, 0}, {40, 30}, {220, 260});
+  GameObject* brake = ui::rect(s, canvasObj, keys::buttons::kBrake, {0, 0}, {40, 30}, {220, 260});
   uic->brakeImage = ui::image(brake, uiSprite("brake_up"), true);
   uic->brakeUpSprite = uiSprite("brake_up");
   uic->brakeDownSprite = uiSprite("brake_down");
   ui::holdButton(brake, [uic](bool d) { uic->brake(d); });
 
-  GameObject* left = ui::rect(s, canvasObj, "rotateleft", {0, 0}, {30, 330}, {170, 170});
+  GameObject* left = ui::rect(s, canvasObj, keys::buttons::kTiltBack, {0, 0}, {30, 330}, {170, 170});
   ui::image(left, uiSprite("rotate_left"), true);
   uic->rotateLeftGroup = left->addComponent<CanvasGroup>();
   ui::holdButton(left, [uic](bool d) { uic->rotateLeft(d); });
 
-  GameObject* right = ui::rect(s, canvasObj, "rotateright", {0, 0}, {215, 330}, {170, 170});
+  GameObject* right = ui::rect(s, canvasObj, keys::buttons::kTiltForward, {0, 0}, {215, 330}, {170, 170});
   ui::image(right, uiSprite("rotate_right"), true);
   uic->rotateRightGroup = right->addComponent<CanvasGroup>();
   ui::holdButton(right, [uic](bool d) { uic->rotateRight(d); });
 
-  GameObject* gas = ui::rect(s, canvasObj, "gas", {1, 0}, {-40, 30}, {260, 300});
+  GameObject* gas = ui::rect(s, canvasObj, keys::buttons::kGas, {1, 0}, {-40, 30}, {260, 300});
   uic->gasImage = ui::image(gas, uiSprite("gas_up"), true);
   uic->gasUpSprite = uiSprite("gas_up");
   uic->gasDownSprite = uiSprite("gas_down");
   ui::holdButton(gas, [uic](bool d) { uic->gas(d); });
 
-  GameObject* boost = ui::rect(s, canvasObj, "turbo", {1, 0}, {-30, 370}, {170, 170});
+  GameObject* boost = ui::rect(s, canvasObj, keys::buttons::kBoost, {1, 0}, {-30, 370}, {170, 170});
   ui::image(boost, uiSprite("boost"), true);
   uic->boostGroup = boost->addComponent<CanvasGroup>();
   ui::holdButton(boost, [uic](bool d) { uic->turbo(d); });
 
-  GameObject* shoot = ui::rect(s, canvasObj, "shoot", {1, 0}, {-215, 370}, {170, 170});
+  GameObject* shoot = ui::rect(s, canvasObj, keys::buttons::kShoot, {1, 0}, {-215, 370}, {170, 170});
   ui::image(shoot, uiSprite("shoot"), true);
   uic->shootGroup = shoot->addComponent<CanvasGroup>();
   ui::holdButton(shoot, [uic](bool d) { uic->shoot(d); });
@@ -155,7 +145,7 @@ void buildLevelInterface(LevelBuild& b) {
   auto* menu = overlay->addComponent<PauseMenu>();
   b.menu = menu;
   sc->pauseMenu = menu;
-  GameObject* pauseBtn = ui::rect(s, canvasObj, "pausebutton", {1, 1}, {-30, -30}, {130, 130});
+  GameObject* pauseBtn = ui::rect(s, canvasObj, keys::buttons::kPause, {1, 1}, {-30, -30}, {130, 130});
   ui::image(pauseBtn, uiSprite("pause"), true);
   ui::button(pauseBtn, [menu] { menu->pause(); });
   menu->pauseButton = pauseBtn;
@@ -163,19 +153,7 @@ void buildLevelInterface(LevelBuild& b) {
   menu->rotateRight = right;
   menu->rotateLeft = left;
 
-  GameObject* panelRoot = ui::fill(s, overlay, "pausemenuui");
-  ui::image(panelRoot, nullptr, true)->color = Color{0, 0, 0, 0.45f};
-  GameObject* panel = ui::rect(s, panelRoot, "panel", {0.5f, 0.5f}, {0, 0}, {1100, 760});
-  ui::image(panel, uiSprite("panel"), true);
-  GameObject* title = ui::rect(s, panel, "title", {0.5f, 1}, {0, -34}, {1000, 120});
-  menu->titleText = ui::text(title, 64);
-  menu->titleText->setText("Paused");
-  menu->resumeButton = menuButton(s, panel, "resume", "button_green", "Resume", {0, 170}, [menu] { menu->resume(); });
-  menu->advertButton = menuButton(s, panel, "showad", "button_green", "Continue", {0, 170}, [menu] { menu->showAdvert(); });
-  menuButton(s, panel, "restart", "button_orange", "Restart", {-230, 20}, [menu] { menu->restart(); });
-  menuButton(s, panel, "menu", "button_orange", "Garage", {230, 20}, [menu] { menu->menu(); });
-  menuButton(s, panel, "exit", "button_red", "Exit", {0, -130}, [menu] { menu->exit(); });
-  menu->menuPanel = panelRoot;
+  // The menu panel itself is the pause menu's own build step (PauseMenuUi).
 
   GameObject* loading = ui::fill(s, overlay, "loadingscreen");
   ui::image(loading, nullptr, true)->color = Color::rgba8(20, 24, 34, 235);
@@ -185,11 +163,10 @@ void buildLevelInterface(LevelBuild& b) {
   menu->progressText = ui::text(ltext, 56);
   menu->progressText->setText("Loading 0 %");
   menu->loadingScreen = loading;
-  panelRoot->setActive(false);
   loading->setActive(false);
 
-  b.buttons = {{"gas", gas},       {"breack", brake}, {"rotateleft", left},      {"rotateright", right},
-               {"turbo", boost},   {"shoot", shoot},  {"pausebutton", pauseBtn}};
+  b.buttons = {{keys::buttons::kGas, gas},     {keys::buttons::kBrake, brake}, {keys::buttons::kTiltBack, left}, {keys::buttons::kTiltForward, right},
+               {keys::buttons::kBoost, boost}, {keys::buttons::kShoot, shoot}, {keys::buttons::kPause, pauseBtn}};
 }
 
 }  // namespace dv

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "run/RunKeys.h"
 #include "run/FitPanel.h"
 #include "run/PanelHint.h"
 #include "run/PauseMenu.h"
@@ -109,7 +110,7 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
 
   GameObject* title = rect(s, panel, "title", {0, kTitleY}, {980, 120});
   menu->titleText = label(title, 72, Color::rgba8(255, 248, 232));
-  menu->titleText->setText("Paused");
+  menu->titleText->setText(texts::kPausedTitle);
 
   GameObject* hintObj = rect(s, panel, "hint", {0, kHintY}, {980, 56});
   auto* hint = label(hintObj, 34, Color::rgba8(200, 232, 240));
@@ -119,14 +120,14 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
   hinter->menu = menu;
 
   // The first row holds the role's way back into the run; resume and the advert share it.
-  menu->resumeButton = button(s, panel, "resumebutton", "button_green", "icon_play", "Resume", {0, 52}, kWideButton,
+  menu->resumeButton = button(s, panel, keys::buttons::kResume, "button_green", "icon_play", texts::kResume, {0, 52}, kWideButton,
                               [menu] { menu->resume(); });
-  menu->advertButton = button(s, panel, "adbutton", "button_green", "icon_ad", "Continue", {0, 52}, kWideButton,
+  menu->advertButton = button(s, panel, keys::buttons::kAdvert, "button_green", "icon_ad", texts::kContinue, {0, 52}, kWideButton,
                           [menu] { menu->showAdvert(); });
-  button(s, panel, "restart", "button_orange", "icon_restart", "Restart", {-236, -110}, kButton,
+  button(s, panel, keys::buttons::kRestart, "button_orange", "icon_restart", texts::kRestart, {-236, -110}, kButton,
          [menu] { menu->restart(); });
-  button(s, panel, "menu", "button_orange", "icon_home", "Garage", {236, -110}, kButton, [menu] { menu->menu(); });
-  button(s, panel, "exit", "button_red", "icon_exit", "Exit", {0, -255}, kButton, [menu] { menu->exit(); });
+  button(s, panel, keys::buttons::kGarage, "button_orange", "icon_home", texts::kGarage, {236, -110}, kButton, [menu] { menu->menu(); });
+  button(s, panel, keys::buttons::kExit, "button_red", "icon_exit", texts::kExit, {0, -255}, kButton, [menu] { menu->exit(); });
   menu->advertButton->setActive(false);
 
   // Drawn over the controls but under the loading overlay.

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "run/RunKeys.h"
 #include "run/LevelController.h"
 #include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
@@ -124,14 +125,14 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
 
   LevelController* controller = b.controller;
   PauseMenu* menu = b.menu;
-  auto* restart = panelButton(s, panel, "restart", "button_orange", "icon_restart", "Restart", -290, money.slide,
+  auto* restart = panelButton(s, panel, keys::buttons::kRestart, "button_orange", "icon_restart", texts::kRestart, -290, money.slide,
                               whoosh, [menu] {
                                 if (menu) menu->restart();
                               });
-  auto* home = panelButton(s, panel, "menu", "button_orange", "icon_home", "Garage", 0, restart, whoosh, [menu] {
+  auto* home = panelButton(s, panel, keys::buttons::kGarage, "button_orange", "icon_home", texts::kGarage, 0, restart, whoosh, [menu] {
     if (menu) menu->menu();
   });
-  panelButton(s, panel, "next", "button_green", "icon_next", "Next", 290, home, whoosh, [controller] {
+  panelButton(s, panel, keys::buttons::kNext, "button_green", "icon_next", texts::kNext, 290, home, whoosh, [controller] {
     if (controller) controller->next();
   });
 
@@ -141,7 +142,7 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
   score->totalMoney = money.value;
   score->levelCompleted = done;
   score->runStats = b.runStats;
-  auto pause = b.buttons.find("pausebutton");
+  auto pause = b.buttons.find(keys::buttons::kPause);
   score->pauseButton = pause != b.buttons.end() ? pause->second : nullptr;
   return score;
 }

@@ -24,7 +24,6 @@ class PauseMenuTest : public RunTest {
  protected:
   void SetUp() override {
     RunTest::SetUp();
-    registerPauseMenuUi();
     engine->scenes().registerScene(scenes::kGarage, [this](SceneBuild&) { ++garageLoads; });
   }
   void TearDown() override {

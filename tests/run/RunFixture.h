@@ -25,6 +25,7 @@
 #include "run/PauseMenu.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/LevelBuild.h"
+#include "scenes/PauseMenuUi.h"
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
 #include "world/RunStats.h"
@@ -47,6 +48,7 @@ class RunTest : public ::testing::Test {
     registerCarTemplates();
     registerBulletTemplate();
     LevelBuild::clearSteps();
+    registerPauseMenuUi();  // the level menu panel, as every level builds it
     PoolCatalog::clear();
   }
   void TearDown() override {
