@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "run/Controls.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -48,6 +49,7 @@ GameHarness::GameHarness(int width, int height) {
   physics_ = std::make_unique<PhysicsSystem>();
   render_ = std::make_unique<RenderSystem>(*graphics_);
   ui_ = std::make_unique<UiSystem>(*render_);
+  registerControls();
   input_ = std::make_unique<InputSystem>(true);
   audio_ = std::make_unique<AudioSystem>(true);
   // Frame order as the program sets it up.

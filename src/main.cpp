@@ -25,6 +25,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
+#include "run/Controls.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -220,7 +221,7 @@ int runStore(int argc, char** argv) {
   int code = 0;
   auto lock = lockDataDir(dataDir, kEditorLockWait, code);
   if (!lock) return code;
-  return dv::runStoreCommand(store, args, std::cout, std::cerr);
+  return dv::runStoreCommand(store, dv::keys::kSaveFile, args, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -314,6 +315,7 @@ int run(int argc, char** argv) {
     dv::log::info("removed {} temporary file(s) left by an interrupted write in {}", staleTemporaries, dataDir);
   dv::PreferenceStore::instance().reload();
 
+  dv::registerControls();  // before controls.json and the input script are read
   std::optional<dv::InputScript> script;
   if (!o.input.empty()) {
     std::string error;

@@ -16,7 +16,7 @@ struct CommandResult {
 
 CommandResult run(const std::string& store, const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  int code = runStoreCommand(store, args, out, err);
+  int code = runStoreCommand(store, ".dted.sf", args, out, err);
   return {code, out.str(), err.str()};
 }
 

@@ -8,37 +8,16 @@
 
 namespace dv {
 
-InputBindings InputBindings::defaults() {
-  InputBindings b;
-  b.keyboard = {
-      {"gas", {"Right", "D"}},
-      {"breack", {"Left", "A"}},
-      {"rotateleft", {"Up", "W"}},
-      {"rotateright", {"Down", "S"}},
-      {"turbo", {"Space", "Left Shift"}},
-      {"shoot", {"Left Ctrl", "F"}},
-      {"pausebutton", {"Escape", "P"}},
-      // Menu panels: Escape closes the garage's pop-ups (in a level they are absent and it
-      // pauses); the results and failure panels take R, N and G (the Garage button).
-      {"close", {"Escape"}},
-      {"closepanel", {"Escape"}},
-      // On the map, Escape takes the way back to the garage (the map's back button).
-      {"start", {"Escape"}},
-      {"restart", {"R"}},
-      {"next", {"N"}},
-      {"menu", {"G"}},
-  };
-  b.gamepad = {
-      {"gas", {"righttrigger", "a"}},
-      {"breack", {"lefttrigger", "b"}},
-      {"rotateleft", {"leftx-"}},
-      {"rotateright", {"leftx+"}},
-      {"turbo", {"x"}},
-      {"shoot", {"rightshoulder"}},
-      {"pausebutton", {"start"}},
-  };
+namespace {
+InputBindings& registeredDefaults() {
+  static InputBindings b;
   return b;
 }
+}  // namespace
+
+const InputBindings& InputBindings::defaults() { return registeredDefaults(); }
+
+void InputBindings::setDefaults(InputBindings b) { registeredDefaults() = std::move(b); }
 
 bool InputBindings::validPadControl(const std::string& c) {
   if (SDL_GameControllerGetButtonFromString(c.c_str()) != SDL_CONTROLLER_BUTTON_INVALID) return true;

@@ -12,27 +12,31 @@
 namespace dv {
 
 namespace {
-struct ScriptButton {
-  const char* script;
-  const char* object;
-};
-constexpr ScriptButton kButtons[] = {
-    {"gas", "gas"},       {"brake", "breack"}, {"left", "rotateleft"},
-    {"right", "rotateright"}, {"boost", "turbo"}, {"shoot", "shoot"},
-};
-constexpr const char* kButtonList = "gas, brake, left, right, boost, shoot";
+std::vector<InputScript::DrivingButton>& drivingButtons() {
+  static std::vector<InputScript::DrivingButton> buttons;
+  return buttons;
+}
+
+std::string buttonList() {
+  std::string out;
+  for (const auto& b : drivingButtons()) out += (out.empty() ? "" : ", ") + b.script;
+  return out;
+}
 
 // Every script finger that holds a driving button has its own source.
 uint64_t scriptSource(std::string_view object) {
-  for (size_t i = 0; i < std::size(kButtons); ++i)
-    if (object == kButtons[i].object) return holds::source(holds::kScript, i);
+  const auto& buttons = drivingButtons();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (object == buttons[i].object) return holds::source(holds::kScript, i);
   return holds::source(holds::kScript, 0xffff);
 }
 }  // namespace
 
+void InputScript::setDrivingButtons(std::vector<DrivingButton> buttons) { drivingButtons() = std::move(buttons); }
+
 const char* InputScript::buttonObject(std::string_view name) {
-  for (auto& b : kButtons)
-    if (name == b.script) return b.object;
+  for (const auto& b : drivingButtons())
+    if (name == b.script) return b.object.c_str();
   return nullptr;
 }
 
@@ -78,7 +82,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
         entry.button = name;
       } else {
         const char* object = buttonObject(name);
-        if (!object) return bad(verb, fmt::format("unknown button \"{}\" (one of {})", name, kButtonList));
+        if (!object) return bad(verb, fmt::format("unknown button \"{}\" (one of {})", name, buttonList()));
         entry.verb = std::string_view(verb) == "press" ? Verb::Press : Verb::Release;
         entry.button = object;
       }

@@ -4,8 +4,8 @@
 //   {"t": seconds, "release": BUTTON}  let it go
 //   {"t": seconds, "click": NAME}      press and release the active button of that name
 // each optionally with "after": EVENT, when t counts from the real time of the first
-// report event matching EVENT (see report::firstMatch). BUTTON is one of "gas", "brake",
-// "left", "right", "boost", "shoot".
+// report event matching EVENT (see report::firstMatch). BUTTON is one of the driving
+// buttons the game sets (setDrivingButtons).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@ class InputScript {
   struct Entry {
     double t = 0;
     Verb verb = Verb::Click;
-    std::string button;  // the button object's name ("gas", "breack", "startgame", ...)
+    std::string button;  // the button object's name
     std::string after;   // report event pattern, or empty
   };
 
@@ -29,7 +29,14 @@ class InputScript {
   /// Parses script text; source names it in messages.
   static std::optional<InputScript> parse(std::string_view text, const std::string& source, std::string* error);
 
-  /// The button object a script BUTTON stands for ("brake" -> "breack"), or null.
+  /// A button a script may press and release by a name of its own, and the object it holds.
+  struct DrivingButton {
+    std::string script;
+    std::string object;
+  };
+  /// The game's driving buttons (set once at start, before scripts are read).
+  static void setDrivingButtons(std::vector<DrivingButton> buttons);
+  /// The button object a script BUTTON stands for, or null.
   static const char* buttonObject(std::string_view scriptName);
 
   const std::vector<Entry>& entries() const { return entries_; }

@@ -14,12 +14,6 @@
 namespace dv {
 
 namespace {
-// A menu key whose button is hidden tries the next one: the pause key resumes.
-const char* fallbackFor(const std::string& button) { return button == "pausebutton" ? "resumebutton" : nullptr; }
-
-// What Enter (and the gamepad's A) presses when nothing has the focus: the main button of
-// the screen on show, the first of these that is shown and not under a panel.
-constexpr const char* kPrimary[] = {"buyitem", "next", "resumebutton", "startgame", "restart"};
 
 constexpr int kPress = 16000;   // an axis past half way holds its control
 constexpr int kRelease = 8000;  // and lets go below a quarter, so it does not flicker
@@ -64,7 +58,7 @@ bool InputSystem::pressBound(uint64_t source, const std::vector<std::string>& bu
   for (const auto& name : buttons) {
     Button* b = findActiveButton(name);
     if (!b)
-      if (const char* alt = fallbackFor(name)) b = findActiveButton(alt);
+      if (auto alt = bindings_.fallbacks.find(name); alt != bindings_.fallbacks.end()) b = findActiveButton(alt->second);
     if (b) {
       holds::press(source, *b);
       if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
@@ -77,7 +71,7 @@ bool InputSystem::pressBound(uint64_t source, const std::vector<std::string>& bu
 bool InputSystem::pressPrimary(uint64_t source) {
   UiSystem* ui = UiSystem::current();
   if (!ui) return false;
-  for (const char* name : kPrimary) {
+  for (const std::string& name : bindings_.mainButtons) {
     Button* b = findActiveButton(name);
     if (!b || !ui->reachable(*b)) continue;
     holds::press(source, *b);

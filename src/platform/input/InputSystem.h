@@ -1,11 +1,11 @@
 #pragma once
 // Keyboard, mouse, touch and gamepad into the on-screen buttons. A bound key or control
 // presses the active button of its name exactly as a finger would (a hidden button is not
-// pressed) and its release lets go of it. Menus: Escape and Start press "pausebutton", or
-// "resumebutton" when the pause button is hidden; Tab / Shift+Tab (and Up / Down, the
+// pressed) and its release lets go of it. A key whose button is hidden presses the button's
+// fallback, when the bindings name one; Tab / Shift+Tab (and Up / Down, the
 // d-pad, when no shown driving button claims them) move the focus, Enter or gamepad A
-// clicks the focused button or, with nothing focused, presses the screen's main button
-// (Play, Next, Resume, Buy) when no panel covers it. F11 or Alt+Enter switches fullscreen.
+// clicks the focused button or, with nothing focused, presses the screen's main button (the
+// first shown of the bindings' main buttons) when no panel covers it. F11 or Alt+Enter switches fullscreen.
 #include <SDL.h>
 #include <cstdint>
 #include <map>

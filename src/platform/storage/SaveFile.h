@@ -1,5 +1,5 @@
 #pragma once
-// A view of one keyed save file (the game's is ".dted.sf"): opening reads every entry into
+// A view of one keyed save file: opening reads every entry into
 // memory, loads and saves touch only that memory, and sync() writes the view back to disk in
 // one atomic replace. Besides views there are file-level operations for the cloud copy and
 // for single keys written straight to the file.

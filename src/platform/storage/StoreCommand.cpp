@@ -11,7 +11,6 @@ namespace dv {
 
 namespace {
 
-constexpr const char* kSaveName = ".dted.sf";
 
 // Strict decimal: an optional sign, digits only, inside the 32-bit range.
 std::optional<int> parseInt(const std::string& text) {
@@ -53,7 +52,8 @@ struct Backend {
 };
 
 struct SaveBackend : Backend {
-  SaveFile file{kSaveName};
+  explicit SaveBackend(const std::string& name) : file(name) {}
+  SaveFile file;
   StoreEntries entries() override { return file.entries(); }
   void set(const std::string& key, StoreEntry entry) override {
     if (entry.isInt())
@@ -85,8 +85,8 @@ struct PrefsBackend : Backend {
 
 }  // namespace
 
-int runStoreCommand(const std::string& store, const std::vector<std::string>& args, std::ostream& out,
-                    std::ostream& err) {
+int runStoreCommand(const std::string& store, const std::string& saveName, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err) {
   if (store != "save" && store != "prefs") {
     err << "unknown store \"" << store << "\" (use save or prefs)\n";
     return 2;
@@ -129,7 +129,7 @@ int runStoreCommand(const std::string& store, const std::vector<std::string>& ar
 
   std::unique_ptr<Backend> backend;
   if (store == "save")
-    backend = std::make_unique<SaveBackend>();
+    backend = std::make_unique<SaveBackend>(saveName);
   else
     backend = std::make_unique<PrefsBackend>();
 

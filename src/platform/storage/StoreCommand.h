@@ -1,5 +1,5 @@
 #pragma once
-// `dravolt save ...` and `dravolt prefs ...`: list, read and edit the save file ".dted.sf" or
+// `dravolt save ...` and `dravolt prefs ...`: list, read and edit the game's save file or
 // the preferences of the current data folder from the command line.
 //   list                         every entry, "KEY<TAB>int|string<TAB>VALUE", sorted by key
 //   get KEY                      the value (exit 1 with "no entry KEY" when absent)
@@ -13,7 +13,8 @@
 
 namespace dv {
 
-int runStoreCommand(const std::string& store, const std::vector<std::string>& args, std::ostream& out,
-                    std::ostream& err);
+/// `store` is "save" (the save file `saveName` in the data folder) or "prefs".
+int runStoreCommand(const std::string& store, const std::string& saveName, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err);
 
 }  // namespace dv

@@ -1,0 +1,52 @@
+#include "run/Controls.h"
+
+#include "frontend/FrontendKeys.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputScript.h"
+#include "run/RunKeys.h"
+
+namespace dv {
+
+void registerControls() {
+  namespace run = keys::buttons;
+  InputBindings b;
+  b.keyboard = {
+      {run::kGas, {"Right", "D"}},
+      {run::kBrake, {"Left", "A"}},
+      {run::kTiltBack, {"Up", "W"}},
+      {run::kTiltForward, {"Down", "S"}},
+      {run::kBoost, {"Space", "Left Shift"}},
+      {run::kShoot, {"Left Ctrl", "F"}},
+      {run::kPause, {"Escape", "P"}},
+      // Menu panels: Escape closes the garage's pop-ups (in a level they are absent and it
+      // pauses); the results and failure panels take R, N and G (the Garage button).
+      {keys::buttons::kClosePopup, {"Escape"}},
+      {keys::buttons::kClosePanel, {"Escape"}},
+      // On the map, Escape takes the way back to the garage (the map's back button).
+      {keys::buttons::kMapBack, {"Escape"}},
+      {run::kRestart, {"R"}},
+      {run::kNext, {"N"}},
+      {run::kGarage, {"G"}},
+  };
+  b.gamepad = {
+      {run::kGas, {"righttrigger", "a"}},
+      {run::kBrake, {"lefttrigger", "b"}},
+      {run::kTiltBack, {"leftx-"}},
+      {run::kTiltForward, {"leftx+"}},
+      {run::kBoost, {"x"}},
+      {run::kShoot, {"rightshoulder"}},
+      {run::kPause, {"start"}},
+  };
+  b.mainButtons = {keys::buttons::kBuyItem, run::kNext, run::kResume, keys::buttons::kPlay, run::kRestart,
+                   keys::buttons::kPlayLevel};
+  b.fallbacks = {{run::kPause, run::kResume}};
+  InputBindings::setDefaults(std::move(b));
+  InputScript::setDrivingButtons({{"gas", run::kGas},
+                                  {"brake", run::kBrake},
+                                  {"left", run::kTiltBack},
+                                  {"right", run::kTiltForward},
+                                  {"boost", run::kBoost},
+                                  {"shoot", run::kShoot}});
+}
+
+}  // namespace dv
