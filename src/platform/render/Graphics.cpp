@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 
 #include "platform/core/Engine.h"
@@ -232,25 +233,16 @@ bool Graphics::encodePng(std::string& out) {
 }
 
 bool Graphics::savePng(const std::string& path) {
-  SDL_Surface* s = frameSurface();
-  bool temporary = false;
-  if (!s && renderer_) {
-    // No frame finished yet: read what is on the back buffer now.
-    s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
-      SDL_FreeSurface(s);
-      s = nullptr;
-    }
-    temporary = s != nullptr;
-  }
-  if (!s) {
-    log::warn("render: no frame to save to {}", path);
+  std::string png;
+  if (!encodePng(png)) return false;
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(png.data(), static_cast<std::streamsize>(png.size()));
+  f.flush();
+  if (!f) {
+    log::warn("render: cannot write {}", path);
     return false;
   }
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) log::warn("render: cannot write {}: {}", path, IMG_GetError());
-  if (temporary) SDL_FreeSurface(s);
-  return ok;
+  return true;
 }
 
 bool Graphics::initFonts() {
