@@ -20,6 +20,7 @@
 #include "run/PanelHint.h"
 #include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
+#include "scenes/UiBuilders.h"
 
 namespace dv {
 
@@ -34,47 +35,19 @@ constexpr float kHintY = 380 - 214;
 constexpr Vec2 kWideButton{560, 140};
 constexpr Vec2 kButton{420, 130};
 
-std::shared_ptr<Sprite> ui(const std::string& name) { return Sprite::load("sprites/ui/" + name + ".svg"); }
-
-GameObject* rect(Scene& s, GameObject* parent, const std::string& name, Vec2 at, Vec2 size,
-                 Vec2 anchor = {0.5f, 0.5f}) {
-  GameObject* o = s.createObject(name, parent);
-  auto* r = o->addComponent<RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->pivot = {0.5f, 0.5f};
-  r->anchoredPosition = at;
-  r->sizeDelta = size;
-  return o;
-}
-
-Image* image(GameObject* o, std::shared_ptr<Sprite> sprite, bool catchesPointers = false) {
-  auto* i = o->addComponent<Image>();
-  i->sprite = std::move(sprite);
-  i->raycastTarget = catchesPointers;
-  return i;
-}
-
-Text* label(GameObject* o, int size, Color color = Color{1, 1, 1, 1}) {
-  auto* t = o->addComponent<Text>();
-  t->fontSize = size;
-  t->bold = true;
-  t->alignment = TextAlign::MiddleCenter;
-  t->effect = TextEffect::Outline;
-  t->color = color;
-  return t;
-}
+std::shared_ptr<Sprite> uiArt(const std::string& name) { return ui::art("ui/" + name + ".svg"); }
 
 /// A panel button: the coloured plate, an icon at its left and the label in the rest.
 GameObject* button(Scene& s, GameObject* panel, const std::string& name, const char* plate, const char* icon,
                    const char* text, Vec2 at, Vec2 size, std::function<void()> click) {
-  GameObject* o = rect(s, panel, name, at, size);
-  image(o, ui(plate), true);
+  GameObject* o = ui::rect(s, panel, name, {0.5f, 0.5f}, at, size);
+  ui::image(o, uiArt(plate), true);
   o->addComponent<Button>()->onClick = std::move(click);
   float iconSize = size.y * 0.74f;
-  GameObject* ic = rect(s, o, name + "_icon", {size.y * 0.56f, 0}, {iconSize, iconSize}, {0, 0.5f});
-  image(ic, ui(icon))->preserveAspect = true;
-  GameObject* l = rect(s, o, name + "_label", {iconSize * 0.45f, 2}, {size.x - iconSize * 1.2f, size.y * 0.8f});
-  label(l, static_cast<int>(size.y * 0.36f));
+  GameObject* ic = ui::rect(s, o, name + "_icon", {0, 0.5f}, {0.5f, 0.5f}, {size.y * 0.56f, 0}, {iconSize, iconSize});
+  ui::image(ic, uiArt(icon), false)->preserveAspect = true;
+  GameObject* l = ui::rect(s, o, name + "_label", {0.5f, 0.5f}, {iconSize * 0.45f, 2}, {size.x - iconSize * 1.2f, size.y * 0.8f});
+  ui::text(l, static_cast<int>(size.y * 0.36f));
   l->getComponent<Text>()->setText(text);
   return o;
 }
@@ -102,18 +75,18 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
   GameObject* root = s.createObject("pausemenuui", overlay);
   root->addComponent<RectTransform>()->stretch();
   // The dimmed world behind the panel also keeps pointers off the driving controls.
-  image(root, nullptr, true)->color = Color{0.02f, 0.03f, 0.06f, 0.6f};
+  ui::image(root, nullptr, true)->color = Color{0.02f, 0.03f, 0.06f, 0.6f};
 
-  GameObject* panel = rect(s, root, "panel", {0, 0}, kPanelSize);
-  image(panel, ui("panel"));
+  GameObject* panel = ui::rect(s, root, "panel", {0.5f, 0.5f}, {0, 0}, kPanelSize);
+  ui::image(panel, uiArt("panel"), false);
   panel->addComponent<FitPanel>()->size = kPanelSize;
 
-  GameObject* title = rect(s, panel, "title", {0, kTitleY}, {980, 120});
-  menu->titleText = label(title, 72, Color::rgba8(255, 248, 232));
+  GameObject* title = ui::rect(s, panel, "title", {0.5f, 0.5f}, {0, kTitleY}, {980, 120});
+  menu->titleText = ui::text(title, 72, TextAlign::MiddleCenter, Color::rgba8(255, 248, 232));
   menu->titleText->setText(texts::kPausedTitle);
 
-  GameObject* hintObj = rect(s, panel, "hint", {0, kHintY}, {980, 56});
-  auto* hint = label(hintObj, 34, Color::rgba8(200, 232, 240));
+  GameObject* hintObj = ui::rect(s, panel, "hint", {0.5f, 0.5f}, {0, kHintY}, {980, 56});
+  auto* hint = ui::text(hintObj, 34, TextAlign::MiddleCenter, Color::rgba8(200, 232, 240));
   hint->effect = TextEffect::Shadow;
   auto* hinter = panel->addComponent<PanelHint>();
   hinter->hint = hint;
