@@ -13,6 +13,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
 #include "platform/core/Resources.h"
@@ -51,6 +52,7 @@ struct Options {
   std::string until;
   std::string size = "1280x720";
   std::string assets;
+  std::string clock;
 };
 
 int fail(int code, const std::string& message) {
@@ -144,6 +146,9 @@ int run(int argc, char** argv) {
   app.add_flag("--autopilot", o.autopilot, "Let the built-in driver play the levels");
   app.add_option("--until", o.until, "Stop S seconds after the first report event EVENT (EVENT[+S], e.g. level_finished+3)");
   app.add_option("--size", o.size, "Size of the headless frame or the first window, WIDTHxHEIGHT (default 1280x720)");
+  app.add_option("--clock", o.clock,
+                 "Start the game's clock at this local time, e.g. 2026-12-24T09:00:00+01:00 (default: $DRAVOLT_CLOCK, "
+                 "else the system's clock); it runs on with real time");
   app.add_option("--assets", o.assets, "Folder of the game's assets (default: found next to the program)");
   try {
     app.parse(argc, argv);
@@ -162,6 +167,14 @@ int run(int argc, char** argv) {
     return fail(2, "--until must be EVENT or EVENT+SECONDS, got \"" + o.until + "\"");
   if (o.store != "none")
     return fail(2, "--store " + o.store + ": this build has no services for that store; use --store none");
+  if (o.clock.empty())
+    if (const char* env = std::getenv("DRAVOLT_CLOCK")) o.clock = env;
+  if (!o.clock.empty()) {
+    auto start = dv::parseRoundTrip(o.clock);
+    if (!start) return fail(2, "--clock (or DRAVOLT_CLOCK) must be a date and time with its offset, e.g. "
+                               "2026-12-24T09:00:00+01:00, got \"" + o.clock + "\"");
+    dv::LocalClock::setStart(start);
+  }
   if (!o.assets.empty()) dv::resources::setAssetsDir(o.assets);
   if (!fs::exists(dv::resources::assetPath("levels")))
     return fail(3, "no game assets found at \"" + dv::resources::assetsDir() + "\" (use --assets)");

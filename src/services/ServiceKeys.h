@@ -47,6 +47,20 @@ inline constexpr const char* google = "google";
 inline constexpr const char* huawei = "huawei";
 inline constexpr const char* rewardValue = "rewardvalue";
 inline constexpr const char* defaultProductName = "Dravolt";
+/// The daily calendar: an array of {"unit", "reward", "sprite"}, day 1 first.
+inline constexpr const char* dailyRewards = "dailyRewards";
+inline constexpr const char* unit = "unit";
+inline constexpr const char* reward = "reward";
+inline constexpr const char* sprite = "sprite";
+/// Money paid once for each followed network.
+inline constexpr const char* followReward = "followreward";
+/// The outside addresses.
+inline constexpr const char* links = "links";
+inline constexpr const char* instagram = "instagram";
+inline constexpr const char* facebook = "facebook";
+inline constexpr const char* developerPage = "developerPage";
+inline constexpr const char* storePage = "storePage";
+inline constexpr const char* otherGame = "otherGame";
 }  // namespace settings
 
 /// The files (and their key) holding the played time and progress the Huawei archive
@@ -67,6 +81,7 @@ namespace texts {
 inline constexpr const char* poorInternet = "Poor Internet";
 inline constexpr const char* advertSkipped = "ad Skipped";
 inline constexpr const char* gameSaved = "Game Saved";
+inline constexpr const char* imageSaved = "Image Saved";
 }  // namespace texts
 
 }  // namespace dv
