@@ -71,6 +71,18 @@ inline constexpr const char* progressFile = "prevousRank";
 inline constexpr const char* key = "haidha";
 }  // namespace cloud
 
+/// Saved pictures: their folder in the pictures folder, their object, their buttons and the
+/// report events of a saved and a shared picture.
+namespace screenshots {
+inline constexpr const char* folder = "Dravolt";
+inline constexpr const char* object = "MsUtilites";
+inline constexpr const char* saveButton = "screenshot";
+inline constexpr const char* shareButton = "sharescreenshot";
+inline constexpr const char* savedEvent = "screenshot_saved";
+inline constexpr const char* shareEvent = "screenshot_shared";
+inline constexpr const char* path = "path";
+}  // namespace screenshots
+
 /// The car of a level, found by its tag.
 inline constexpr const char* playerTag = "player";
 

@@ -51,6 +51,7 @@ class Graphics {
   /// Keep a copy of every finished window frame for savePng (on by default; headless
   /// targets always have their frame in memory).
   void setKeepFrames(bool on) { keepFrames_ = on; }
+  bool keepFrames() const { return keepFrames_; }
   /// Writes the last finished frame (or the one being drawn, before any frame finished).
   bool savePng(const std::string& path);
   /// The last finished frame as RGBA pixels (owned by Graphics), or null.
