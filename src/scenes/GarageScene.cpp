@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/DailyRewardUi.h"
 #include "scenes/FrontendUi.h"
+#include "scenes/SocialUi.h"
 #include "scenes/Economy.h"
 #include "world/Levels.h"
 
@@ -372,6 +373,7 @@ void buildGarageScene(SceneBuild& build) {
                [shop] { shop->close(); });
     popup->setActive(false);
 
+    buildFollowOffer(scene, canvas);
     buildDailyRewards(scene, canvas);
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);

@@ -10,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "scenes/FrontendUi.h"
+#include "scenes/SocialUi.h"
 
 namespace dv::game {
 
@@ -47,6 +48,8 @@ void buildStartScene(SceneBuild& build) {
     fe::button(canvas, keys::buttons::loadGame, "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
                [game] { game->loadGame(); });
     fe::text(canvas, "loadlabel", texts::cloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36);
+
+    buildStartSocial(scene, canvas);
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
     game->loadingScreen = loading.root;
