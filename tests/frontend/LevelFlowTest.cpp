@@ -76,7 +76,7 @@ TEST_F(LevelFlowTest, TheFifthReturnToTheGarageBanksTheRunAndLoadsTheGarage) {
   EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 140);
 }
 
-TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardStillPays) {
+TEST_F(LevelFlowTest, WithoutAdvertsNeitherTheGarageVideoNorTheDailyRewardPays) {
   seed(keys::save::moneyAmount, 100);
   open(keys::scenes::start);
   engine->scenes().loadScene(keys::scenes::garage);
@@ -93,7 +93,8 @@ TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardSt
   ads->dailyRewardValue = 30;
   ads->purpose = AdvertPurpose::DailyReward;
   ads->playAdvert();
-  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 130);
+  EXPECT_EQ(adverts(keys::purposes::dailyReward), 1);
+  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 100);
   frames(30);
   for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), texts::advertSkipped);
 }
