@@ -37,11 +37,8 @@ std::string stamp() {
 }  // namespace
 
 Screenshots& Screenshots::get() {
-  if (!instance) {
-    GameObject* obj = activeScene().createObject(keys::screenshots::object);
-    obj->addComponent<Screenshots>();
-    dontDestroyOnLoad(obj);
-  }
+  // Made straight into the scene of the objects that survive loads.
+  if (!instance) sceneManager().persistentScene().createObject(keys::screenshots::object)->addComponent<Screenshots>();
   return *instance;
 }
 

@@ -131,7 +131,6 @@ TEST_F(SocialTest, TheStartScreenButtonsOpenTheirPages) {
 }
 
 TEST_F(SocialTest, ShareHandsTheSavedPictureToTheDesktop) {
-  open(keys::scenes::start);
   std::string path = (dir / "Dravolt pics" / "Level1.1.png").string();
   Screenshots::get().shareScreenshot(path);
   EXPECT_EQ(opened(1), (Runs{{Links::fileAddress(path)}}));
