@@ -41,7 +41,7 @@ void DailyRewards::start() {
   checkRewards();
   // Going to the background and coming back: the claim state is worked out again, and on
   // the way back the clock is read afresh (the machine may have slept for days).
-  focusListener_ = appfocus::subscribe([this](bool focused) {
+  focusListener_ = AppFocus::subscribe([this](bool focused) {
     if (focused) readClock();
     checkRewards();
     if (focused && onInitialize) onInitialize();
@@ -50,7 +50,7 @@ void DailyRewards::start() {
 }
 
 void DailyRewards::onDestroy() {
-  if (focusListener_) appfocus::unsubscribe(focusListener_);
+  if (focusListener_) AppFocus::unsubscribe(focusListener_);
   focusListener_ = 0;
   if (instance == this) instance = nullptr;
 }

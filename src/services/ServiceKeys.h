@@ -75,7 +75,7 @@ inline constexpr const char* key = "haidha";
 /// report events of a saved and a shared picture.
 namespace screenshots {
 inline constexpr const char* folder = "Dravolt";
-inline constexpr const char* object = "MsUtilites";
+inline constexpr const char* object = "screenshots";
 inline constexpr const char* saveButton = "screenshot";
 inline constexpr const char* shareButton = "sharescreenshot";
 inline constexpr const char* savedEvent = "screenshot_saved";

@@ -162,8 +162,8 @@ TEST_F(DailyRewardTest, ALaterDayPaysWhenItsAdvertClosesOrFails) {
 
   // The next day the advert cannot be shown: it pays all the same.
   LocalClock::setStart(kStart.plus(25h));
-  appfocus::changed(false);
-  appfocus::changed(true);
+  AppFocus::changed(false);
+  AppFocus::changed(true);
   ASSERT_EQ(calendar().availableReward, 3);
   click(keys::daily::claimButton);
   ads->onFailed();

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-namespace dv::appfocus {
+namespace dv {
 
 namespace {
 
@@ -25,18 +25,18 @@ State& state() {
 
 }  // namespace
 
-int subscribe(std::function<void(bool)> fn) {
+int AppFocus::subscribe(std::function<void(bool)> fn) {
   State& s = state();
   s.listeners.push_back({s.nextId, std::move(fn)});
   return s.nextId++;
 }
 
-void unsubscribe(int id) {
+void AppFocus::unsubscribe(int id) {
   auto& l = state().listeners;
   std::erase_if(l, [id](const Listener& e) { return e.id == id; });
 }
 
-void changed(bool focused) {
+void AppFocus::changed(bool focused) {
   State& s = state();
   if (s.focused == focused) return;
   s.focused = focused;
@@ -45,6 +45,6 @@ void changed(bool focused) {
   for (const Listener& e : copy) e.fn(focused);
 }
 
-bool focused() { return state().focused; }
+bool AppFocus::focused() { return state().focused; }
 
-}  // namespace dv::appfocus
+}  // namespace dv

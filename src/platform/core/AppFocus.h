@@ -4,15 +4,18 @@
 // as coming back. Listeners run on the main thread, in the order they subscribed.
 #include <functional>
 
-namespace dv::appfocus {
+namespace dv {
 
-/// `fn(true)` when the app comes back, `fn(false)` when it goes to the background. Returns an
-/// id for unsubscribe.
-int subscribe(std::function<void(bool)> fn);
-void unsubscribe(int id);
-/// Tells the listeners; a repeat of the state already reported tells nobody.
-void changed(bool focused);
-/// Whether the app is in front (as last reported; true at the start).
-bool focused();
+class AppFocus {
+ public:
+  /// `fn(true)` when the app comes back, `fn(false)` when it goes to the background. Returns
+  /// an id for unsubscribe.
+  static int subscribe(std::function<void(bool)> fn);
+  static void unsubscribe(int id);
+  /// Tells the listeners; a repeat of the state already reported tells nobody.
+  static void changed(bool focused);
+  /// Whether the app is in front (as last reported; true at the start).
+  static bool focused();
+};
 
-}  // namespace dv::appfocus
+}  // namespace dv

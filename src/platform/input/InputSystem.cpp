@@ -186,9 +186,9 @@ void InputSystem::handleEvent(const SDL_Event& e) {
       if (auto* g = Graphics::current()) g->handleWindowEvent(e);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         releaseAll();  // no key stays stuck down
-        appfocus::changed(false);
+        AppFocus::changed(false);
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        appfocus::changed(true);
+        AppFocus::changed(true);
       }
       break;
     case SDL_KEYDOWN: keyDown(e.key); break;

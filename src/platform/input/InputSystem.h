@@ -38,7 +38,7 @@ class InputSystem : public EngineSystem {
   /// Lets go of everything keys, pads and pointers hold (focus lost).
   void releaseAll();
   /// A key that runs `fn` on every screen instead of pressing a button (null: forget it).
-  /// Window focus changes go to appfocus::changed.
+  /// Window focus changes go to AppFocus::changed.
   static void setHotkey(SDL_Keycode key, std::function<void()> fn);
 
  private:
