@@ -20,6 +20,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
 #include "platform/core/Resources.h"
@@ -94,6 +95,7 @@ struct Options {
   std::string assets;
   std::string renderer = "auto";
   double fps = 0;
+  std::string clock;
 };
 
 int fail(int code, const std::string& message) {
@@ -263,6 +265,9 @@ int run(int argc, char** argv) {
       ->check(CLI::IsMember({"auto", "software", "opengl"}));
   app.add_option("--fps", o.fps, "Frame cap of a window without vsync (default: the display's refresh, 60 when unknown)")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--clock", o.clock,
+                 "Start the game's clock at this local time, e.g. 2026-12-24T09:00:00+01:00 (default: $DRAVOLT_CLOCK, "
+                 "else the system's clock); it runs on with real time");
   app.add_option("--assets", o.assets, "Folder of the game's assets (default: found next to the program)");
   try {
     app.parse(argc, argv);
@@ -291,6 +296,14 @@ int run(int argc, char** argv) {
     return fail(kExitUsage, "--until must be EVENT or EVENT+SECONDS (finite, 0 or more), got " + shownArgument(o.until));
   if (o.store != "none")
     return fail(kExitUsage, "--store " + shownArgument(o.store) + ": this build has no services for that store; use --store none");
+  if (o.clock.empty())
+    if (const char* env = std::getenv("DRAVOLT_CLOCK")) o.clock = env;
+  if (!o.clock.empty()) {
+    auto start = dv::parseRoundTrip(o.clock);
+    if (!start) return fail(kExitUsage, "--clock (or DRAVOLT_CLOCK) must be a date and time with its offset, e.g. "
+                               "2026-12-24T09:00:00+01:00, got \"" + o.clock + "\"");
+    dv::LocalClock::setStart(start);
+  }
   if (!o.assets.empty()) dv::resources::setAssetsDir(o.assets);
   if (!fs::exists(dv::resources::assetPath("levels")))
     return fail(kExitGameData, "no game assets found at " + shownArgument(dv::resources::assetsDir()) + " (use --assets)");

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
+#include "services/Screenshots.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -49,6 +50,9 @@ void registerGameScenes(Engine& engine, const GameOptions& options) {
   // The sword rides on its car without pushing it; pickups and triggers only report.
   Physics2D::setLayerCollision(layers::kSword, layers::kCar, false);
   Physics2D::setLayerCollision(layers::kSword, layers::kPickup, false);
+
+  // F12 saves a picture of the frame on every screen.
+  Screenshots::installHotkey();
 
   // The front end comes first: the start screen is the scene a plain start opens.
   if (firstName().empty()) firstName() = "start";

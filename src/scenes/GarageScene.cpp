@@ -25,7 +25,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/DailyRewardUi.h"
 #include "scenes/FrontendUi.h"
+#include "scenes/SocialUi.h"
 #include "scenes/Economy.h"
 #include "world/Levels.h"
 
@@ -370,6 +372,9 @@ void buildGarageScene(SceneBuild& build) {
     fe::button(popup, keys::buttons::kClosePopup, "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
                [shop] { shop->close(); });
     popup->setActive(false);
+
+    buildFollowOffer(scene, canvas);
+    buildDailyRewards(scene, canvas);
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
     shop->loadingScreen = loading.root;

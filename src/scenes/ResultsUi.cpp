@@ -19,6 +19,8 @@
 #include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/UiBuilders.h"
+#include "services/Screenshots.h"
+#include "services/ServiceKeys.h"
 #include "world/ButtonSlideAnimation.h"
 #include "world/CountAnimation.h"
 #include "world/ScoreUiCount.h"
@@ -135,6 +137,15 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
   panelButton(s, panel, keys::buttons::kNext, "button_green", "icon_next", texts::kNext, 290, home, whoosh, [controller] {
     if (controller) controller->next();
   });
+
+  // A picture of the result, and handing it on.
+  std::string pictureTitle = s.name();
+  GameObject* camera = ui::rect(s, panel, keys::screenshots::kSaveButton, {0, 1}, {0.5f, 0.5f}, {120, -52}, {96, 96});
+  ui::image(camera, svg("ui/icon_camera"), true)->preserveAspect = true;
+  ui::button(camera, [pictureTitle] { Screenshots::get().saveScreenshot(pictureTitle); });
+  GameObject* share = ui::rect(s, panel, keys::screenshots::kShareButton, {1, 1}, {0.5f, 0.5f}, {-120, -52}, {96, 96});
+  ui::image(share, svg("ui/icon_share"), true)->preserveAspect = true;
+  ui::button(share, [] { Screenshots::get().shareScreenshot(); });
 
   auto* score = canvas->addComponent<ScoreUiCount>();
   score->totalTime = time.value;

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "scenes/FrontendUi.h"
 #include "run/RunKeys.h"
+#include "scenes/SocialUi.h"
 
 namespace dv::game {
 
@@ -48,6 +49,8 @@ void buildStartScene(SceneBuild& build) {
     fe::button(canvas, keys::buttons::kLoadGame, "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
                [game] { game->loadGame(); });
     fe::text(canvas, "loadlabel", texts::kCloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36);
+
+    buildStartSocial(scene, canvas);
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
     game->loadingScreen = loading.root;

@@ -56,6 +56,11 @@ void AdvertDispatcher::onDestroy() {
   }
 }
 
+bool AdvertDispatcher::hasNetwork() const {
+  Store store = storeRouter ? storeRouter->store : Store::None;
+  return (store == Store::Huawei ? huaweiAdverts : store == Store::Google ? googleAdverts : nullptr) != nullptr;
+}
+
 void AdvertDispatcher::playAdvert() {
   isRewarded = false;
   Store store = storeRouter ? storeRouter->store : Store::None;
@@ -67,11 +72,11 @@ void AdvertDispatcher::playAdvert() {
   // No advert network in this build (store None, or a store without its client). The request
   // completes at once as a video that could not be shown, but without the "Poor Internet"
   // toast, since nothing is wrong with the player's connection: the purposes that move the
-  // game on (next level, back to the garage, the daily reward) still move it on, and the
-  // ones that pay (second chance, fuel, garage money) pay nothing.
+  // game on (next level, back to the garage, still move it on, and the ones that pay (second
+  // chance, fuel, garage money, the daily reward) pay nothing.
   report::event(keys::analytics::kAdvertEvent, {{keys::analytics::kPurpose, advertPurposeName(purpose)},
                                                {keys::analytics::kOutcome, keys::analytics::kUnavailable}});
-  moveOn();
+  if (purpose != AdvertPurpose::DailyReward) moveOn();
 }
 
 void AdvertDispatcher::onReward() {

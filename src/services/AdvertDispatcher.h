@@ -46,6 +46,9 @@ class AdvertDispatcher : public Component {
   void onClosed();
   void onFailed();
 
+  /// Whether the build's store has an advert client to show videos with.
+  bool hasNetwork() const;
+
   /// The live dispatcher (the persistent one), or null.
   static AdvertDispatcher* live();
 

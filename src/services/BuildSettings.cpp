@@ -47,6 +47,53 @@ void readString(const nlohmann::json& doc, const std::string& path, const char* 
   out = it->get<std::string>();
 }
 
+// A whole number from 0 to 1000000 at `field` of `obj`; absent keeps `out`.
+void readAmount(const nlohmann::json& obj, const std::string& path, const std::string& field, const char* key, int& out,
+                std::string* errors) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return;
+  if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000000)
+    note(errors, path + ": \"" + field + "\" must be a whole number from 0 to 1000000");
+  else
+    out = it->get<int>();
+}
+
+// The calendar is taken whole or not at all: one bad day keeps the default (none).
+void readCalendar(const nlohmann::json& doc, const std::string& path, BuildSettings& s, std::string* errors) {
+  namespace field = keys::settings;
+  auto it = doc.find(field::kDailyRewards);
+  if (it == doc.end()) return;
+  if (!it->is_array()) {
+    note(errors, path + ": \"" + field::kDailyRewards + "\" must be an array of days");
+    return;
+  }
+  std::string problems;
+  std::vector<DailyRewardDay> days;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const nlohmann::json& day = (*it)[i];
+    std::string at = std::string(field::kDailyRewards) + "[" + std::to_string(i) + "]";
+    if (!day.is_object()) {
+      note(&problems, path + ": \"" + at + "\" must be an object");
+      continue;
+    }
+    DailyRewardDay d;
+    if (!day.contains(field::kReward)) note(&problems, path + ": \"" + at + "." + field::kReward + "\" is missing");
+    readAmount(day, path, at + "." + field::kReward, field::kReward, d.reward, &problems);
+    for (auto [key, out] : {std::pair{field::kUnit, &d.unit}, std::pair{field::kSprite, &d.sprite}}) {
+      auto f = day.find(key);
+      if (f == day.end()) continue;
+      if (f->is_string()) *out = f->get<std::string>();
+      else note(&problems, path + ": \"" + at + "." + key + "\" must be a string");
+    }
+    days.push_back(d);
+  }
+  if (!problems.empty()) {
+    note(errors, problems);
+    return;
+  }
+  s.dailyRewards = std::move(days);
+}
+
 }  // namespace
 
 BuildSettings BuildSettings::load(const std::string& path, std::string* errors) {
@@ -80,12 +127,14 @@ BuildSettings BuildSettings::load(const std::string& path, std::string* errors) 
   readString(doc, path, field::kLeaderboards, field::kHuawei, s.huaweiLeaderboardId, errors);
   readString(doc, path, field::kAdUnits, field::kGoogle, s.googleAdId, errors);
   readString(doc, path, field::kAdUnits, field::kHuawei, s.huaweiAdId, errors);
-  if (auto it = doc.find(field::kRewardValue); it != doc.end()) {
-    if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000000)
-      note(errors, path + ": \"" + field::kRewardValue + "\" must be a whole number from 0 to 1000000");
-    else
-      s.rewardValue = it->get<int>();
-  }
+  readAmount(doc, path, field::kRewardValue, field::kRewardValue, s.rewardValue, errors);
+  readAmount(doc, path, field::kFollowReward, field::kFollowReward, s.followReward, errors);
+  readCalendar(doc, path, s, errors);
+  readString(doc, path, field::kLinks, field::kInstagram, s.links.instagram, errors);
+  readString(doc, path, field::kLinks, field::kFacebook, s.links.facebook, errors);
+  readString(doc, path, field::kLinks, field::kDeveloperPage, s.links.developerPage, errors);
+  readString(doc, path, field::kLinks, field::kStorePage, s.links.storePage, errors);
+  readString(doc, path, field::kLinks, field::kOtherGame, s.links.otherGame, errors);
   return s;
 }
 

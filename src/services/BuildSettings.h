@@ -3,11 +3,33 @@
 // and advert unit ids, the garage advert's reward and the product name. Ids are passed on to
 // the services and never written to the log.
 #include <string>
+#include <vector>
 
 #include "services/ServiceKeys.h"
 #include "services/Store.h"
 
 namespace dv {
+
+/// One day of the daily calendar.
+struct DailyRewardDay {
+  /// What is paid ("$").
+  std::string unit;
+  int reward = 0;
+  /// The tile's picture, under assets/sprites.
+  std::string sprite;
+};
+
+/// The outside addresses the game opens.
+struct OutsideAddresses {
+  std::string instagram;
+  std::string facebook;
+  /// The maker's page on the first store.
+  std::string developerPage;
+  /// This game's page on the first store.
+  std::string storePage;
+  /// The store page of the maker's other game.
+  std::string otherGame;
+};
 
 struct BuildSettings {
   /// The store whose services and advert network the build uses.
@@ -19,6 +41,11 @@ struct BuildSettings {
   std::string huaweiAdId;
   /// Money paid by the garage's advert, in dollars.
   int rewardValue = 100;
+  /// The daily calendar, day 1 first.
+  std::vector<DailyRewardDay> dailyRewards;
+  /// Money paid once for following each network, in dollars.
+  int followReward = 100;
+  OutsideAddresses links;
 
   /// The settings of the running build, loaded from the assets folder on first use. A file
   /// that is missing or wrong logs one line naming the file and the field and leaves the

@@ -49,6 +49,20 @@ inline constexpr const char* kGoogle = "google";
 inline constexpr const char* kHuawei = "huawei";
 inline constexpr const char* kRewardValue = "rewardvalue";
 inline constexpr const char* kDefaultProductName = "Dravolt";
+/// The daily calendar: an array of {"unit", "reward", "sprite"}, day 1 first.
+inline constexpr const char* kDailyRewards = "dailyRewards";
+inline constexpr const char* kUnit = "unit";
+inline constexpr const char* kReward = "reward";
+inline constexpr const char* kSprite = "sprite";
+/// Money paid once for each followed network.
+inline constexpr const char* kFollowReward = "followreward";
+/// The outside addresses.
+inline constexpr const char* kLinks = "links";
+inline constexpr const char* kInstagram = "instagram";
+inline constexpr const char* kFacebook = "facebook";
+inline constexpr const char* kDeveloperPage = "developerPage";
+inline constexpr const char* kStorePage = "storePage";
+inline constexpr const char* kOtherGame = "otherGame";
 }  // namespace settings
 
 /// The files (and their key) holding the played time and progress the Huawei archive
@@ -58,6 +72,18 @@ inline constexpr const char* kPlayedTimeFile = "rankmaxtime";
 inline constexpr const char* kProgressFile = "prevousRank";
 inline constexpr const char* key = "haidha";
 }  // namespace cloud
+
+/// Saved pictures: their folder in the pictures folder, their object, their buttons and the
+/// report events of a saved and a shared picture.
+namespace screenshots {
+inline constexpr const char* kFolder = "Dravolt";
+inline constexpr const char* kObject = "screenshots";
+inline constexpr const char* kSaveButton = "screenshot";
+inline constexpr const char* kShareButton = "sharescreenshot";
+inline constexpr const char* kSavedEvent = "screenshot_saved";
+inline constexpr const char* kShareEvent = "screenshot_shared";
+inline constexpr const char* kPath = "path";
+}  // namespace screenshots
 
 /// The car of a level, found by its tag.
 inline constexpr const char* kPlayerTag = ::dv::tags::kPlayer;
@@ -69,6 +95,7 @@ namespace texts {
 inline constexpr const char* kPoorInternet = "Poor Internet";
 inline constexpr const char* kAdvertSkipped = "ad Skipped";
 inline constexpr const char* kGameSaved = "Game Saved";
+inline constexpr const char* kImageSaved = "Image Saved";
 }  // namespace texts
 
 }  // namespace dv

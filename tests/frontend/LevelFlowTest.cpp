@@ -77,7 +77,7 @@ TEST_F(LevelFlowTest, TheFifthReturnToTheGarageBanksTheRunAndLoadsTheGarage) {
   EXPECT_EQ(shop()->saveFile->loadInt(keys::save::kMoneyAmount, 0), 140);
 }
 
-TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardStillPays) {
+TEST_F(LevelFlowTest, WithoutAdvertsNeitherTheGarageVideoNorTheDailyRewardPays) {
   seed(keys::save::kMoneyAmount, 100);
   open(keys::scenes::kStart);
   engine->scenes().loadScene(keys::scenes::kGarage);
@@ -94,7 +94,8 @@ TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardSt
   ads->dailyRewardValue = 30;
   ads->purpose = AdvertPurpose::DailyReward;
   ads->playAdvert();
-  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::kMoneyAmount, 0), 130);
+  EXPECT_EQ(adverts(keys::purposes::kDailyReward), 1);
+  EXPECT_EQ(shop()->saveFile->loadInt(keys::save::kMoneyAmount, 0), 100);
   frames(30);
   for (const auto& e : report::events()) EXPECT_NE(e.value("text", ""), texts::kAdvertSkipped);
 }

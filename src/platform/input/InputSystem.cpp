@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/core/AppFocus.h"
 #include "platform/core/Log.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Screen.h"
@@ -44,6 +45,16 @@ void InputSystem::beginFrame() {
   if (headless_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+std::map<SDL_Keycode, std::function<void()>>& InputSystem::hotkeys() {
+  static std::map<SDL_Keycode, std::function<void()>> keys;
+  return keys;
+}
+
+void InputSystem::setHotkey(SDL_Keycode key, std::function<void()> fn) {
+  if (fn) hotkeys()[key] = std::move(fn);
+  else hotkeys().erase(key);
 }
 
 void InputSystem::releaseAll() {
@@ -96,6 +107,10 @@ void InputSystem::keyDown(const SDL_KeyboardEvent& k) {
   bool alt = (k.keysym.mod & KMOD_ALT) != 0;
   if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
     if (auto* g = Graphics::current()) g->toggleFullscreen();
+    return;
+  }
+  if (auto hotkey = hotkeys().find(key); hotkey != hotkeys().end()) {
+    hotkey->second();
     return;
   }
   if (pressBound(holds::source(holds::kKey, static_cast<uint64_t>(key)), bindings_.buttonsForKey(key))) return;
@@ -173,7 +188,12 @@ void InputSystem::handleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (auto* g = Graphics::current()) g->handleWindowEvent(e);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();  // no key stays stuck down
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        releaseAll();  // no key stays stuck down
+        AppFocus::changed(false);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        AppFocus::changed(true);
+      }
       break;
     case SDL_KEYDOWN: keyDown(e.key); break;
     case SDL_TEXTINPUT:

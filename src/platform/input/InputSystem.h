@@ -8,6 +8,7 @@
 // first shown of the bindings' main buttons) when no panel covers it. F11 or Alt+Enter switches fullscreen.
 #include <SDL.h>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class InputSystem : public EngineSystem {
   void setBindings(InputBindings b) { bindings_ = std::move(b); }
   /// Lets go of everything keys, pads and pointers hold (focus lost).
   void releaseAll();
+  /// A key that runs `fn` on every screen instead of pressing a button (null: forget it).
+  /// Window focus changes go to AppFocus::changed.
+  static void setHotkey(SDL_Keycode key, std::function<void()> fn);
 
  private:
   void keyDown(const SDL_KeyboardEvent& k);
@@ -47,6 +51,7 @@ class InputSystem : public EngineSystem {
   void padUp(int32_t pad, const std::string& control);
   void padAxis(int32_t pad, SDL_GameControllerAxis axis, int value);
   int pointerFor(int64_t finger);
+  static std::map<SDL_Keycode, std::function<void()>>& hotkeys();
 
   bool headless_;
   InputBindings bindings_;

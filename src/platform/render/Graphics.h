@@ -65,6 +65,7 @@ class Graphics {
   /// Keep a copy of every finished window frame for savePng (on by default; headless
   /// targets always have their frame in memory).
   void setKeepFrames(bool on) { keepFrames_ = on; }
+  bool keepFrames() const { return keepFrames_; }
   /// Writes the last finished frame (or the one being drawn, before any frame finished).
   bool savePng(const std::string& path);
   /// The last frame as PNG bytes in `out`; false (logged) when there is no frame.

@@ -1,0 +1,36 @@
+#pragma once
+// Sets environment variables for one test and puts the old values back afterwards.
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace dv::test {
+
+class EnvironmentGuard {
+ public:
+  ~EnvironmentGuard() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+  void set(const std::string& name, const std::string& value) {
+    remember(name);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  void unset(const std::string& name) {
+    remember(name);
+    unsetenv(name.c_str());
+  }
+
+ private:
+  void remember(const std::string& name) {
+    if (saved_.count(name)) return;
+    const char* v = std::getenv(name.c_str());
+    saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
+  }
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+}  // namespace dv::test
