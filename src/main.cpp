@@ -24,6 +24,8 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/ServiceConfig.h"
+#include "platform/services/ServiceWorker.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
@@ -31,6 +33,8 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"
+#include "services/BuildSettings.h"
+#include "services/ServiceEnvironment.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +51,11 @@ struct Options {
   std::string screenshot;
   std::string dataDir;
   uint64_t seed = 1;
-  std::string store = "none";
+  std::string store;
+  std::string network;
+  std::string adverts;
+  std::string signIn;
+  std::string cloudDir;
   bool autopilot = false;
   std::string until;
   std::string size = "1280x720";
@@ -143,7 +151,13 @@ int run(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
   app.add_option("--data-dir", o.dataDir, "Folder of the save file, preferences and log (default $XDG_DATA_HOME/dravolt)");
   app.add_option("--seed", o.seed, "Seed of the random generator (same seed and input: same run)");
-  app.add_option("--store", o.store, "App store whose services the build uses")->check(CLI::IsMember({"none", "google", "huawei"}));
+  app.add_option("--store", o.store, "App store whose services the build uses: google, huawei or none (default: the build setting)")
+      ->check(CLI::IsMember({"none", "google", "huawei"}));
+  app.add_option("--net", o.network, "Network of the store and advert clients: ok, offline, slow or flaky (default: the build setting)");
+  app.add_option("--ads", o.adverts,
+                 "How adverts end: auto (the player decides), watch, skip, fail-load or fail-show (default: the build setting)");
+  app.add_option("--sign-in", o.signIn, "How the store's sign-in prompt is answered: ask (shown), accept or refuse");
+  app.add_option("--cloud-dir", o.cloudDir, "Folder of the store's cloud (default: cloud/<store> in the data folder)");
   app.add_flag("--autopilot", o.autopilot, "Let the built-in driver play the levels");
   app.add_option("--until", o.until, "Stop S seconds after the first report event EVENT (EVENT[+S], e.g. level_finished+3)");
   app.add_option("--size", o.size, "Size of the headless frame or the first window, WIDTHxHEIGHT (default 1280x720)");
@@ -168,11 +182,37 @@ int run(int argc, char** argv) {
   double untilDelay = 0;
   if (!o.until.empty() && !parseUntil(o.until, untilPattern, untilDelay))
     return fail(2, "--until must be EVENT or EVENT+SECONDS, got \"" + o.until + "\"");
-  if (o.store != "none")
-    return fail(2, "--store " + o.store + ": this build has no services for that store; use --store none");
   if (!o.assets.empty()) dv::resources::setAssetsDir(o.assets);
   if (!fs::exists(dv::resources::assetPath("levels")))
     return fail(3, "no game assets found at \"" + dv::resources::assetsDir() + "\" (use --assets)");
+
+  // The build's store and how its stand-in clients behave: the settings, then the flags.
+  dv::BuildSettings settings = dv::BuildSettings::get();
+  if (!o.store.empty())
+    settings.store = o.store == "google" ? dv::Store::Google : o.store == "huawei" ? dv::Store::Huawei : dv::Store::None;
+  dv::stores::ServiceConfig services;
+  services.network = settings.network;
+  services.advert = settings.adverts;
+  services.prompt = settings.signIn;
+  services.advertSeconds = settings.advertSeconds;
+  services.seed = o.seed;
+  services.cloudDir = o.cloudDir;
+  if (!o.network.empty()) {
+    auto mode = dv::stores::parseNetworkMode(o.network);
+    if (!mode) return fail(2, "--net must be ok, offline, slow or flaky, got \"" + o.network + "\"");
+    services.network = *mode;
+  }
+  if (!o.adverts.empty()) {
+    auto mode = dv::stores::parseAdvertMode(o.adverts);
+    if (!mode) return fail(2, "--ads must be auto, watch, skip, fail-load or fail-show, got \"" + o.adverts + "\"");
+    services.advert = *mode;
+  }
+  if (!o.signIn.empty()) {
+    auto answer = dv::stores::parsePromptAnswer(o.signIn);
+    if (!answer) return fail(2, "--sign-in must be ask, accept or refuse, got \"" + o.signIn + "\"");
+    services.prompt = *answer;
+  }
+  dv::BuildSettings::override(&settings);
 
   // A window needs a display; without one the game runs headless.
   if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -240,6 +280,22 @@ int run(int argc, char** argv) {
   render.addPostRenderHook([eachWorld] { eachWorld([](dv::PhysicsWorld& w) { w.endInterpolatedRender(); }); });
   // A headless run draws only the frames it shows (the last one, for --screenshot).
   render.setEnabled(!o.headless);
+
+  // The store and advert clients answer on this worker: on the frames in a headless run, so
+  // the same input gives the same answers. The scenes (and the clients in them) go before it.
+  dv::stores::ServiceWorker serviceWorker(engine.mainThread(),
+                                          o.headless ? dv::stores::WorkerClock::Frames : dv::stores::WorkerClock::Real);
+  engine.addSystem(&serviceWorker);
+  dv::ServiceEnvironment::install(&serviceWorker, services);
+  struct ScenesFirst {
+    dv::Engine& engine;
+    dv::stores::ServiceWorker& worker;
+    ~ScenesFirst() {
+      engine.scenes().unloadAll();
+      engine.removeSystem(&worker);
+      dv::ServiceEnvironment::clear();
+    }
+  } scenesFirst{engine, serviceWorker};
 
   dv::game::setAutopilot(o.autopilot);
   try {

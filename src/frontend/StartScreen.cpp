@@ -5,6 +5,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/Text.h"
+#include "services/ServiceKeys.h"
 #include "services/StoreRouter.h"
 
 namespace dv {
@@ -12,6 +14,33 @@ namespace dv {
 void StartScreen::start() {
   AudioListener::setVolume(1);
   checkAudioObject();
+}
+
+std::string StartScreen::shownName(const std::string& name, size_t cap) {
+  // Letters, not bytes: a cut never splits a character; control characters are dropped.
+  std::string out;
+  size_t letters = 0;
+  for (size_t i = 0; i < name.size();) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    if (i + len > name.size()) break;
+    if (c < 0x20 || c == 0x7F) {
+      i += len;
+      continue;
+    }
+    if (letters == cap) return out + "...";
+    out.append(name, i, len);
+    ++letters;
+    i += len;
+  }
+  return out;
+}
+
+void StartScreen::update() {
+  if (!playerName) return;
+  auto* stores = StoreRouter::instance;
+  std::string want = stores && !stores->username.empty() ? texts::signedInAs + shownName(stores->username, texts::nameCap) : "";
+  if (playerName->text != want) playerName->setText(want);
 }
 
 void StartScreen::startGame() {

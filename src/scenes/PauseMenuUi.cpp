@@ -17,6 +17,9 @@
 #include "platform/ui/Text.h"
 #include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
+#include "services/AdvertButtonState.h"
+#include "services/AdvertDispatcher.h"
+#include "services/ServiceKeys.h"
 
 namespace dv {
 
@@ -112,6 +115,8 @@ class PanelHint : public Component {
       want = "Watch a video to get going again";
     else if (role && std::string_view(role) == "dead")
       want = "Watch a video to get back on your wheels";
+    // A build without adverts says why its continue button takes no press.
+    if (!want.empty() && !AdvertDispatcher::advertsAvailable()) want = texts::noAdverts;
     if (hint->text != want) hint->setText(want);
   }
 };
@@ -165,6 +170,8 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
          [menu] { menu->restart(); });
   button(s, panel, "menu", "button_orange", "icon_home", "Garage", {236, -110}, kButton, [menu] { menu->menu(); });
   button(s, panel, "exit", "button_red", "icon_exit", "Exit", {0, -255}, kButton, [menu] { menu->exit(); });
+  if (auto* b = menu->advertButton->getComponent<Button>())
+    menu->advertButton->addComponent<AdvertButtonState>()->button = b;
   menu->advertButton->setActive(false);
 
   // Drawn over the controls but under the loading overlay.

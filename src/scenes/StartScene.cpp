@@ -48,6 +48,9 @@ void buildStartScene(SceneBuild& build) {
                [game] { game->loadGame(); });
     fe::text(canvas, "loadlabel", texts::cloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36);
 
+    game->playerName = fe::text(canvas, "playername", "", Anchor::BottomLeft, {440, -60}, {800, 60}, 34, fe::colour::white,
+                                fe::Align::Left, false);
+
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
     game->loadingScreen = loading.root;
     game->slider = loading.slider;

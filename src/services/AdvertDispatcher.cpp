@@ -3,6 +3,12 @@
 #include "frontend/FrontendKeys.h"
 #include "frontend/GarageController.h"
 #include "frontend/UpgradeShop.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
+#include "platform/render/Sprite.h"
+
+#include <fmt/format.h>
+#include <memory>
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
@@ -19,6 +25,16 @@ namespace dv {
 
 AdvertDispatcher* AdvertDispatcher::instance = nullptr;
 
+AdNetwork* AdvertDispatcher::network() const {
+  Store store = storeRouter ? storeRouter->store : Store::None;
+  return store == Store::Huawei ? huaweiAdverts : store == Store::Google ? googleAdverts : nullptr;
+}
+
+bool AdvertDispatcher::advertsAvailable() {
+  AdvertDispatcher* ads = live();
+  return ads && ads->network();
+}
+
 AdvertDispatcher* AdvertDispatcher::live() {
   if (instance) return instance;
   return findObjectOfType<AdvertDispatcher>();
@@ -28,6 +44,8 @@ void AdvertDispatcher::start() {
   if (!instance) instance = this;
   if (!storeRouter) storeRouter = gameObject().getComponent<StoreRouter>();
   Store store = storeRouter ? storeRouter->store : Store::None;
+  if (googleAdverts) googleAdverts->dispatcher = this;
+  if (huaweiAdverts) huaweiAdverts->dispatcher = this;
   switch (store) {
     case Store::Huawei:
       if (huaweiAdverts) huaweiAdverts->initAdverts(huaweiAdId);
@@ -58,10 +76,8 @@ void AdvertDispatcher::onDestroy() {
 
 void AdvertDispatcher::playAdvert() {
   isRewarded = false;
-  Store store = storeRouter ? storeRouter->store : Store::None;
-  AdNetwork* network = store == Store::Huawei ? huaweiAdverts : store == Store::Google ? googleAdverts : nullptr;
-  if (network) {
-    network->showRewardedAd();
+  if (AdNetwork* n = network()) {
+    n->showRewardedAd();
     return;
   }
   // No advert network in this build (store None, or a store without its client). The request
@@ -74,15 +90,43 @@ void AdvertDispatcher::playAdvert() {
   moveOn();
 }
 
+void AdvertDispatcher::onOpening() {
+  if (advertShowing_) return;
+  advertShowing_ = true;
+  timeScaleBefore_ = Time::timeScale();
+  volumeBefore_ = AudioListener::volume();
+  Time::setTimeScale(0);
+  AudioListener::setVolume(volumeBefore_ * duckedVolume);
+}
+
+void AdvertDispatcher::endAdvertScreen() {
+  if (!advertShowing_) return;
+  advertShowing_ = false;
+  Time::setTimeScale(timeScaleBefore_);
+  AudioListener::setVolume(volumeBefore_);
+}
+
 void AdvertDispatcher::onReward() {
   isRewarded = true;
+  // A reward that comes while the advert still shows: what it resumes is given back when the
+  // advert closes; until then the game stays stopped under it.
+  struct KeepStopped {
+    AdvertDispatcher& d;
+    ~KeepStopped() {
+      if (!d.advertShowing_) return;
+      d.timeScaleBefore_ = Time::timeScale();
+      d.volumeBefore_ = AudioListener::volume();
+      Time::setTimeScale(0);
+      AudioListener::setVolume(d.volumeBefore_ * duckedVolume);
+    }
+  } keepStopped{*this};
   switch (purpose) {
     case AdvertPurpose::Rewarded: {
       auto* shop = findObjectOfType<GarageController>();
       if (!shop || !shop->saveFile) return;
       int money = shop->saveFile->loadInt(keys::save::moneyAmount, 0);
       shop->saveFile->saveInt(keys::save::moneyAmount, money + rewardValue);
-      if (auto* items = findObjectOfType<UpgradeShop>(); items && items->isActiveAndEnabled()) items->playPurchaseSound();
+      if (auto* items = findObjectOfType<UpgradeShop>()) items->playPurchaseSound();
       if (shop->advertPopup && shop->advertPopup->activeSelf()) shop->advertPopup->setActive(false);
       break;
     }
@@ -120,6 +164,7 @@ void AdvertDispatcher::loadFromLevel(const std::string& scene) {
 }
 
 void AdvertDispatcher::onClosed() {
+  endAdvertScreen();
   moveOn();
   startRoutine(waitForReward());
 }
@@ -136,6 +181,7 @@ void AdvertDispatcher::loadNextLevel() {
 }
 
 void AdvertDispatcher::onFailed() {
+  endAdvertScreen();
   if (storeRouter) storeRouter->showToast(texts::poorInternet, 4);
   moveOn();
 }
@@ -161,6 +207,35 @@ CarController* AdvertDispatcher::runningCar() {
   auto* menu = findObjectOfType<PauseMenu>();
   if (menu && menu->car) return menu->car;
   return findObjectOfType<CarController>();
+}
+
+stores::AdvertCard AdvertDispatcher::sponsorCard() const {
+  // The live save view of the scene, else the file on disk.
+  std::unique_ptr<SaveFile> own;
+  const SaveFile* save = nullptr;
+  if (auto* shop = findObjectOfType<GarageController>(); shop && shop->saveFile) save = shop->saveFile.get();
+  if (auto* level = LevelController::current(); !save && level && level->saveFile) save = level->saveFile.get();
+  if (!save) {
+    own = std::make_unique<SaveFile>(keys::save::file);
+    save = own.get();
+  }
+  stores::AdvertCard card;
+  for (int car = 1; car < keys::sponsor::carCount; ++car) {
+    if (save->loadInt(keys::save::carPrefix + std::to_string(car), 0) == 0) {
+      card.picture = Sprite::load(fmt::format(keys::sponsor::carPicture, car));
+      card.line = texts::sponsorCar;
+      return card;
+    }
+  }
+  for (const auto& [firstLevel, picture] : keys::sponsor::mapPages) {
+    if (save->loadInt(keys::save::levelUnlockedPrefix + std::to_string(firstLevel), 0) == 0) {
+      card.picture = Sprite::load(picture);
+      card.line = texts::sponsorMap;
+      return card;
+    }
+  }
+  card.picture = Sprite::load(keys::sponsor::titlePicture);
+  return card;
 }
 
 Routine AdvertDispatcher::waitForReward() {

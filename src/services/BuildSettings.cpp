@@ -67,10 +67,6 @@ BuildSettings BuildSettings::load(const std::string& path, std::string* errors) 
     if (!st) {
       note(errors, path + ": \"" + field::store + "\" must be \"" + keys::stores::none + "\", \"" + keys::stores::google +
                       "\" or \"" + keys::stores::huawei + "\"");
-    } else if (*st != Store::None) {
-      // The desktop build carries no store services or advert clients.
-      note(errors, path + ": \"" + field::store + "\" " + storeName(*st) + " has no services in this build; using " +
-                      keys::stores::none);
     } else {
       s.store = *st;
     }
@@ -85,6 +81,31 @@ BuildSettings BuildSettings::load(const std::string& path, std::string* errors) 
       note(errors, path + ": \"" + field::rewardValue + "\" must be a whole number from 0 to 1000000");
     else
       s.rewardValue = it->get<int>();
+  }
+  if (auto it = doc.find(field::services); it != doc.end()) {
+    if (!it->is_object()) {
+      note(errors, path + ": \"" + field::services + "\" must be an object");
+    } else {
+      // A mode given by name, read with the flag's own parser.
+      auto mode = [&](const char* key, auto parse, auto& out, const char* choices) {
+        auto f = it->find(key);
+        if (f == it->end()) return;
+        auto v = f->is_string() ? parse(f->template get<std::string>()) : std::nullopt;
+        if (!v)
+          note(errors, path + ": \"" + field::services + "." + key + "\" must be one of " + choices);
+        else
+          out = *v;
+      };
+      mode(field::network, stores::parseNetworkMode, s.network, "ok, offline, slow, flaky");
+      mode(field::adverts, stores::parseAdvertMode, s.adverts, "auto, watch, skip, fail-load, fail-show");
+      mode(field::signIn, stores::parsePromptAnswer, s.signIn, "ask, accept, refuse");
+      if (auto f = it->find(field::advertSeconds); f != it->end()) {
+        if (!f->is_number() || f->get<double>() < 0.5 || f->get<double>() > 60)
+          note(errors, path + ": \"" + field::services + "." + field::advertSeconds + "\" must be a number from 0.5 to 60");
+        else
+          s.advertSeconds = f->get<double>();
+      }
+    }
   }
   return s;
 }

@@ -4,6 +4,7 @@
 // the services and never written to the log.
 #include <string>
 
+#include "platform/services/ServiceConfig.h"
 #include "services/ServiceKeys.h"
 #include "services/Store.h"
 
@@ -19,6 +20,12 @@ struct BuildSettings {
   std::string huaweiAdId;
   /// Money paid by the garage's advert, in dollars.
   int rewardValue = 100;
+  /// How the desktop stand-ins of the store clients behave (network, adverts, the sign-in
+  /// prompt, advert length); the program's flags override these.
+  stores::NetworkMode network = stores::NetworkMode::Ok;
+  stores::AdvertMode adverts = stores::AdvertMode::Auto;
+  stores::PromptAnswer signIn = stores::PromptAnswer::Ask;
+  double advertSeconds = 5;
 
   /// The settings of the running build, loaded from the assets folder on first use. A file
   /// that is missing or wrong logs one line naming the file and the field and leaves the

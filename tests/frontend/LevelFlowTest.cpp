@@ -82,7 +82,11 @@ TEST_F(LevelFlowTest, WithoutAdvertsTheGarageVideoPaysNothingAndTheDailyRewardSt
   engine->scenes().loadScene(keys::scenes::garage);
   ASSERT_TRUE(waitFor(keys::scenes::garage));
   shop()->advertPopup->setActive(true);
-  click(keys::buttons::showAdvert);
+  frames(1);
+  // WATCH takes no press and says why.
+  EXPECT_EQ(findActiveButton(keys::buttons::showAdvert), nullptr);
+  EXPECT_EQ(textOf("noadverts"), texts::noAdverts);
+  shop()->showAdvert();
   frames(30);
   EXPECT_EQ(adverts(keys::purposes::rewarded), 1);
   EXPECT_EQ(shop()->saveFile->loadInt(keys::save::moneyAmount, 0), 100);
