@@ -24,6 +24,8 @@ class HuaweiAdverts : public AdNetwork {
   void loadNextRewardedAd();
   void onDestroy() override;
 
+  stores::HuaweiRewardAdClient* client() { return client_.get(); }
+
   // What the listener of a shown advert passes on.
   void advertOpened();
   void advertRewarded(const std::string& reward);

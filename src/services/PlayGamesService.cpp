@@ -1,6 +1,7 @@
 #include "services/PlayGamesService.h"
 
 #include <chrono>
+#include <filesystem>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
@@ -81,7 +82,14 @@ Routine PlayGamesService::downloadAvatar(std::string address) {
     log::warn("play games: the avatar could not be downloaded (unsupported address)");
     co_return;
   }
-  auto picture = Sprite::load(address.substr(scheme.size()));
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::absolute(address.substr(scheme.size()), ec);
+  if (ec || !std::filesystem::is_regular_file(file, ec)) {
+    // The address names the player's account: it stays out of the log.
+    log::warn("play games: the avatar could not be downloaded (not found)");
+    co_return;
+  }
+  auto picture = Sprite::load(file.string());
   if (!picture || !picture->valid()) {
     log::warn("play games: the avatar could not be downloaded (not a picture)");
     co_return;
