@@ -112,10 +112,11 @@ void AdvertDispatcher::onReward() {
   // advert closes; until then the game stays stopped under it.
   struct KeepStopped {
     AdvertDispatcher& d;
+    const float ducked = AudioListener::volume();
     ~KeepStopped() {
       if (!d.advertShowing_) return;
-      d.timeScaleBefore_ = Time::timeScale();
-      d.volumeBefore_ = AudioListener::volume();
+      if (Time::timeScale() != 0) d.timeScaleBefore_ = Time::timeScale();
+      if (AudioListener::volume() != ducked) d.volumeBefore_ = AudioListener::volume();
       Time::setTimeScale(0);
       AudioListener::setVolume(d.volumeBefore_ * duckedVolume);
     }

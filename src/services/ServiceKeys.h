@@ -105,7 +105,7 @@ inline constexpr const char* rewarded = "[HMS] AdsManager OnRewarded ";
 namespace sponsor {
 /// Cars "car0" .. "car2"; the first is every player's.
 inline constexpr int carCount = 3;
-inline constexpr const char* carPicture = "sprites/cars/car{}/body.svg";
+inline constexpr const char* carPicture = "sprites/cars/car{}/preview.svg";
 struct MapPage {
   int firstLevel;
   const char* picture;
