@@ -186,33 +186,16 @@ int run(int argc, char** argv) {
   if (!fs::exists(dv::resources::assetPath("levels")))
     return fail(3, "no game assets found at \"" + dv::resources::assetsDir() + "\" (use --assets)");
 
-  // The build's store and how its stand-in clients behave: the settings, then the flags.
-  dv::BuildSettings settings = dv::BuildSettings::get();
-  if (!o.store.empty())
-    settings.store = o.store == "google" ? dv::Store::Google : o.store == "huawei" ? dv::Store::Huawei : dv::Store::None;
-  dv::stores::ServiceConfig services;
-  services.network = settings.network;
-  services.advert = settings.adverts;
-  services.prompt = settings.signIn;
-  services.advertSeconds = settings.advertSeconds;
-  services.seed = o.seed;
-  services.cloudDir = o.cloudDir;
-  if (!o.network.empty()) {
-    auto mode = dv::stores::parseNetworkMode(o.network);
-    if (!mode) return fail(2, "--net must be ok, offline, slow or flaky, got \"" + o.network + "\"");
-    services.network = *mode;
-  }
-  if (!o.adverts.empty()) {
-    auto mode = dv::stores::parseAdvertMode(o.adverts);
-    if (!mode) return fail(2, "--ads must be auto, watch, skip, fail-load or fail-show, got \"" + o.adverts + "\"");
-    services.advert = *mode;
-  }
-  if (!o.signIn.empty()) {
-    auto answer = dv::stores::parsePromptAnswer(o.signIn);
-    if (!answer) return fail(2, "--sign-in must be ask, accept or refuse, got \"" + o.signIn + "\"");
-    services.prompt = *answer;
-  }
-  dv::BuildSettings::override(&settings);
+  // How the store's stand-in clients behave, as the flags ask (the build settings fill in the rest).
+  std::optional<dv::stores::NetworkMode> network;
+  std::optional<dv::stores::AdvertMode> adverts;
+  std::optional<dv::stores::PromptAnswer> signIn;
+  if (!o.network.empty() && !(network = dv::stores::parseNetworkMode(o.network)))
+    return fail(2, "--net must be ok, offline, slow or flaky, got \"" + o.network + "\"");
+  if (!o.adverts.empty() && !(adverts = dv::stores::parseAdvertMode(o.adverts)))
+    return fail(2, "--ads must be auto, watch, skip, fail-load or fail-show, got \"" + o.adverts + "\"");
+  if (!o.signIn.empty() && !(signIn = dv::stores::parsePromptAnswer(o.signIn)))
+    return fail(2, "--sign-in must be ask, accept or refuse, got \"" + o.signIn + "\"");
 
   // A window needs a display; without one the game runs headless.
   if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -230,6 +213,20 @@ int run(int argc, char** argv) {
   dv::log::openFile((fs::path(dataDir) / "dravolt.log").string());
   dv::report::setAnalyticsFile((fs::path(dataDir) / "analytics.jsonl").string());
   dv::PreferenceStore::instance().reload();
+
+  // The build's store and how its stand-in clients behave: the settings (read once the log is
+  // open, so a wrong field is in it), then the flags.
+  dv::BuildSettings settings = dv::BuildSettings::get();
+  if (!o.store.empty())
+    settings.store = o.store == "google" ? dv::Store::Google : o.store == "huawei" ? dv::Store::Huawei : dv::Store::None;
+  dv::BuildSettings::override(&settings);
+  dv::stores::ServiceConfig services;
+  services.network = network.value_or(settings.network);
+  services.advert = adverts.value_or(settings.adverts);
+  services.prompt = signIn.value_or(settings.signIn);
+  services.advertSeconds = settings.advertSeconds;
+  services.seed = o.seed;
+  services.cloudDir = o.cloudDir;
 
   std::optional<dv::InputScript> script;
   if (!o.input.empty()) {

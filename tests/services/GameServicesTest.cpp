@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "StoreFixture.h"
+#include "frontend/StartScreen.h"
 #include "platform/services/ServiceNames.h"
 #include "platform/services/SignInPrompt.h"
 #include "platform/storage/EntryFile.h"
@@ -77,6 +78,26 @@ TEST_F(GameServicesTest, FirstStoreUploadsTwoSavedGamesAndALoadReplacesEveryKey)
 TEST_F(GameServicesTest, TheSavedGameNameLosesEverySpaceAndDash) {
   EXPECT_EQ(PlayGamesService::savedGameName("My - Game 2", -12), "MyGame2SavedGame12");
   EXPECT_EQ(PlayGamesService::savedGameName("Dravolt", 1798107439749785043), "DravoltSavedGame1798107439749785043");
+}
+
+TEST_F(GameServicesTest, TheStartScreenShowsTheSignedInNameAsCappedPlainText) {
+  struct Case {
+    std::string name, shown;
+  } cases[] = {
+      {"Ada", "Ada"},
+      {"Ada\nLovelace\x1b[31m", "AdaLovelace[31m"},
+      {"Zo\xc3\xab Stra\xc3\x9f" "e", "Zo\xc3\xab Stra\xc3\x9f" "e"},
+      {std::string(30, 'x'), std::string(24, 'x') + "..."},
+      {"\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9..."},
+  };
+  for (const Case& c : cases) {
+    size_t cap = c.name.rfind("\xc3\xa9", 0) == 0 ? 2 : texts::nameCap;
+    EXPECT_EQ(StartScreen::shownName(c.name, cap), c.shown) << c.name;
+  }
+  startWith(Store::Google);
+  ASSERT_TRUE(runUntil([&] { return playGames()->client()->signedIn(); }));
+  frames(1);
+  EXPECT_EQ(textOf("playername"), std::string(texts::signedInAs) + "Ada");
 }
 
 TEST_F(GameServicesTest, ACloudCopyThatIsNoSaveFileIsRefusedOnBothStores) {
