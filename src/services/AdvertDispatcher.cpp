@@ -1,18 +1,19 @@
 #include "services/AdvertDispatcher.h"
 
+#include <fmt/format.h>
+
+#include <memory>
+
 #include "frontend/FrontendKeys.h"
 #include "frontend/GarageController.h"
 #include "frontend/UpgradeShop.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/core/Time.h"
-#include "platform/render/Sprite.h"
-
-#include <fmt/format.h>
-#include <memory>
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/Sprite.h"
 #include "platform/storage/SaveFile.h"
 #include "run/LevelController.h"
 #include "run/CarController.h"
