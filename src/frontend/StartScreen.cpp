@@ -3,6 +3,7 @@
 #include "frontend/FrontendKeys.h"
 #include "frontend/SceneLoader.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
@@ -37,8 +38,12 @@ std::string StartScreen::shownName(const std::string& name, size_t cap) {
 }
 
 void StartScreen::update() {
-  if (!playerName) return;
   auto* stores = StoreRouter::instance;
+  // Without a store there is no cloud: its buttons would do nothing.
+  bool cloud = stores && stores->store != Store::None;
+  for (GameObject* o : cloudControls)
+    if (o->activeSelf() != cloud) o->setActive(cloud);
+  if (!playerName) return;
   std::string want = stores && !stores->username.empty() ? texts::signedInAs + shownName(stores->username, texts::nameCap) : "";
   if (playerName->text != want) playerName->setText(want);
 }

@@ -3,6 +3,7 @@
 // offers the cloud save and load of the store's game service.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -19,6 +20,8 @@ class StartScreen : public Component {
   Text* progressText = nullptr;
   /// "Signed in as " + the store account's name, empty while nobody is signed in.
   Text* playerName = nullptr;
+  /// The cloud save and load buttons with their labels: shown only in a build with a store.
+  std::vector<GameObject*> cloudControls;
 
   void start() override;
   void update() override;

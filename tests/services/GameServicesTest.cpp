@@ -80,7 +80,7 @@ TEST_F(GameServicesTest, TheSavedGameNameLosesEverySpaceAndDash) {
   EXPECT_EQ(PlayGamesService::savedGameName("Dravolt", 1798107439749785043), "DravoltSavedGame1798107439749785043");
 }
 
-TEST_F(GameServicesTest, TheStartScreenShowsTheSignedInNameAsCappedPlainText) {
+TEST_F(GameServicesTest, TheStartScreenShowsTheSignedInNameAsCappedPlainTextAndTheCloudOnlyWithAStore) {
   struct Case {
     std::string name, shown;
   } cases[] = {
@@ -98,6 +98,15 @@ TEST_F(GameServicesTest, TheStartScreenShowsTheSignedInNameAsCappedPlainText) {
   ASSERT_TRUE(runUntil([&] { return playGames()->client()->signedIn(); }));
   frames(1);
   EXPECT_EQ(textOf("playername"), std::string(texts::signedInAs) + "Ada");
+  EXPECT_TRUE(shown(keys::buttons::saveGame));
+  EXPECT_TRUE(shown(keys::buttons::loadGame));
+  // Without a store there is no cloud to save to, nor anyone signed in.
+  TearDown();
+  SetUp();
+  startWith(Store::None);
+  EXPECT_FALSE(shown(keys::buttons::saveGame));
+  EXPECT_FALSE(shown(keys::buttons::loadGame));
+  EXPECT_EQ(textOf("playername"), "");
 }
 
 TEST_F(GameServicesTest, ACloudCopyThatIsNoSaveFileIsRefusedOnBothStores) {
