@@ -35,6 +35,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/core/RegularFile.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/services/ServiceConfig.h"
+#include "platform/services/ServiceWorker.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/DataDirLock.h"
 #include "platform/storage/EntryFile.h"
@@ -45,6 +47,8 @@
 #include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"
 #include "run/RunKeys.h"
+#include "services/BuildSettings.h"
+#include "services/ServiceEnvironment.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +92,11 @@ struct Options {
   std::string screenshot;
   std::string dataDir;
   std::string seed = "1";
-  std::string store = "none";
+  std::string store;
+  std::string network;
+  std::string adverts;
+  std::string signIn;
+  std::string cloudDir;
   bool autopilot = false;
   std::string until;
   std::string size = "1280x720";
@@ -256,7 +264,13 @@ int run(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
   app.add_option("--data-dir", o.dataDir, "Folder of the save file, preferences and log (default $XDG_DATA_HOME/dravolt)");
   app.add_option("--seed", o.seed, "Seed of the random generator (same seed and input: same run)");
-  app.add_option("--store", o.store, "App store whose services the build uses")->check(CLI::IsMember({"none", "google", "huawei"}));
+  app.add_option("--store", o.store, "App store whose services the build uses: google, huawei or none (default: the build setting)")
+      ->check(CLI::IsMember({"none", "google", "huawei"}));
+  app.add_option("--net", o.network, "Network of the store and advert clients: ok, offline, slow or flaky (default: the build setting)");
+  app.add_option("--ads", o.adverts,
+                 "How adverts end: auto (the player decides), watch, skip, fail-load or fail-show (default: the build setting)");
+  app.add_option("--sign-in", o.signIn, "How the store's sign-in prompt is answered: ask (shown), accept or refuse");
+  app.add_option("--cloud-dir", o.cloudDir, "Folder of the store's cloud (default: cloud/<store> in the data folder)");
   app.add_flag("--autopilot", o.autopilot, "Let the built-in driver play the levels");
   app.add_option("--until", o.until, "Stop S seconds after the first report event EVENT (EVENT[+S], e.g. level_finished+3)");
   app.add_option("--size", o.size, "Size of the headless frame or the first window, WIDTHxHEIGHT (default 1280x720)");
@@ -294,8 +308,6 @@ int run(int argc, char** argv) {
   double untilDelay = 0;
   if (!o.until.empty() && !parseUntil(o.until, untilPattern, untilDelay))
     return fail(kExitUsage, "--until must be EVENT or EVENT+SECONDS (finite, 0 or more), got " + shownArgument(o.until));
-  if (o.store != "none")
-    return fail(kExitUsage, "--store " + shownArgument(o.store) + ": this build has no services for that store; use --store none");
   if (o.clock.empty())
     if (const char* env = std::getenv("DRAVOLT_CLOCK")) o.clock = env;
   if (!o.clock.empty()) {
@@ -307,6 +319,17 @@ int run(int argc, char** argv) {
   if (!o.assets.empty()) dv::resources::setAssetsDir(o.assets);
   if (!fs::exists(dv::resources::assetPath("levels")))
     return fail(kExitGameData, "no game assets found at " + shownArgument(dv::resources::assetsDir()) + " (use --assets)");
+
+  // How the store's stand-in clients behave, as the flags ask (the build settings fill in the rest).
+  std::optional<dv::stores::NetworkMode> network;
+  std::optional<dv::stores::AdvertMode> adverts;
+  std::optional<dv::stores::PromptAnswer> signIn;
+  if (!o.network.empty() && !(network = dv::stores::parseNetworkMode(o.network)))
+    return fail(kExitUsage, "--net must be ok, offline, slow or flaky, got " + shownArgument(o.network));
+  if (!o.adverts.empty() && !(adverts = dv::stores::parseAdvertMode(o.adverts)))
+    return fail(kExitUsage, "--ads must be auto, watch, skip, fail-load or fail-show, got " + shownArgument(o.adverts));
+  if (!o.signIn.empty() && !(signIn = dv::stores::parsePromptAnswer(o.signIn)))
+    return fail(kExitUsage, "--sign-in must be ask, accept or refuse, got " + shownArgument(o.signIn));
 
   // A window needs a display; without one the game runs headless.
   if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -329,6 +352,21 @@ int run(int argc, char** argv) {
   dv::PreferenceStore::instance().reload();
 
   dv::registerControls();  // before controls.json and the input script are read
+
+  // The build's store and how its stand-in clients behave: the settings (read once the log is
+  // open, so a wrong field is in it), then the flags.
+  dv::BuildSettings settings = dv::BuildSettings::get();
+  if (!o.store.empty())
+    settings.store = o.store == "google" ? dv::Store::Google : o.store == "huawei" ? dv::Store::Huawei : dv::Store::None;
+  dv::BuildSettings::override(&settings);
+  dv::stores::ServiceConfig services;
+  services.network = network.value_or(settings.network);
+  services.advert = adverts.value_or(settings.adverts);
+  services.prompt = signIn.value_or(settings.signIn);
+  services.advertSeconds = settings.advertSeconds;
+  services.seed = seed;
+  services.cloudDir = o.cloudDir;
+
   std::optional<dv::InputScript> script;
   if (!o.input.empty()) {
     std::string error;
@@ -378,6 +416,22 @@ int run(int argc, char** argv) {
   render.addPostRenderHook([eachWorld] { eachWorld([](dv::PhysicsWorld& w) { w.endInterpolatedRender(); }); });
   // A headless run draws only the frames it shows (the last one, for --screenshot).
   render.setEnabled(!o.headless);
+
+  // The store and advert clients answer on this worker: on the frames in a headless run, so
+  // the same input gives the same answers. The scenes (and the clients in them) go before it.
+  dv::stores::ServiceWorker serviceWorker(engine.mainThread(),
+                                          o.headless ? dv::stores::WorkerClock::Frames : dv::stores::WorkerClock::Real);
+  engine.addSystem(&serviceWorker);
+  dv::ServiceEnvironment::install(&serviceWorker, services);
+  struct ScenesFirst {
+    dv::Engine& engine;
+    dv::stores::ServiceWorker& worker;
+    ~ScenesFirst() {
+      engine.scenes().unloadAll();
+      engine.removeSystem(&worker);
+      dv::ServiceEnvironment::clear();
+    }
+  } scenesFirst{engine, serviceWorker};
 
   size_t unreadableBefore = dv::unreadableFileCount();
   try {

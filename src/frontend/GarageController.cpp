@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "services/AdvertDispatcher.h"
 #include "services/StoreRouter.h"
+#include "services/StoreService.h"
 #include "world/Levels.h"
 
 namespace dv {
@@ -161,7 +162,15 @@ void GarageController::startGame() {
 void GarageController::back() { startRoutine(loadAsync(keys::scenes::kMap, loadingScreen, slider, progressText)); }
 
 void GarageController::openLeaderboards() {
-  if (auto* stores = findObjectOfType<StoreRouter>()) stores->showLeaderboard();
+  auto* stores = findObjectOfType<StoreRouter>();
+  if (!stores) return;
+  // The second store's router shows no leaderboard: this button is that build's leaderboard
+  // control and opens the store's own.
+  if (stores->store == Store::Huawei) {
+    if (StoreService* service = stores->activeService()) service->openLeaderboard();
+    return;
+  }
+  stores->showLeaderboard();
 }
 
 void GarageController::loadLevel(const std::string& sceneName) {

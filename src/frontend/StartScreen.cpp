@@ -3,8 +3,11 @@
 #include "frontend/FrontendKeys.h"
 #include "frontend/SceneLoader.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/Text.h"
+#include "services/ServiceKeys.h"
 #include "services/StoreRouter.h"
 
 namespace dv {
@@ -12,6 +15,37 @@ namespace dv {
 void StartScreen::start() {
   AudioListener::setVolume(1);
   checkAudioObject();
+}
+
+std::string StartScreen::shownName(const std::string& name, size_t cap) {
+  // Letters, not bytes: a cut never splits a character; control characters are dropped.
+  std::string out;
+  size_t letters = 0;
+  for (size_t i = 0; i < name.size();) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    if (i + len > name.size()) break;
+    if (c < 0x20 || c == 0x7F) {
+      i += len;
+      continue;
+    }
+    if (letters == cap) return out + "...";
+    out.append(name, i, len);
+    ++letters;
+    i += len;
+  }
+  return out;
+}
+
+void StartScreen::update() {
+  auto* stores = StoreRouter::instance;
+  // Without a store there is no cloud: its buttons would do nothing.
+  bool cloud = stores && stores->store != Store::None;
+  for (GameObject* o : cloudControls)
+    if (o->activeSelf() != cloud) o->setActive(cloud);
+  if (!playerName) return;
+  std::string want = stores && !stores->username.empty() ? texts::kSignedInAs + shownName(stores->username, texts::kNameCap) : "";
+  if (playerName->text != want) playerName->setText(want);
 }
 
 void StartScreen::startGame() {

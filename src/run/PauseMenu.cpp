@@ -109,7 +109,12 @@ void PauseMenu::setAdvertPurpose(AdvertPurpose type) {
 
 void PauseMenu::playAdvert() {
   if (auto* ads = AdvertDispatcher::live()) {
-    ads->playAdvert();
+    // The menu asks the store's advert network itself, for the purpose already set.
+    ads->isRewarded = false;
+    if (AdNetwork* network = ads->network())
+      network->showRewardedAd();
+    else
+      ads->playAdvert();
     return;
   }
   // No dispatcher (a level started on its own, without the start scene): the purposes that
@@ -133,7 +138,7 @@ void PauseMenu::menu() {
   if (auto* ads = AdvertDispatcher::live()) {
     // The dispatcher banks the run and loads the garage when the advert closes or fails.
     ads->purpose = AdvertPurpose::ReturnToGarage;
-    ads->playAdvert();
+    playAdvert();
     return;
   }
   playAdvert();

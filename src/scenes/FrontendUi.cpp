@@ -17,6 +17,10 @@
 #include "services/BuildSettings.h"
 #include "services/StoreRouter.h"
 #include "services/AdvertDispatcher.h"
+#include "services/GoogleAdverts.h"
+#include "services/HuaweiAdverts.h"
+#include "services/HuaweiGameService.h"
+#include "services/PlayGamesService.h"
 
 namespace dv::fe {
 
@@ -125,10 +129,12 @@ GameObject* buildStoreServices(Scene& scene) {
   stores->huaweiLeaderboardId = settings.huaweiLeaderboardId;
   stores->productName = settings.productName;
   stores->appIcon = ui::art("ui/icon_play.svg");
-  // The two store services' places; this build has no client for either.
+  // The two store services, switched off until the router starts the build's own.
   stores->googleServices = scene.createObject("playservice", root);
+  stores->googleServices->addComponent<PlayGamesService>()->storeRouter = stores;
   stores->googleServices->setActive(false);
   stores->huaweiServices = scene.createObject("huwauiservices", root);
+  stores->huaweiServices->addComponent<HuaweiGameService>()->storeRouter = stores;
   stores->huaweiServices->setActive(false);
 
   Image* pill = image(root, "toast", "ui/toast_bg.svg", Anchor::Bottom, {0, -190}, {900, 110});
@@ -141,6 +147,8 @@ GameObject* buildStoreServices(Scene& scene) {
   ads->googleAdId = settings.googleAdId;
   ads->huaweiAdId = settings.huaweiAdId;
   ads->rewardValue = settings.rewardValue;
+  ads->googleAdverts = root->addComponent<GoogleAdverts>();
+  ads->huaweiAdverts = root->addComponent<HuaweiAdverts>();
   return root;
 }
 

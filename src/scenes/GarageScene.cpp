@@ -28,6 +28,7 @@
 #include "scenes/DailyRewardUi.h"
 #include "scenes/FrontendUi.h"
 #include "scenes/SocialUi.h"
+#include "services/AdvertButtonState.h"
 #include "scenes/Economy.h"
 #include "world/Levels.h"
 
@@ -367,8 +368,13 @@ void buildGarageScene(SceneBuild& build) {
     fe::text(popup, keys::objects::kPanelTitle, texts::kNotEnoughMoney, Anchor::TopLeft, {450, 89}, {760, 90}, 54);
     fe::text(popup, "offer", texts::kWatchForMoney, Anchor::TopLeft, {450, 260}, {740, 100}, 36,
              fe::colour::white, fe::Align::Centre, false);
-    fe::labelButton(popup, keys::buttons::kShowAdvert, "ui/button_green.svg", texts::kWatch, Anchor::TopLeft, {450, 440}, {380, 118}, 48,
-                    [shop] { shop->showAdvert(); });
+    Button* watch = fe::labelButton(popup, keys::buttons::kShowAdvert, "ui/button_green.svg", texts::kWatch, Anchor::TopLeft,
+                                    {450, 440}, {380, 118}, 48, [shop] { shop->showAdvert(); });
+    auto* watchState = watch->gameObject().addComponent<AdvertButtonState>();
+    watchState->button = watch;
+    watchState->reason = fe::text(popup, "noadverts", "", Anchor::TopLeft, {450, 540}, {760, 50}, 30,
+                                  fe::colour::white, fe::Align::Centre, false);
+    watchState->reason->gameObject().setActive(false);
     fe::button(popup, keys::buttons::kClosePopup, "ui/icon_close.svg", Anchor::TopLeft, {840, 60}, {100, 100},
                [shop] { shop->close(); });
     popup->setActive(false);

@@ -21,6 +21,9 @@
 #include "run/PauseMenu.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/UiBuilders.h"
+#include "services/AdvertButtonState.h"
+#include "services/AdvertDispatcher.h"
+#include "services/ServiceKeys.h"
 
 namespace dv {
 
@@ -101,6 +104,8 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
          [menu] { menu->restart(); });
   button(s, panel, keys::buttons::kGarage, "button_orange", "icon_home", texts::kGarage, {236, -110}, kButton, [menu] { menu->menu(); });
   button(s, panel, keys::buttons::kExit, "button_red", "icon_exit", texts::kExit, {0, -255}, kButton, [menu] { menu->exit(); });
+  if (auto* b = menu->advertButton->getComponent<Button>())
+    menu->advertButton->addComponent<AdvertButtonState>()->button = b;
   menu->advertButton->setActive(false);
 
   // Drawn over the controls but under the loading overlay.

@@ -9,6 +9,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "scenes/FrontendUi.h"
 #include "run/RunKeys.h"
 #include "scenes/SocialUi.h"
@@ -43,12 +44,16 @@ void buildStartScene(SceneBuild& build) {
 
     fe::labelButton(canvas, keys::buttons::kStartGame, "ui/button_green.svg", texts::kPlay, Anchor::Top, {0, 680}, {600, 186}, 92,
                     [game] { game->startGame(); });
-    fe::button(canvas, keys::buttons::kSaveGame, "ui/icon_cloud_up.svg", Anchor::Top, {-520, 680}, {170, 170},
-               [game] { game->saveGame(); });
-    fe::text(canvas, "savelabel", texts::kCloudSave, Anchor::Top, {-520, 800}, {320, 60}, 36);
-    fe::button(canvas, keys::buttons::kLoadGame, "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
-               [game] { game->loadGame(); });
-    fe::text(canvas, "loadlabel", texts::kCloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36);
+    game->cloudControls = {
+        &fe::button(canvas, keys::buttons::kSaveGame, "ui/icon_cloud_up.svg", Anchor::Top, {-520, 680}, {170, 170},
+                    [game] { game->saveGame(); })->gameObject(),
+        &fe::text(canvas, "savelabel", texts::kCloudSave, Anchor::Top, {-520, 800}, {320, 60}, 36)->gameObject(),
+        &fe::button(canvas, keys::buttons::kLoadGame, "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
+                    [game] { game->loadGame(); })->gameObject(),
+        &fe::text(canvas, "loadlabel", texts::kCloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36)->gameObject()};
+
+    game->playerName = fe::text(canvas, "playername", "", Anchor::BottomLeft, {440, -60}, {800, 60}, 34, fe::colour::white,
+                                fe::Align::Left, false);
 
     buildStartSocial(scene, canvas);
 

@@ -1,12 +1,19 @@
 #include "services/AdvertDispatcher.h"
 
+#include <fmt/format.h>
+
+#include <memory>
+
 #include "frontend/FrontendKeys.h"
 #include "frontend/GarageController.h"
 #include "frontend/UpgradeShop.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/Sprite.h"
 #include "platform/storage/SaveFile.h"
 #include "run/LevelController.h"
 #include "run/CarController.h"
@@ -19,6 +26,16 @@ namespace dv {
 
 AdvertDispatcher* AdvertDispatcher::instance = nullptr;
 
+AdNetwork* AdvertDispatcher::network() const {
+  Store store = storeRouter ? storeRouter->store : Store::None;
+  return store == Store::Huawei ? huaweiAdverts : store == Store::Google ? googleAdverts : nullptr;
+}
+
+bool AdvertDispatcher::advertsAvailable() {
+  AdvertDispatcher* ads = live();
+  return ads && ads->network();
+}
+
 AdvertDispatcher* AdvertDispatcher::live() {
   if (instance) return instance;
   return findObjectOfType<AdvertDispatcher>();
@@ -28,6 +45,8 @@ void AdvertDispatcher::start() {
   if (!instance) instance = this;
   if (!storeRouter) storeRouter = gameObject().getComponent<StoreRouter>();
   Store store = storeRouter ? storeRouter->store : Store::None;
+  if (googleAdverts) googleAdverts->dispatcher = this;
+  if (huaweiAdverts) huaweiAdverts->dispatcher = this;
   switch (store) {
     case Store::Huawei:
       if (huaweiAdverts) huaweiAdverts->initAdverts(huaweiAdId);
@@ -56,38 +75,62 @@ void AdvertDispatcher::onDestroy() {
   }
 }
 
-bool AdvertDispatcher::hasNetwork() const {
-  Store store = storeRouter ? storeRouter->store : Store::None;
-  return (store == Store::Huawei ? huaweiAdverts : store == Store::Google ? googleAdverts : nullptr) != nullptr;
-}
+bool AdvertDispatcher::hasNetwork() const { return network() != nullptr; }
 
 void AdvertDispatcher::playAdvert() {
   isRewarded = false;
-  Store store = storeRouter ? storeRouter->store : Store::None;
-  AdNetwork* network = store == Store::Huawei ? huaweiAdverts : store == Store::Google ? googleAdverts : nullptr;
-  if (network) {
-    network->showRewardedAd();
+  if (AdNetwork* n = network()) {
+    n->showRewardedAd();
     return;
   }
   // No advert network in this build (store None, or a store without its client). The request
   // completes at once as a video that could not be shown, but without the "Poor Internet"
   // toast, since nothing is wrong with the player's connection: the purposes that move the
-  // game on (next level, back to the garage, still move it on, and the ones that pay (second
+  // game on (next level, back to the garage) still move it on, and the ones that pay (second
   // chance, fuel, garage money, the daily reward) pay nothing.
   report::event(keys::analytics::kAdvertEvent, {{keys::analytics::kPurpose, advertPurposeName(purpose)},
                                                {keys::analytics::kOutcome, keys::analytics::kUnavailable}});
   if (purpose != AdvertPurpose::DailyReward) moveOn();
 }
 
+void AdvertDispatcher::onOpening() {
+  if (advertShowing_) return;
+  advertShowing_ = true;
+  timeScaleBefore_ = Time::timeScale();
+  volumeBefore_ = AudioListener::volume();
+  Time::setTimeScale(0);
+  AudioListener::setVolume(volumeBefore_ * duckedVolume);
+}
+
+void AdvertDispatcher::endAdvertScreen() {
+  if (!advertShowing_) return;
+  advertShowing_ = false;
+  Time::setTimeScale(timeScaleBefore_);
+  AudioListener::setVolume(volumeBefore_);
+}
+
 void AdvertDispatcher::onReward() {
   isRewarded = true;
+  // A reward that comes while the advert still shows: what it resumes is given back when the
+  // advert closes; until then the game stays stopped under it.
+  struct KeepStopped {
+    AdvertDispatcher& d;
+    const float ducked = AudioListener::volume();
+    ~KeepStopped() {
+      if (!d.advertShowing_) return;
+      if (Time::timeScale() != 0) d.timeScaleBefore_ = Time::timeScale();
+      if (AudioListener::volume() != ducked) d.volumeBefore_ = AudioListener::volume();
+      Time::setTimeScale(0);
+      AudioListener::setVolume(d.volumeBefore_ * duckedVolume);
+    }
+  } keepStopped{*this};
   switch (purpose) {
     case AdvertPurpose::Rewarded: {
       auto* shop = findObjectOfType<GarageController>();
       if (!shop || !shop->saveFile) return;
       int money = shop->saveFile->loadInt(keys::save::kMoneyAmount, 0);
       shop->saveFile->saveInt(keys::save::kMoneyAmount, money + rewardValue);
-      if (auto* items = findObjectOfType<UpgradeShop>(); items && items->isActiveAndEnabled()) items->playPurchaseSound();
+      if (auto* items = findObjectOfType<UpgradeShop>()) items->playPurchaseSound();
       if (shop->advertPopup && shop->advertPopup->activeSelf()) shop->advertPopup->setActive(false);
       break;
     }
@@ -125,6 +168,7 @@ void AdvertDispatcher::loadFromLevel(const std::string& scene) {
 }
 
 void AdvertDispatcher::onClosed() {
+  endAdvertScreen();
   moveOn();
   startRoutine(waitForReward());
 }
@@ -141,6 +185,7 @@ void AdvertDispatcher::loadNextLevel() {
 }
 
 void AdvertDispatcher::onFailed() {
+  endAdvertScreen();
   if (storeRouter) storeRouter->showToast(texts::kPoorInternet, 4);
   moveOn();
 }
@@ -166,6 +211,35 @@ CarController* AdvertDispatcher::runningCar() {
   auto* menu = findObjectOfType<PauseMenu>();
   if (menu && menu->car) return menu->car;
   return findObjectOfType<CarController>();
+}
+
+stores::AdvertCard AdvertDispatcher::sponsorCard() const {
+  // The live save view of the scene, else the file on disk.
+  std::unique_ptr<SaveFile> own;
+  const SaveFile* save = nullptr;
+  if (auto* shop = findObjectOfType<GarageController>(); shop && shop->saveFile) save = shop->saveFile.get();
+  if (auto* level = LevelController::current(); !save && level && level->saveFile) save = level->saveFile.get();
+  if (!save) {
+    own = std::make_unique<SaveFile>(keys::save::kFile);
+    save = own.get();
+  }
+  stores::AdvertCard card;
+  for (int car = 1; car < keys::sponsor::kCarCount; ++car) {
+    if (save->loadInt(keys::save::kCarPrefix + std::to_string(car), 0) == 0) {
+      card.picture = Sprite::load(fmt::format(keys::sponsor::kCarPicture, car));
+      card.line = texts::kSponsorCar;
+      return card;
+    }
+  }
+  for (const auto& [firstLevel, picture] : keys::sponsor::kMapPages) {
+    if (save->loadInt(keys::save::kLevelUnlockedPrefix + std::to_string(firstLevel), 0) == 0) {
+      card.picture = Sprite::load(picture);
+      card.line = texts::kSponsorMap;
+      return card;
+    }
+  }
+  card.picture = Sprite::load(keys::sponsor::kTitlePicture);
+  return card;
 }
 
 Routine AdvertDispatcher::waitForReward() {

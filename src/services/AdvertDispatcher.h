@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/services/AdvertScreen.h"
 #include "platform/core/Routine.h"
 #include "services/AdvertPurpose.h"
 
@@ -16,8 +17,11 @@ class StoreRouter;
 
 /// A store's rewarded-advert client: loads videos for an ad unit and shows the loaded one,
 /// reporting the reward, the close and failures to the dispatcher on the main thread.
+class AdvertDispatcher;
+
 class AdNetwork : public Component {
  public:
+  AdvertDispatcher* dispatcher = nullptr;
   virtual void initAdverts(const std::string& adUnitId) = 0;
   virtual void showRewardedAd() = 0;
 };
@@ -42,6 +46,8 @@ class AdvertDispatcher : public Component {
   void onDestroy() override;
 
   void playAdvert();
+  /// An advert has opened over the game: game time stops and the sound ducks until it ends.
+  void onOpening();
   void onReward();
   void onClosed();
   void onFailed();
@@ -49,8 +55,18 @@ class AdvertDispatcher : public Component {
   /// Whether the build's store has an advert client to show videos with.
   bool hasNetwork() const;
 
+  /// The advert network of the router's store, or null (store None).
+  AdNetwork* network() const;
   /// The live dispatcher (the persistent one), or null.
   static AdvertDispatcher* live();
+  /// Whether this build can show adverts at all (a dispatcher with a network).
+  static bool advertsAvailable();
+  /// What the advert screen shows: a car the player does not own yet, else a map page not
+  /// reached yet, else the title art.
+  stores::AdvertCard sponsorCard() const;
+
+  /// The master volume under an advert, as a share of the volume before.
+  static constexpr float duckedVolume = 0.2f;
 
  private:
   /// What an advert's close and its failure both do: the game moves on where the purpose
@@ -63,6 +79,12 @@ class AdvertDispatcher : public Component {
   void loadNextLevel();
   void loadFromLevel(const std::string& scene);
   Routine waitForReward();
+  /// Gives back the time scale and volume an advert found when it opened.
+  void endAdvertScreen();
+
+  bool advertShowing_ = false;
+  float timeScaleBefore_ = 1;
+  float volumeBefore_ = 1;
 };
 
 }  // namespace dv

@@ -114,10 +114,6 @@ BuildSettings BuildSettings::load(const std::string& path, std::string* errors) 
     if (!st) {
       note(errors, path + ": \"" + field::kStore + "\" must be \"" + keys::stores::kNone + "\", \"" + keys::stores::kGoogle +
                       "\" or \"" + keys::stores::kHuawei + "\"");
-    } else if (*st != Store::None) {
-      // The desktop build carries no store services or advert clients.
-      note(errors, path + ": \"" + field::kStore + "\" " + storeName(*st) + " has no services in this build; using " +
-                      keys::stores::kNone);
     } else {
       s.store = *st;
     }
@@ -135,6 +131,31 @@ BuildSettings BuildSettings::load(const std::string& path, std::string* errors) 
   readString(doc, path, field::kLinks, field::kDeveloperPage, s.links.developerPage, errors);
   readString(doc, path, field::kLinks, field::kStorePage, s.links.storePage, errors);
   readString(doc, path, field::kLinks, field::kOtherGame, s.links.otherGame, errors);
+  if (auto it = doc.find(field::kServices); it != doc.end()) {
+    if (!it->is_object()) {
+      note(errors, path + ": \"" + field::kServices + "\" must be an object");
+    } else {
+      // A mode given by name, read with the flag's own parser.
+      auto mode = [&](const char* key, auto parse, auto& out, const char* choices) {
+        auto f = it->find(key);
+        if (f == it->end()) return;
+        auto v = f->is_string() ? parse(f->template get<std::string>()) : std::nullopt;
+        if (!v)
+          note(errors, path + ": \"" + field::kServices + "." + key + "\" must be one of " + choices);
+        else
+          out = *v;
+      };
+      mode(field::kNetwork, stores::parseNetworkMode, s.network, "ok, offline, slow, flaky");
+      mode(field::kAdverts, stores::parseAdvertMode, s.adverts, "auto, watch, skip, fail-load, fail-show");
+      mode(field::kSignIn, stores::parsePromptAnswer, s.signIn, "ask, accept, refuse");
+      if (auto f = it->find(field::kAdvertSeconds); f != it->end()) {
+        if (!f->is_number() || f->get<double>() < 0.5 || f->get<double>() > 60)
+          note(errors, path + ": \"" + field::kServices + "." + field::kAdvertSeconds + "\" must be a number from 0.5 to 60");
+        else
+          s.advertSeconds = f->get<double>();
+      }
+    }
+  }
   return s;
 }
 

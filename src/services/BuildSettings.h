@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/ServiceConfig.h"
 #include "services/ServiceKeys.h"
 #include "services/Store.h"
 
@@ -46,6 +47,12 @@ struct BuildSettings {
   /// Money paid once for following each network, in dollars.
   int followReward = 100;
   OutsideAddresses links;
+  /// How the desktop stand-ins of the store clients behave (network, adverts, the sign-in
+  /// prompt, advert length); the program's flags override these.
+  stores::NetworkMode network = stores::NetworkMode::Ok;
+  stores::AdvertMode adverts = stores::AdvertMode::Auto;
+  stores::PromptAnswer signIn = stores::PromptAnswer::Ask;
+  double advertSeconds = 5;
 
   /// The settings of the running build, loaded from the assets folder on first use. A file
   /// that is missing or wrong logs one line naming the file and the field and leaves the

@@ -5,6 +5,7 @@
 // by reports, settings files and players' save files, so each keeps its exact spelling, the
 // old typos included.
 #include "world/WorldKeys.h"
+#include <cstddef>
 
 namespace dv {
 
@@ -63,6 +64,12 @@ inline constexpr const char* kFacebook = "facebook";
 inline constexpr const char* kDeveloperPage = "developerPage";
 inline constexpr const char* kStorePage = "storePage";
 inline constexpr const char* kOtherGame = "otherGame";
+/// How the stand-in clients behave on a desktop (the program's flags override them).
+inline constexpr const char* kServices = "services";
+inline constexpr const char* kNetwork = "network";
+inline constexpr const char* kAdverts = "adverts";
+inline constexpr const char* kSignIn = "signIn";
+inline constexpr const char* kAdvertSeconds = "advertSeconds";
 }  // namespace settings
 
 /// The files (and their key) holding the played time and progress the Huawei archive
@@ -71,6 +78,20 @@ namespace cloud {
 inline constexpr const char* kPlayedTimeFile = "rankmaxtime";
 inline constexpr const char* kProgressFile = "prevousRank";
 inline constexpr const char* key = "haidha";
+/// The save a cloud copy replaced, kept beside the save file so a wrong pick can be undone.
+inline constexpr const char* kBackupSuffix = ".before-cloud";
+/// The saved game's name: product name + this + a time stamp (spaces and "-" taken out).
+inline constexpr const char* kSavedGameInfix = "Saved Game";
+inline constexpr const char* kDescriptionPrefix = "Saved game at ";
+/// Played time every saved game carries, in milliseconds (30 minutes).
+inline constexpr long long kPlayedTimeMs = 30LL * 60 * 1000;
+inline constexpr int kChooserRows = 5;
+inline constexpr int kArchiveRows = 100;
+/// The cover taken from the screen: this many pixels from its bottom-left corner.
+inline constexpr int kCoverWidth = 1024;
+inline constexpr int kCoverHeight = 700;
+/// The app icon's size in an archive's cover.
+inline constexpr int kIconPixels = 256;
 }  // namespace cloud
 
 /// Saved pictures: their folder in the pictures folder, their object, their buttons and the
@@ -84,6 +105,41 @@ inline constexpr const char* kSavedEvent = "screenshot_saved";
 inline constexpr const char* kShareEvent = "screenshot_shared";
 inline constexpr const char* kPath = "path";
 }  // namespace screenshots
+/// Debug log lines of the second store's services and adverts.
+namespace huaweiLog {
+inline constexpr const char* kGamesInit = "HMS GAMES init";
+inline constexpr const char* kAddArchiveDone = "[HMSP:] AddArchive archiveSummary ";
+inline constexpr const char* kAddArchiveFailed = "[HMS:] AddArchive fail: ";
+inline constexpr const char* kArchiveListSize = "[HMS:]Archive Summary List size ";
+inline constexpr const char* kArchiveListFailed = "[HMS:]Archive Summary Failure ";
+inline constexpr const char* kUpdateArchive = "[HMS:] taskUpdateArchive";
+inline constexpr const char* kIsDifference = "isDifference:";
+inline constexpr const char* kAdvertsStart = "[HMS] RewardAdManager Start";
+inline constexpr const char* kLoadNext = "[HMS] AdsManager LoadNextRewardedAd";
+inline constexpr const char* kLoaded = "[HMS] Rewarded ad loaded!";
+inline constexpr const char* kLoadFailed = "[HMS] Rewarded ad loading failed with error ";
+inline constexpr const char* kShowAdvert = "[HMS] AdsManager ShowRewardedAd";
+inline constexpr const char* kRewardAdShow = "[HMS] AdsManager rewardAd.Show";
+inline constexpr const char* kNotLoaded = "[HMS] Reward ad clicked but still not loaded";
+inline constexpr const char* kClosed = "[HMS] AdsManager OnRewardAdClosed";
+inline constexpr const char* kFailedToShow = "[HMS] AdsManager OnRewardAdFailedToShow ";
+inline constexpr const char* kOpened = "[HMS] AdsManager OnRewardAdOpened";
+inline constexpr const char* kRewarded = "[HMS] AdsManager OnRewarded ";
+}  // namespace huaweiLog
+
+/// The art of the advert screen's sponsor card: the game's own, something still ahead.
+namespace sponsor {
+/// Cars "car0" .. "car2"; the first is every player's.
+inline constexpr int kCarCount = 3;
+inline constexpr const char* kCarPicture = "sprites/cars/car{}/preview.svg";
+struct MapPage {
+  int firstLevel;
+  const char* picture;
+};
+/// The map's later pages and the first level on each.
+inline constexpr MapPage kMapPages[] = {{15, "sprites/frontend/map_page2.svg"}, {30, "sprites/frontend/map_page3.svg"}};
+inline constexpr const char* kTitlePicture = "sprites/frontend/title_logo.svg";
+}  // namespace sponsor
 
 /// The car of a level, found by its tag.
 inline constexpr const char* kPlayerTag = ::dv::tags::kPlayer;
@@ -96,6 +152,19 @@ inline constexpr const char* kPoorInternet = "Poor Internet";
 inline constexpr const char* kAdvertSkipped = "ad Skipped";
 inline constexpr const char* kGameSaved = "Game Saved";
 inline constexpr const char* kImageSaved = "Image Saved";
+inline constexpr const char* kGameLoaded = "Game Loaded";
+/// A cloud copy that is not a save file: the local save stays.
+inline constexpr const char* kCloudCopyUnreadable = "Cloud copy unreadable";
+/// Under an advert button of a build without an advert network.
+inline constexpr const char* kNoAdverts = "No videos in this version of the game";
+/// The signed-in player on the start screen.
+inline constexpr const char* kSignedInAs = "Signed in as ";
+inline constexpr size_t kNameCap = 24;
+/// The sponsor card's line under a car, and under a map page.
+inline constexpr const char* kSponsorCar = "Waiting for you in the garage";
+inline constexpr const char* kSponsorMap = "New roads ahead on the map";
+inline constexpr int kToastSeconds = 4;
+inline constexpr int kShortToastSeconds = 2;
 }  // namespace texts
 
 }  // namespace dv

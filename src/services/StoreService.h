@@ -1,7 +1,7 @@
 #pragma once
 // What the store router needs of a store's game service (sign-in, leaderboard, cloud save).
 // A service is a component on a child of the router's object, switched off until the router
-// starts it. This desktop build ships no store service: the router's store is None.
+// starts it: PlayGamesService for the first store, HuaweiGameService for the second.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +21,8 @@ class StoreService : public Component {
   virtual void load() = 0;
   /// Cloud save with a description, played time and progress (the Huawei archive).
   virtual void commitGame(const std::string& description, int64_t playedTime, int64_t progress) { save(); }
+  /// The leaderboard control of a build for this store.
+  virtual void openLeaderboard() { showLeaderboardUi(); }
 };
 
 }  // namespace dv

@@ -23,7 +23,10 @@ TEST(CommandLine, BadInputExitsWithTwoAndOneLine) {
   } cases[] = {
       {{"--no-such-flag"}, "no-such-flag"},
       {{"--headless", "--scene", "Level9.9"}, "Level9.9"},
-      {{"--headless", "--store", "google"}, "google"},
+      {{"--headless", "--store", "amazon"}, "amazon"},
+      {{"--headless", "--net", "dialup"}, "--net"},
+      {{"--headless", "--ads", "never"}, "--ads"},
+      {{"--headless", "--sign-in", "maybe"}, "--sign-in"},
       {{"--headless", "--seconds", "-3"}, "seconds"},
       {{"--headless", "--until", "+"}, "until"},
       {{"--headless", "--input", dir.file("missing.json")}, "missing.json"},
@@ -57,7 +60,7 @@ TEST(CommandLine, SaveAndPrefsEditorsShareTheGameStorage) {
   EXPECT_EQ(runDravolt({"prefs", "get", "nothing", "--data-dir", data}).exitCode, 1);
   // The report of a run shows the same entries.
   std::string report = dir.file("r.json");
-  RunResult run = runDravolt({"--headless", "--scene", "demo", "--seconds", "0.5", "--data-dir", data, "--report", report}, report);
+  RunResult run = runDravolt({"--headless", "--store", "none", "--scene", "demo", "--seconds", "0.5", "--data-dir", data, "--report", report}, report);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.report["save"]["MoneyAmount"], 750);
   EXPECT_EQ(run.report["save"]["carname"], "car2");
@@ -72,7 +75,7 @@ TEST(CommandLine, SameInputGivesTheSameRun) {
   for (int i = 0; i < 2; ++i) {
     std::string data = dir.file("data" + std::to_string(i));
     std::string report = dir.file("r" + std::to_string(i) + ".json");
-    RunResult r = runDravolt({"--headless", "--scene", "Level1.1", "--seconds", "6", "--seed", "7", "--input",
+    RunResult r = runDravolt({"--headless", "--store", "none", "--scene", "Level1.1", "--seconds", "6", "--seed", "7", "--input",
                               dir.file("input.json"), "--data-dir", data, "--report", report},
                              report);
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -15,7 +15,7 @@ class DailyRewardFlow : public ::testing::Test {
   RunResult visit(const std::string& clock, bool byEnvironment = false) {
     dir.write("claim.json", R"([{"t": 0.5, "click": "claimreward"}])");
     std::string report = dir.file("r.json");
-    std::vector<std::string> args = {"--headless", "--scene",  "shopscene",   "--seconds", "1.5", "--input",
+    std::vector<std::string> args = {"--headless", "--store", "none", "--scene",  "shopscene",   "--seconds", "1.5", "--input",
                                      dir.file("claim.json"), "--data-dir", data(), "--report", report};
     if (byEnvironment) setenv("DRAVOLT_CLOCK", clock.c_str(), 1);
     else args.insert(args.end(), {"--clock", clock});
@@ -56,7 +56,7 @@ TEST_F(DailyRewardFlow, DayOneThenDayTwoThenNothingUntilTheNextDay) {
 }
 
 TEST_F(DailyRewardFlow, AClockWithoutItsOffsetIsRefused) {
-  RunResult r = runDravolt({"--headless", "--scene", "shopscene", "--seconds", "0.1", "--data-dir", data(), "--clock",
+  RunResult r = runDravolt({"--headless", "--store", "none", "--scene", "shopscene", "--seconds", "0.1", "--data-dir", data(), "--clock",
                             "2026-12-24T09:00:00"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find("--clock"), std::string::npos) << r.output;
@@ -69,7 +69,7 @@ TEST(PicturesFlow, TheResultsCameraSavesOneFilePerTitleAndToastsEachTime) {
                               {"after": "level_finished", "t": 4, "click": "screenshot"},
                               {"after": "level_finished", "t": 5, "click": "screenshot"}])");
   std::string report = dir.file("r.json");
-  RunResult r = runDravolt({"--headless", "--autopilot", "--scene", "shopscene", "--input", dir.file("input.json"),
+  RunResult r = runDravolt({"--headless", "--store", "none", "--autopilot", "--scene", "shopscene", "--input", dir.file("input.json"),
                             "--until", "level_finished+6", "--seconds", "120", "--data-dir", dir.file("data"),
                             "--report", report},
                            report);

@@ -20,7 +20,7 @@ TEST(EconomyFile, ABrokenFileExitsWithThreeNamingTheFileAndField) {
   ASSERT_NE(at, std::string::npos) << text;
   text.replace(at, 13, "[50, \"lots\", 150]");
   dir.write("assets/economy.json", text);
-  RunResult r = runDravolt({"--headless", "--seconds", "1", "--assets", dir.file("assets"), "--data-dir", dir.file("data")});
+  RunResult r = runDravolt({"--headless", "--store", "none", "--seconds", "1", "--assets", dir.file("assets"), "--data-dir", dir.file("data")});
   EXPECT_EQ(r.exitCode, 3) << r.output;
   EXPECT_NE(r.output.find("economy.json"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("\"upgrades.Tank.fuel[1]\""), std::string::npos) << r.output;

@@ -8,7 +8,7 @@ namespace {
 TEST(GameFlow, AutopilotFinishesTheFirstLevelAndUnlocksTheSecond) {
   TempDir dir;
   std::string report = dir.file("r.json");
-  RunResult r = runDravolt({"--headless", "--autopilot", "--scene", "Level1.1", "--seconds", "240", "--until",
+  RunResult r = runDravolt({"--headless", "--store", "none", "--autopilot", "--scene", "Level1.1", "--seconds", "240", "--until",
                             "level_finished+1", "--data-dir", dir.file("data"), "--report", report},
                            report);
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -32,7 +32,7 @@ TEST(GameFlow, PauseAndResumeFromTheScript) {
   dir.write("input.json", R"([{"t": 1.0, "press": "gas"}, {"t": 2.0, "click": "pausebutton"},
                               {"t": 3.0, "click": "resumebutton"}])");
   std::string report = dir.file("r.json");
-  RunResult r = runDravolt({"--headless", "--scene", "Level1.1", "--seconds", "4", "--input", dir.file("input.json"),
+  RunResult r = runDravolt({"--headless", "--store", "none", "--scene", "Level1.1", "--seconds", "4", "--input", dir.file("input.json"),
                             "--data-dir", dir.file("data"), "--report", report},
                            report);
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -51,7 +51,7 @@ TEST(GameFlow, FromTheStartScreenToALevelAndBackToTheGarage) {
                               {"after": "scene_load:shopscene", "t": 0.5, "click": "startgame"},
                               {"after": "level_finished", "t": 6, "click": "menu"}])");
   std::string report = dir.file("r.json");
-  RunResult r = runDravolt({"--headless", "--autopilot", "--seconds", "300", "--until", "level_finished+10",
+  RunResult r = runDravolt({"--headless", "--store", "none", "--autopilot", "--seconds", "300", "--until", "level_finished+10",
                             "--input", dir.file("input.json"), "--data-dir", dir.file("data"), "--report", report},
                            report);
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -84,7 +84,7 @@ TEST(GameFlow, AnEngineUpgradeChangesTheNextRun) {
   std::string report = dir.file("r.json");
   auto speedAfter = [&](const std::string& name) {
     std::string rep = dir.file(name);
-    RunResult r = runDravolt({"--headless", "--scene", "Level1.1", "--seconds", "0.5", "--data-dir", data, "--report", rep},
+    RunResult r = runDravolt({"--headless", "--store", "none", "--scene", "Level1.1", "--seconds", "0.5", "--data-dir", data, "--report", rep},
                              rep);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return r.report["car"];
@@ -93,7 +93,7 @@ TEST(GameFlow, AnEngineUpgradeChangesTheNextRun) {
   // Buy Engine level 1 in the garage: money first, then the panel and its buy button.
   ASSERT_EQ(runDravolt({"save", "set", "MoneyAmount", "int", "1000", "--data-dir", data}).exitCode, 0);
   dir.write("buy.json", R"([{"t": 0.5, "click": "Cars"}, {"t": 1.0, "click": "openengine"}, {"t": 1.5, "click": "buyitem"}])");
-  RunResult garage = runDravolt({"--headless", "--scene", "shopscene", "--seconds", "2.5", "--input", dir.file("buy.json"),
+  RunResult garage = runDravolt({"--headless", "--store", "none", "--scene", "shopscene", "--seconds", "2.5", "--input", dir.file("buy.json"),
                                  "--data-dir", data, "--report", report},
                                 report);
   ASSERT_EQ(garage.exitCode, 0) << garage.output;

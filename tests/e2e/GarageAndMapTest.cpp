@@ -19,7 +19,7 @@ class GarageAndMap : public ::testing::Test {
   RunResult run(const std::string& scene, const std::string& script, const std::string& until, double seconds = 8) {
     dir.write("input.json", script);
     std::string report = dir.file("r.json");
-    return runDravolt({"--headless", "--scene", scene, "--input", dir.file("input.json"), "--seconds",
+    return runDravolt({"--headless", "--store", "none", "--scene", scene, "--input", dir.file("input.json"), "--seconds",
                        std::to_string(seconds), "--until", until, "--data-dir", data(), "--report", report},
                       report);
   }

@@ -37,7 +37,7 @@ class LegacyData : public ::testing::Test {
 TEST_F(LegacyData, EveryValueOfTheOldFilesReachesTheGame) {
   std::string report = dir.file("r.json");
   RunResult r = runDravolt(
-      {"--headless", "--scene", "Level1.2", "--seconds", "1", "--data-dir", data().string(), "--report", report}, report);
+      {"--headless", "--store", "none", "--scene", "Level1.2", "--seconds", "1", "--data-dir", data().string(), "--report", report}, report);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   // The bought upgrades fit the car: Turbo 1 gives 5 of boost, Tank 2 fills 70 of fuel.
   EXPECT_FLOAT_EQ(r.report["car"]["turboamount"].get<float>(), 5.0f);
@@ -53,7 +53,7 @@ TEST_F(LegacyData, ABankedRunWritesTheSameKeysBack) {
   dir.write("play.json", R"([{"t": 0.5, "click": "startgame"},
                              {"after": "level_finished", "t": 5, "click": "menu"}])");
   std::string report = dir.file("r.json");
-  RunResult r = runDravolt({"--headless", "--autopilot", "--scene", "shopscene", "--input", dir.file("play.json"),
+  RunResult r = runDravolt({"--headless", "--store", "none", "--autopilot", "--scene", "shopscene", "--input", dir.file("play.json"),
                             "--until", "level_finished+8", "--seconds", "300", "--seed", "3", "--data-dir",
                             data().string(), "--report", report},
                            report);

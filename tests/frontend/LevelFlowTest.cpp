@@ -83,7 +83,11 @@ TEST_F(LevelFlowTest, WithoutAdvertsNeitherTheGarageVideoNorTheDailyRewardPays) 
   engine->scenes().loadScene(keys::scenes::kGarage);
   ASSERT_TRUE(waitFor(keys::scenes::kGarage));
   shop()->advertPopup->setActive(true);
-  click(keys::buttons::kShowAdvert);
+  frames(1);
+  // WATCH takes no press and says why.
+  EXPECT_EQ(findActiveButton(keys::buttons::kShowAdvert), nullptr);
+  EXPECT_EQ(textOf("noadverts"), texts::kNoAdverts);
+  shop()->showAdvert();
   frames(30);
   EXPECT_EQ(adverts(keys::purposes::kRewarded), 1);
   EXPECT_EQ(shop()->saveFile->loadInt(keys::save::kMoneyAmount, 0), 100);

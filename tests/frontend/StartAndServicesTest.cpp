@@ -199,19 +199,27 @@ TEST_F(StartTest, TheRouterForwardsOnlyToTheBuildsStore) {
 
 TEST_F(StartTest, BuildSettingsNameTheFieldThatIsWrong) {
   std::string path = (dir / "settings.json").string();
-  std::ofstream(path) << R"({"store": "Google", "rewardvalue": "lots", "leaderboards": {"google": 5}, "productName": "X"})";
+  std::ofstream(path) << R"({"store": "Play", "rewardvalue": "lots", "leaderboards": {"google": 5}, "productName": "X",
+                             "services": {"network": "dialup", "adverts": "skip", "advertSeconds": 0}})";
   std::string errors;
   BuildSettings s = BuildSettings::load(path, &errors);
   EXPECT_EQ(s.store, Store::None);
   EXPECT_EQ(s.rewardValue, 100);
   EXPECT_EQ(s.productName, "X");
-  for (const char* field : {"\"store\"", "\"rewardvalue\"", "\"leaderboards.google\""})
+  EXPECT_EQ(s.network, stores::NetworkMode::Ok);
+  EXPECT_EQ(s.adverts, stores::AdvertMode::Skip);
+  EXPECT_EQ(s.advertSeconds, 5);
+  for (const char* field : {"\"store\"", "\"rewardvalue\"", "\"leaderboards.google\"", "\"services.network\"",
+                            "\"services.advertSeconds\""})
     EXPECT_NE(errors.find(field), std::string::npos) << field << " in: " << errors;
   errors.clear();
   BuildSettings shipped = BuildSettings::load(resources::assetPath(keys::settings::kFile), &errors);
   EXPECT_EQ(errors, "");
   EXPECT_EQ(shipped.productName, keys::settings::kDefaultProductName);
-  EXPECT_EQ(shipped.store, Store::None);
+  // A new player's build has working services: the first store's.
+  EXPECT_EQ(shipped.store, Store::Google);
+  EXPECT_FALSE(shipped.googleLeaderboardId.empty());
+  EXPECT_FALSE(shipped.googleAdId.empty());
 }
 
 }  // namespace

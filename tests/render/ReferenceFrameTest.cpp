@@ -64,7 +64,7 @@ TEST_P(ReferenceFrameTest, LooksLikeTheReference) {
   fs::path dir = fs::temp_directory_path() / ("dravolt-frame-" + std::string(shot.reference) + "-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path png = dir / "frame.png";
-  std::string cmd = std::string("\"") + DRAVOLT_BINARY + "\" --headless --scene " + shot.scene +
+  std::string cmd = std::string("\"") + DRAVOLT_BINARY + "\" --headless --store none --scene " + shot.scene +
                     " --seconds 1 --seed 1 --size 1280x720 --data-dir \"" + (dir / "data").string() + "\" --screenshot \"" +
                     png.string() + "\" >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -101,8 +101,12 @@ TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
     for (GameObject* hidden : {menu->pauseButton, menu->gas, menu->rotateRight, menu->rotateLeft})
       EXPECT_FALSE(shown(hidden)) << hidden->name;
     for (const char* name : {"restart", "menu", "exit"}) EXPECT_NE(findActiveButton(name), nullptr) << name;
-    EXPECT_NE(findActiveButton(r.failure ? "adbutton" : "resumebutton"), nullptr);
-    EXPECT_EQ(findActiveButton(r.failure ? "resumebutton" : "adbutton"), nullptr);
+    // This level has no advert network: the continue button shows, drawn inactive.
+    if (r.failure) {
+      EXPECT_FALSE(menu->advertButton->getComponent<Button>()->usable());
+    }
+    EXPECT_EQ(findActiveButton("resumebutton") != nullptr, !r.failure);
+    EXPECT_EQ(findActiveButton("adbutton"), nullptr);
     EXPECT_TRUE(car->brakeDown && car->turboDown && car->shootDown);
     EXPECT_TRUE(car->isBoosting && car->shootNow);
     if (std::string(r.name) == roles::kFlipped) {
