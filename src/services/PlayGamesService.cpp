@@ -43,7 +43,34 @@ long long timeStamp() {
 PlayGamesService::PlayGamesService() = default;
 PlayGamesService::~PlayGamesService() = default;
 
-void PlayGamesService::onDestroy() { client_.reset(); }
+void PlayGamesService::onDestroy() {
+  if (ReviewRequester::current() == this) ReviewRequester::setCurrent(nullptr);
+  client_.reset();
+}
+
+void PlayGamesService::requestReviewFlow(RequestDone done) {
+  ServiceWorker* worker = ServiceEnvironment::worker();
+  if (!client_ || !worker) {
+    done(false, {});
+    return;
+  }
+  const bool online = ServiceEnvironment::config().network != NetworkMode::Offline;
+  worker->schedule(0.3, [done = std::move(done), online] { done(online, ReviewInfo{online ? "review" : ""}); });
+}
+
+void PlayGamesService::launchReviewFlow(const ReviewInfo&, std::function<void()> done) {
+  if (!client_) {
+    done();
+    return;
+  }
+  const std::string title = storeRouter ? storeRouter->productName : keys::settings::kDefaultProductName;
+  client_->requestReview(title, [done = std::move(done)](ReviewStatus status, int stars) {
+    log::info("play games: review {}", status == ReviewStatus::Submitted ? fmt::format("submitted, {} stars", stars)
+                                       : status == ReviewStatus::Dismissed ? std::string("dismissed")
+                                                                            : std::string("failed (network)"));
+    done();
+  });
+}
 
 bool PlayGamesService::signedIn() const { return client_ && client_->signedIn(); }
 
@@ -57,6 +84,7 @@ void PlayGamesService::initService(const std::string& id) {
   client_ = std::make_unique<PlayGamesClient>(*worker, ServiceEnvironment::config());
   client_->initialise({.savedGamesEnabled = true});
   client_->setDebugLogging(true);
+  ReviewRequester::setCurrent(this);
   authenticate();
 }
 

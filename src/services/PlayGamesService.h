@@ -8,6 +8,7 @@
 
 #include "platform/core/Routine.h"
 #include "platform/services/LocalCloud.h"
+#include "services/ReviewRequester.h"
 #include "services/StoreService.h"
 
 namespace dv {
@@ -17,7 +18,7 @@ class PlayGamesClient;
 }
 class StoreRouter;
 
-class PlayGamesService : public StoreService {
+class PlayGamesService : public StoreService, public ReviewRequester {
  public:
   /// What the saved game being opened is for.
   enum class GameData : int { Save = 0, Load = 1 };
@@ -37,6 +38,11 @@ class PlayGamesService : public StoreService {
   void save() override;
   void load() override;
   void onDestroy() override;
+
+  // The store's review flow, for the rating prompt: the request is answered on the service
+  // worker (it fails offline), the flow is the client's review screen.
+  void requestReviewFlow(RequestDone done) override;
+  void launchReviewFlow(const ReviewInfo& info, std::function<void()> done) override;
 
   /// The name of a new saved game: product name + "Saved Game" + a time stamp, with every
   /// space and "-" taken out.

@@ -93,5 +93,34 @@ TEST_F(Stores, TheAdvertScreenCoversAFailureMenu) {
   }
 }
 
+TEST_F(Stores, AfterTenStartsTheFirstStoreOpensItsReviewScreen) {
+  // Ten starts counted; the next one asks the store for its review flow, whose screen takes
+  // the player's stars. On the second store the prompt never opens.
+  for (const char* store : {"google", "huawei"}) {
+    SCOPED_TRACE(store);
+    TempDir run;
+    std::string folder = run.file("data");
+    ASSERT_EQ(runDravolt({"prefs", "set", "currentcount", "int", "10", "--data-dir", folder}).exitCode, 0);
+    run.write("rate.json", R"([{"t": 2.8, "click": "reviewstar4"}, {"t": 3.0, "click": "reviewsubmit"}])");
+    std::string report = run.file("r.json");
+    const bool first = std::string(store) == "google";
+    std::vector<std::string> args = {"--headless", "--store", store, "--sign-in", "accept", "--seconds", "3.5",
+                                     "--data-dir", folder, "--report", report};
+    if (first) args.insert(args.end(), {"--input", run.file("rate.json")});  // no review screen to click elsewhere
+    RunResult r = runDravolt(args, report);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    bool opened = r.output.find("Opening Rating Popup") != std::string::npos;
+    bool submitted = r.output.find("review submitted, 4 stars") != std::string::npos;
+    bool ignored = !eventsOf(r.report, "click_ignored").empty();
+    if (first) {
+      EXPECT_TRUE(opened && submitted && !ignored) << r.output;
+      EXPECT_EQ(r.report["prefs"]["wasopened"], 1);
+    } else {
+      EXPECT_FALSE(opened || submitted) << r.output;
+      EXPECT_FALSE(r.report["prefs"].contains("wasopened"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dv::test
