@@ -1,3 +1,4 @@
+#include "platform/core/Math.h"
 #include "services/AdvertDispatcher.h"
 
 #include "frontend/FrontendKeys.h"
@@ -81,7 +82,8 @@ void AdvertDispatcher::onReward() {
       auto* shop = findObjectOfType<GarageController>();
       if (!shop || !shop->saveFile) return;
       int money = shop->saveFile->loadInt(keys::save::kMoneyAmount, 0);
-      shop->saveFile->saveInt(keys::save::kMoneyAmount, money + rewardValue);
+      shop->saveFile->saveInt(keys::save::kMoneyAmount, saturatingAdd(money, rewardValue));
+      shop->saveFile->sync();
       if (auto* items = findObjectOfType<UpgradeShop>(); items && items->isActiveAndEnabled()) items->playPurchaseSound();
       if (shop->advertPopup && shop->advertPopup->activeSelf()) shop->advertPopup->setActive(false);
       break;
@@ -125,8 +127,10 @@ void AdvertDispatcher::onClosed() {
 }
 
 void AdvertDispatcher::payDailyReward() {
-  if (auto* shop = findObjectOfType<GarageController>(); shop && shop->saveFile)
-    shop->saveFile->saveInt(keys::save::kMoneyAmount, dailyRewardValue + shop->moneyAmount);
+  if (auto* shop = findObjectOfType<GarageController>(); shop && shop->saveFile) {
+    shop->saveFile->saveInt(keys::save::kMoneyAmount, saturatingAdd(shop->moneyAmount, dailyRewardValue));
+    shop->saveFile->sync();
+  }
 }
 
 void AdvertDispatcher::loadNextLevel() {
