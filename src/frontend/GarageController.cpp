@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "frontend/GarageController.h"
 
@@ -143,6 +144,7 @@ void GarageController::buyCar(int carPrice) {
   saveFile->saveInt(keys::save::kMoneyAmount, moneyAmount);
   // A purchase is on disk at once: a game killed in the garage keeps the car.
   saveFile->sync();
+  log::info("bought {} (saved)", carSelection.key());
   purchaseSource->play();
 }
 

@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "frontend/UpgradeShop.h"
 
@@ -102,6 +103,7 @@ void UpgradeShop::buyItem() {
     save->saveInt(keys::save::kMoneyAmount, saturatingAdd(money, -static_cast<long long>(currentPrice)));
     // A purchase is on disk at once: a game killed in the garage keeps what it bought.
     save->sync();
+    log::info("bought {} level {} (saved)", key, level + 1);
     showItemLevel(level + 1);
   } else if (money < currentPrice) {
     advertPopup->setActive(true);

@@ -314,6 +314,7 @@ void CarController::unlockLevels() {
   runStats->resultMoney = money;
   // The unlock reaches the disk now: a game killed on the results screen keeps it.
   levelController->saveFile->sync();
+  log::info("level finished: {} in {} s, {} kills, {} money (saved)", currentLevel, t, kills, money);
   report::event(keys::kLevelFinishedEvent, {{keys::kLevelField, currentLevel},
                                             {keys::kTimeField, t},
                                             {keys::kKillsField, kills},
