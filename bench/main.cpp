@@ -3,6 +3,8 @@
 //
 //   dravolt-bench                 every measurement below
 //   dravolt-bench --soak MINUTES  the autopilot through restarts and levels, memory growth
+//   dravolt-bench --soak-paused MINUTES  a crawling car under the pause menu: CPU, memory and
+//                                  objects per paused minute, first minute against the last
 //   dravolt-bench --trace-allocations N   also prints the call stacks of N allocations made
 //                                  in the middle of the drawn busy run (to stderr)
 //
@@ -31,7 +33,13 @@
 #include "AllocationCounter.h"
 #include "BareWorld.h"
 #include "GameHarness.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Report.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "run/CarController.h"
+#include "run/PauseMenu.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Graphics.h"
@@ -411,32 +419,92 @@ int soak(double minutes) {
   return 0;
 }
 
+double processCpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+         static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// The game left paused for `minutes` with the car standing still in its last seconds before
+// the too-slow menu (it warns in every frame): a stopped game must cost the same in its last
+// minute as in its first, and hold as much memory and as many objects.
+int pausedSoak(double minutes) {
+  GameHarness h;
+  h.loadNow(dv::levels::sceneName(1));
+  h.frames(30);
+  auto* car = dv::findObjectOfType<dv::CarController>();
+  auto* menu = dv::findObjectOfType<dv::PauseMenu>();
+  if (!car || !menu) {
+    std::fprintf(stderr, "dravolt-bench: no car or pause menu in %s\n", dv::levels::sceneName(1).c_str());
+    return 1;
+  }
+  menu->pause();
+  // No physics step runs while paused: the car stands exactly still from here on.
+  car->rb->setVelocity({0, 0});
+  car->currentSpeed = 0;
+  car->slowTimeLeft = 3;
+  const long minuteFrames = 60 * 60;
+  const long totalMinutes = std::max(2L, static_cast<long>(minutes));
+  double cpuFirst = 0, cpuLast = 0;
+  size_t rssFirst = 0, objectsFirst = 0;
+  for (long m = 0; m < totalMinutes; ++m) {
+    dv::report::clear();
+    double cpu0 = processCpuSeconds();
+    h.frames(static_cast<int>(minuteFrames));
+    double cpu = processCpuSeconds() - cpu0;
+    if (m == 0) {
+      cpuFirst = cpu;
+      rssFirst = residentBytes();
+      objectsFirst = h.liveObjects();
+    }
+    cpuLast = cpu;
+  }
+  if (dv::Time::timeScale() != 0 || !menu->openRole()) {
+    std::fprintf(stderr, "dravolt-bench: the game did not stay paused\n");
+    return 1;
+  }
+  size_t rssLast = residentBytes(), objectsLast = h.liveObjects();
+  emit("paused_minutes", static_cast<double>(totalMinutes), "min");
+  emit("paused_cpu_first_minute_s", cpuFirst, "s");
+  emit("paused_cpu_last_minute_s", cpuLast, "s");
+  emit("paused_cpu_growth", cpuFirst > 0 ? cpuLast / cpuFirst : 0, "ratio");
+  emit("paused_rss_first_minute_mb", rssFirst / 1048576.0, "MiB");
+  emit("paused_rss_end_mb", rssLast / 1048576.0, "MiB");
+  emit("paused_rss_growth", rssFirst ? static_cast<double>(rssLast) / rssFirst : 0, "ratio");
+  emit("paused_objects_first_minute", static_cast<double>(objectsFirst), "objects");
+  emit("paused_objects_end", static_cast<double>(objectsLast), "objects");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double soakMinutes = -1;
+  bool soakPaused = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--soak" && i + 1 < argc) {
+    if ((a == "--soak" || a == "--soak-paused") && i + 1 < argc) {
       char* end = nullptr;
       soakMinutes = std::strtod(argv[++i], &end);
-      if (!end || *end || soakMinutes <= 0) {
-        std::fprintf(stderr, "dravolt-bench: --soak needs a number of minutes\n");
+      if (!end || *end || !(soakMinutes > 0)) {
+        std::fprintf(stderr, "dravolt-bench: %s needs a number of minutes\n", a.c_str());
         return 2;
       }
+      soakPaused = a == "--soak-paused";
     } else if (a == "--trace-allocations" && i + 1 < argc) {
       g_traceAllocations = std::atoi(argv[++i]);
     } else if (a == "--level-load-child") {
       return levelLoadChild();
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: dravolt-bench [--soak MINUTES] [--trace-allocations N]\n");
+      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N]\n");
       return 0;
     } else {
       std::fprintf(stderr, "dravolt-bench: unknown option %s (usage: dravolt-bench [--soak MINUTES])\n", a.c_str());
       return 2;
     }
   }
-  if (soakMinutes > 0) return soak(soakMinutes);
+  if (soakMinutes > 0) return soakPaused ? pausedSoak(soakMinutes) : soak(soakMinutes);
 
   {
     GameHarness h;

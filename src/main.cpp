@@ -498,7 +498,7 @@ int run(int argc, char** argv) {
     if (!untilPattern.empty())
       if (auto t = dv::report::firstMatch(untilPattern); t && next >= *t + untilDelay - 1e-9) lastFrame = true;
     if (o.headless && wantShot && lastFrame) render.setEnabled(true);
-    player.update(dv::Time::unscaledTime());
+    player.update(dv::Time::unscaledTime(), frames > 0);
     if (player.failed()) {
       exitCode = fail(kExitUsage, player.error());
       break;

@@ -1,3 +1,5 @@
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "frontend/GarageController.h"
 
 #include "frontend/Carousel.h"
@@ -138,9 +140,12 @@ void GarageController::buyCar(int carPrice) {
     advertPopup->setActive(true);
     return;
   }
-  moneyAmount -= carPrice;
+  moneyAmount = saturatingAdd(moneyAmount, -static_cast<long long>(carPrice));
   saveFile->saveInt(carSelection.key(), 1);
   saveFile->saveInt(keys::save::kMoneyAmount, moneyAmount);
+  // A purchase is on disk at once: a game killed in the garage keeps the car.
+  saveFile->sync();
+  log::info("bought {} (saved)", carSelection.key());
   purchaseSource->play();
 }
 

@@ -1,3 +1,5 @@
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "frontend/UpgradeShop.h"
 
 #include "frontend/FrontendKeys.h"
@@ -98,7 +100,10 @@ void UpgradeShop::buyItem() {
   if (level <= 2 && money >= currentPrice) {
     purchaseSource->play();
     save->saveInt(key, level + 1);
-    save->saveInt(keys::save::kMoneyAmount, money - currentPrice);
+    save->saveInt(keys::save::kMoneyAmount, saturatingAdd(money, -static_cast<long long>(currentPrice)));
+    // A purchase is on disk at once: a game killed in the garage keeps what it bought.
+    save->sync();
+    log::info("bought {} level {} (saved)", key, level + 1);
     showItemLevel(level + 1);
   } else if (money < currentPrice) {
     advertPopup->setActive(true);

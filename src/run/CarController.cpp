@@ -125,6 +125,9 @@ void CarController::update() {
   sound();
   currentSpeed = std::fabs(rb->velocity().x);
 
+  // A finished car burns no more fuel and opens no menu: the results panel is up.
+  if (levelFinished) return;
+
   // Fuel.
   if (fuelLeft >= 0 && gasClicked) {
     fuelLeft -= dt;
@@ -277,14 +280,22 @@ void CarController::onTriggerEnter2D(Collider2D& other) {
   GameObject& o = other.gameObject();
   if (o.tag == tags::kGoal) {
     levelFinished = true;
+    runStats->goalReached = true;
   } else if (o.tag == tags::kCoin) {
-    runStats->money += coinReward;
+    runStats->addMoney(coinReward);
     if (auto* coin = o.getComponent<Coin>()) coin->isCollected = true;
     coinSource->play();
   }
 }
 
-void CarController::saveProgress() { levelController->bankScore(runStats->money, runStats->kills, runningTime()); }
+void CarController::saveProgress() {
+  if (runStats->banked) return;
+  runStats->banked = true;
+  if (runStats->resultsShown)
+    levelController->bankScore(runStats->resultMoney, runStats->resultKills, runStats->resultTime);
+  else
+    levelController->bankScore(runStats->money, runStats->kills, runningTime());
+}
 
 void CarController::unlockLevels() {
   // Finishing a level unlocks the next one; the last level has none after it.
@@ -297,6 +308,13 @@ void CarController::unlockLevels() {
   backgroundSource->stop();
   int t = runningTime();
   const int kills = runStats->kills, money = runStats->money;
+  runStats->resultsShown = true;
+  runStats->resultTime = t;
+  runStats->resultKills = kills;
+  runStats->resultMoney = money;
+  // The unlock reaches the disk now: a game killed on the results screen keeps it.
+  levelController->saveFile->sync();
+  log::info("level finished: {} in {} s, {} kills, {} money (saved)", currentLevel, t, kills, money);
   report::event(keys::kLevelFinishedEvent, {{keys::kLevelField, currentLevel},
                                             {keys::kTimeField, t},
                                             {keys::kKillsField, kills},
@@ -361,16 +379,21 @@ void CarController::applyLoadout() {
 }
 
 void CarController::shoot() {
-  if (!shootNow) return;
-  if (ammoCount <= 0) {
+  // A tap shorter than a frame is a press all the same; a press while a menu has stopped the
+  // game is dropped rather than fired on resume.
+  const bool wanted = (shootNow || shootTapped) && !runStats->paused;
+  shootTapped = false;
+  if (wanted && ammoCount <= 0) {
     levelController->showToast(texts::kOutOfAmmo, 2);
     return;
   }
-  if (nextShot > shootingRate) {
+  // The gun reloads whether or not the button is held, so a tap after a pause fires at once
+  // and holding it fires once every shootingRate (and a frame).
+  if (wanted && nextShot > shootingRate) {
     if (gunController) gunController->fireShot();  // a weapon level without a gun shoots blanks
     nextShot = 0;
     ammoCount -= 1;
-  } else {
+  } else if (nextShot <= shootingRate) {
     nextShot += Time::deltaTime();
   }
 }

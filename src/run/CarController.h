@@ -74,8 +74,9 @@ class CarController : public Component, public SwordHolder {
   bool shootNow = false;
   /// Seconds between two shots while the shoot button is held.
   float shootingRate = 0.2f;
-  /// Seconds since the last shot, counted while the shoot button is held.
-  float nextShot = 0;
+  /// Seconds since the last shot; the gun is ready once this passes shootingRate. It starts
+  /// ready, so the first press of a run fires at once.
+  float nextShot = 1e9f;
   bool isBoosting = false;
   /// Seconds of boost left.
   float boostLeft = 500;
@@ -119,6 +120,9 @@ class CarController : public Component, public SwordHolder {
   GunController* gunController = nullptr;
   bool gasDown = false, brakeDown = false, rotateLeftDown = false, rotateRightDown = false, shootDown = false,
        turboDown = false;
+  /// A press of shoot not yet seen by the car: a tap pressed and released between two of the
+  /// car's frames still fires a shot.
+  bool shootTapped = false;
 
   // Lifecycle.
   void start() override;
@@ -138,6 +142,8 @@ class CarController : public Component, public SwordHolder {
   void applyLoadout();
   void shoot();
   void checkSword();
+  /// Adds the run to the saved totals, once: a finished run adds what its results panel
+  /// shows, any other run what it has earned so far.
   void saveProgress();
   void unlockLevels();
 

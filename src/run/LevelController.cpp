@@ -1,5 +1,7 @@
 #include "run/LevelController.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -89,7 +91,9 @@ void LevelController::bankScore(int money, int killedZombies, int playTime) {
       {keys::kTotalMoneyAmount, money},
       {keys::kKilledZombies, killedZombies},
       {keys::kPlayTime, playTime}};
-  for (const auto& [key, value] : adds) saveFile->saveInt(key, saveFile->loadInt(key, 0) + value);
+  for (const auto& [key, value] : adds) saveFile->saveInt(key, saturatingAdd(saveFile->loadInt(key, 0), value));
+  // Banked money is on disk before the next scene is built: a game killed on the way keeps it.
+  saveFile->sync();
   long long score = (static_cast<long long>(money) + killedZombies + playTime) / 3;
   if (reportScore)
     reportScore(score);
@@ -111,9 +115,15 @@ void LevelController::onDestroy() {
 }
 
 void LevelController::showToast(const std::string& text, float duration) {
+  std::erase_if(toasts_, [](const auto& t) { return !t.second.running(); });
+  // While game time stands still no toast can end, and the car asks again in every frame
+  // (a crawling car under the pause menu): the one already showing is enough.
+  if (Time::timeScale() == 0 &&
+      std::any_of(toasts_.begin(), toasts_.end(), [&](const auto& t) { return t.first == text; }))
+    return;
   report::toast(text, duration);
   if (!toast) return;
-  startRoutine(toastRoutine(text, duration));
+  toasts_.emplace_back(text, startRoutine(toastRoutine(text, duration)));
 }
 
 Routine LevelController::toastRoutine(std::string text, float duration) {

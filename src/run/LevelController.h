@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -72,6 +74,8 @@ class LevelController : public Component {
 
  private:
   Routine toastRoutine(std::string text, float duration);
+  /// The toasts on their way, with their texts.
+  std::vector<std::pair<std::string, RoutineHandle>> toasts_;
   Routine fadeInAndOut(Text* target, bool fadeIn, float duration, Color color);
 };
 

@@ -66,7 +66,14 @@ void PauseMenu::open(const char* role, const char* title, bool failure) {
 
 void PauseMenu::pause() { open(roles::kPause, nullptr, false); }
 
+bool PauseMenu::failureAllowed() const {
+  // Past the goal the run has been won: a car that rolls over, stalls or runs dry on the way
+  // to the results panel fails nothing.
+  return !runStats->goalReached;
+}
+
 void PauseMenu::flippedMenu() {
+  if (!failureAllowed()) return;
   bool already = runStats->paused && openRole_ && std::string_view(openRole_) == roles::kFlipped;
   setAdvertPurpose(AdvertPurpose::Flipped);
   open(roles::kFlipped, texts::kFlippedTitle, true);
@@ -75,11 +82,13 @@ void PauseMenu::flippedMenu() {
 }
 
 void PauseMenu::tooSlowMenu() {
+  if (!failureAllowed()) return;
   setAdvertPurpose(AdvertPurpose::Flipped);
   open(roles::kTooSlow, texts::kTooSlowTitle, true);
 }
 
 void PauseMenu::fuelMenu() {
+  if (!failureAllowed()) return;
   setAdvertPurpose(AdvertPurpose::Fuel);
   open(roles::kFuel, texts::kOutOfFuelTitle, true);
 }
@@ -144,6 +153,10 @@ void PauseMenu::menu() {
   playAdvert();
   if (car) car->saveProgress();
   load(scenes::kGarage);
+}
+
+void PauseMenu::bankFinishedRun() {
+  if (car && runStats->resultsShown) car->saveProgress();
 }
 
 void PauseMenu::restart() { load(activeScene().name()); }

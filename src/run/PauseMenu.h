@@ -50,6 +50,9 @@ class PauseMenu : public Component {
   void exit();
   void showAdvert();
   void loadLevel(const std::string& sceneName);
+  /// Banks a finished run (the results panel's numbers) unless it is banked already; every
+  /// way off the results panel calls it, so the money the panel counted up is never lost.
+  void bankFinishedRun();
   // Opened by the car; calling one again while it is open changes nothing.
   void flippedMenu();
   void tooSlowMenu();
@@ -69,6 +72,8 @@ class PauseMenu : public Component {
   bool loading() const { return loading_.running(); }
 
  private:
+  /// False once the goal is reached: no failure menu opens over a won run.
+  bool failureAllowed() const;
   void open(const char* role, const char* title, bool failure);
   /// Sets the dispatcher's purpose for the next advert (no dispatcher: nothing to set).
   void setAdvertPurpose(AdvertPurpose type);

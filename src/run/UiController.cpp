@@ -53,7 +53,10 @@ void UiController::turbo(bool down) {
 }
 
 void UiController::shoot(bool down) {
-  if (car) car->shootDown = down;
+  if (car) {
+    car->shootDown = down;
+    if (down) car->shootTapped = true;
+  }
   shootGroup->alpha = down ? kPressedShootAlpha : 1.0f;
 }
 

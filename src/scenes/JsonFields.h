@@ -5,6 +5,7 @@
 // Error is the exception the caller's data throws (game::AssetError, LevelDataError).
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -91,13 +92,29 @@ class JsonFields {
   Vec2 pair(const json& v, const std::string& fieldName) const {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
       bad(fieldName, "must be a pair of numbers [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    const float lowest = std::numeric_limits<float>::lowest(), highest = std::numeric_limits<float>::max();
+    return {inRange(v[0], fieldName + "[0]", lowest, highest), inRange(v[1], fieldName + "[1]", lowest, highest)};
+  }
+  /// A pair of numbers [x, y], x in [lo.x, hi.x] and y in [lo.y, hi.y].
+  Vec2 pair(const json& v, const std::string& fieldName, Vec2 lo, Vec2 hi) const {
+    if (!v.is_array() || v.size() != 2) bad(fieldName, "must be a pair of numbers [x, y]");
+    return {inRange(v[0], fieldName + "[0]", lo.x, hi.x), inRange(v[1], fieldName + "[1]", lo.y, hi.y)};
+  }
+  /// j[key]: a list of at most `most` entries.
+  const json& list(const json& j, const std::string& key, const std::string& where, size_t most) const {
+    const json& v = need(j, key, where);
+    if (!v.is_array()) bad(field(where, key), "must be a list");
+    if (v.size() > most) bad(field(where, key), fmt::format("must hold at most {} entries, not {}", most, v.size()));
+    return v;
   }
 
  private:
   float inRange(const json& v, const std::string& f, float lo, float hi) const {
     if (!v.is_number()) bad(f, "must be a number");
-    float x = v.get<float>();
+    // Read wide: a double beyond float's range must be refused, not turned into infinity.
+    double wide = v.get<double>();
+    if (!std::isfinite(wide) || wide < lo || wide > hi) bad(f, fmt::format("must lie between {} and {}", lo, hi));
+    float x = static_cast<float>(wide);
     if (!std::isfinite(x) || x < lo || x > hi) bad(f, fmt::format("must lie between {} and {}", lo, hi));
     return x;
   }

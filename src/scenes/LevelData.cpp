@@ -30,6 +30,15 @@ struct SplitMix {
 
 using Fields = JsonFields<LevelDataError>;
 
+// What one level may hold. The physics pairs every two things that overlap, so thousands in
+// one spot would flood it; the shipped levels hold at most a few dozen of each.
+constexpr size_t kMostThings = 1000;
+constexpr size_t kMostJumps = 50;
+constexpr size_t kMostPits = 50;
+// Things stand within the ground's span (it runs from 30 units before the start to 60 past
+// the level's length), at most this far below or above the ground, and no larger than this.
+constexpr float kThingDepth = 100, kThingHeight = 200, kLargestThing = 500;
+
 }  // namespace
 
 float LevelData::groundAt(float x) const {
@@ -108,10 +117,7 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
   const Fields in(file);
   if (!j.is_object()) in.bad("(top)", "must be an object");
   LevelData d;
-  if (!j.contains("number") || !j.at("number").is_number_integer()) in.bad("number", "must be a whole number");
-  d.number = j.at("number").get<int>();
-  if (d.number < 1 || d.number > levels::kCount)
-    in.bad("number", fmt::format("must lie between 1 and {}", levels::kCount));
+  d.number = in.whole(j, "number", "", 1, levels::kCount);
   d.scene = levels::sceneName(d.number);
   if (j.contains("theme")) {
     if (!j.at("theme").is_string()) in.bad("theme", "must be a text");
@@ -130,9 +136,8 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
   r.baseHeight = in.number(t, "baseHeight", r.baseHeight, "terrain", -100, 100);
   r.maxSlope = in.number(t, "maxSlope", r.maxSlope, "terrain", 5, 60);
   if (t.contains("jumps")) {
-    if (!t.at("jumps").is_array()) in.bad("terrain.jumps", "must be a list");
     int i = 0;
-    for (const auto& e : t.at("jumps")) {
+    for (const auto& e : in.list(t, "jumps", "terrain", kMostJumps)) {
       std::string w = fmt::format("terrain.jumps[{}]", i++);
       if (!e.is_object()) in.bad(w, "must be an object");
       LevelJump jp;
@@ -144,9 +149,8 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
     }
   }
   if (t.contains("pits")) {
-    if (!t.at("pits").is_array()) in.bad("terrain.pits", "must be a list");
     int i = 0;
-    for (const auto& e : t.at("pits")) {
+    for (const auto& e : in.list(t, "pits", "terrain", kMostPits)) {
       std::string w = fmt::format("terrain.pits[{}]", i++);
       if (!e.is_object()) in.bad(w, "must be an object");
       LevelPit p;
@@ -168,9 +172,9 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
     d.bulletPool = static_cast<int>(in.number(p, "bullet", static_cast<float>(d.bulletPool), "pools", 0, 500));
   }
   if (j.contains("things")) {
-    if (!j.at("things").is_array()) in.bad("things", "must be a list");
     int i = 0;
-    for (const auto& e : j.at("things")) {
+    const Vec2 lowest{-30, -kThingDepth}, highest{r.length + 60, kThingHeight};
+    for (const auto& e : in.list(j, "things", "", kMostThings)) {
       std::string w = fmt::format("things[{}]", i++);
       if (!e.is_object()) in.bad(w, "must be an object");
       LevelThing th;
@@ -178,8 +182,8 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
       th.kind = e.at("kind").get<std::string>();
       if (!findLevelThingKind(th.kind)) in.bad(w + ".kind", "must be one of " + levelThingKindNames());
       if (!e.contains("at")) in.bad(w + ".at", "is missing");
-      th.position = in.pair(e.at("at"), w + ".at");
-      if (e.contains("size")) th.size = in.pair(e.at("size"), w + ".size");
+      th.position = in.pair(e.at("at"), w + ".at", lowest, highest);
+      if (e.contains("size")) th.size = in.pair(e.at("size"), w + ".size", {0, 0}, {kLargestThing, kLargestThing});
       d.things.push_back(th);
     }
   }

@@ -129,14 +129,18 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
   PauseMenu* menu = b.menu;
   auto* restart = panelButton(s, panel, keys::buttons::kRestart, "button_orange", "icon_restart", texts::kRestart, -290, money.slide,
                               whoosh, [menu] {
-                                if (menu) menu->restart();
+                                if (!menu) return;
+                                menu->bankFinishedRun();
+                                menu->restart();
                               });
   auto* home = panelButton(s, panel, keys::buttons::kGarage, "button_orange", "icon_home", texts::kGarage, 0, restart, whoosh, [menu] {
     if (menu) menu->menu();
   });
-  panelButton(s, panel, keys::buttons::kNext, "button_green", "icon_next", texts::kNext, 290, home, whoosh, [controller] {
-    if (controller) controller->next();
-  });
+  panelButton(s, panel, keys::buttons::kNext, "button_green", "icon_next", texts::kNext, 290, home, whoosh,
+              [controller, menu] {
+                if (menu) menu->bankFinishedRun();
+                if (controller) controller->next();
+              });
 
   // A picture of the result, and handing it on.
   std::string pictureTitle = s.name();

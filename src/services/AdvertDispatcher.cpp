@@ -7,6 +7,7 @@
 #include "frontend/FrontendKeys.h"
 #include "frontend/GarageController.h"
 #include "frontend/UpgradeShop.h"
+#include "platform/core/Math.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -129,7 +130,8 @@ void AdvertDispatcher::onReward() {
       auto* shop = findObjectOfType<GarageController>();
       if (!shop || !shop->saveFile) return;
       int money = shop->saveFile->loadInt(keys::save::kMoneyAmount, 0);
-      shop->saveFile->saveInt(keys::save::kMoneyAmount, money + rewardValue);
+      shop->saveFile->saveInt(keys::save::kMoneyAmount, saturatingAdd(money, rewardValue));
+      shop->saveFile->sync();
       if (auto* items = findObjectOfType<UpgradeShop>()) items->playPurchaseSound();
       if (shop->advertPopup && shop->advertPopup->activeSelf()) shop->advertPopup->setActive(false);
       break;
@@ -174,8 +176,10 @@ void AdvertDispatcher::onClosed() {
 }
 
 void AdvertDispatcher::payDailyReward() {
-  if (auto* shop = findObjectOfType<GarageController>(); shop && shop->saveFile)
-    shop->saveFile->saveInt(keys::save::kMoneyAmount, dailyRewardValue + shop->moneyAmount);
+  if (auto* shop = findObjectOfType<GarageController>(); shop && shop->saveFile) {
+    shop->saveFile->saveInt(keys::save::kMoneyAmount, saturatingAdd(shop->moneyAmount, dailyRewardValue));
+    shop->saveFile->sync();
+  }
 }
 
 void AdvertDispatcher::loadNextLevel() {

@@ -4,6 +4,7 @@
 // out for the finish, and the level-finished event. It sits on the level controller's
 // object, so every level scene has its own and a new level starts from zero.
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "world/LevelEvent.h"
 
 namespace dv {
@@ -22,14 +23,24 @@ class RunStats : public Component {
   bool canSpawn = false;
   /// The level is finished and the camera widens its view.
   bool cameraZoomOut = false;
+  /// The car has reached the goal: no failure menu opens from then on.
+  bool goalReached = false;
+  /// The results panel's numbers, taken when the level finished; banking a finished run
+  /// adds these, so the save gets what the player was shown.
+  bool resultsShown = false;
+  int resultTime = 0, resultKills = 0, resultMoney = 0;
+  /// The run has been added to the saved totals; a run is banked at most once.
+  bool banked = false;
   /// Raised once when the level is finished: the run's time in whole seconds, kills and money.
   LevelEvent<int, int, int> levelFinished;
 
   /// Pays money for a kill and counts it.
   void addKill(int reward) {
-    money += reward;
-    kills += 1;
+    money = saturatingAdd(money, reward);
+    kills = saturatingAdd(kills, 1);
   }
+  /// Pays money for a coin or anything else picked up.
+  void addMoney(int amount) { money = saturatingAdd(money, amount); }
 
   /// The run stats of the scene an object belongs to, or null in a scene without a run.
   static RunStats* inSceneOf(const GameObject& object);

@@ -191,26 +191,41 @@ TEST_F(GunTest, FlashShowsForOneFrameAndTheTracerFliesAtDepth22) {
   EXPECT_EQ(tracer->getComponent<MoveTrail>()->moveSpeed, 230);
 }
 
-TEST_F(RunTest, ShootingEveryFifthOfASecondUntilOutOfAmmo) {
+TEST_F(RunTest, ATapFiresOnceAndHoldingFiresEveryFifthOfASecondUntilOutOfAmmo) {
   startLevel();
-  car->ammoCount = 2;
+  car->ammoCount = 3;
+  // A tap pressed and released between two frames still fires, once.
   ui->shoot(true);
-  frames(12);  // 0.2 s of holding: still counting up
+  ui->shoot(false);
+  frames(1);
   EXPECT_EQ(car->ammoCount, 2);
-  frames(2);
+  frames(20);
+  EXPECT_EQ(car->ammoCount, 2);
+  // The gun reloaded while the button was up: holding fires at once, then every 0.2 s and a frame.
+  ui->shoot(true);
+  frames(1);
   EXPECT_EQ(car->ammoCount, 1);
-  frames(14);
+  frames(13);
+  EXPECT_EQ(car->ammoCount, 1);
+  frames(1);
   EXPECT_EQ(car->ammoCount, 0);
   int before = toasts(texts::kOutOfAmmo);
   frames(5);
   EXPECT_EQ(toasts(texts::kOutOfAmmo) - before, 5);
   frames(1);
   EXPECT_EQ(ui->ammo->text, "0");
-  // The timer keeps its value while the control is released.
+}
+
+TEST_F(RunTest, ATapUnderThePauseMenuFiresNothing) {
+  startLevel();
+  car->ammoCount = 3;
+  car->pauseMenu->pause();
+  ui->shoot(true);
   ui->shoot(false);
-  float kept = car->nextShot;
-  frames(10);
-  EXPECT_FLOAT_EQ(car->nextShot, kept);
+  frames(3);
+  car->pauseMenu->resume();
+  frames(3);
+  EXPECT_EQ(car->ammoCount, 3);
 }
 
 TEST_F(RunTest, ControlsSetFlagsAndPressedLooks) {

@@ -69,6 +69,22 @@ TEST(LevelFiles, BrokenFilesNameTheFileAndField) {
        "things[0].kind"},
       {R"({"number": 3, "terrain": {"seed": 1}, "goal": 100, "things": [{"kind": "coin", "at": [1]}]})",
        "things[0].at"},
+      // Numbers the physics cannot take: beyond a float, far off the ground, huge triggers.
+      {R"({"number": 3, "terrain": {"seed": 1}, "goal": 100, "things": [{"kind": "coin", "at": [1e39, 1]}]})",
+       "things[0].at[0]"},
+      {R"({"number": 3, "terrain": {"seed": 1}, "goal": 100, "things": [{"kind": "box", "at": [50, -1e6]}]})",
+       "things[0].at[1]"},
+      {R"({"number": 3, "terrain": {"seed": 1, "length": 300}, "goal": 100, "things": [{"kind": "box", "at": [400, 1]}]})",
+       "things[0].at[0]"},
+      {R"({"number": 3, "terrain": {"seed": 1}, "goal": 100,
+           "things": [{"kind": "restart", "at": [50, 0], "size": [1e30, 2]}]})",
+       "things[0].size[0]"},
+      {R"({"number": 3, "terrain": {"seed": 1}, "goal": 100,
+           "things": [{"kind": "restart", "at": [50, 0], "size": [10, -2]}]})",
+       "things[0].size[1]"},
+      {R"({"number": 3, "terrain": {"seed": 1, "length": 1e39}, "goal": 100})", "terrain.length"},
+      // A level number that only fits after wrapping to 3.
+      {R"({"number": 4294967299, "terrain": {"seed": 1}, "goal": 100})", "number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -79,6 +95,36 @@ TEST(LevelFiles, BrokenFilesNameTheFileAndField) {
       std::string m = e.what();
       EXPECT_NE(m.find("levels/x.json"), std::string::npos) << m;
       EXPECT_NE(m.find(std::string("\"") + c.field + "\""), std::string::npos) << m;
+    }
+  }
+}
+
+TEST(LevelFiles, EveryListHasACap) {
+  // 60,000 coins in one spot flooded the physics with pairs; each list holds a bounded number.
+  struct Case {
+    const char* list;
+    const char* entry;
+    size_t most;
+    const char* field;
+  };
+  const Case cases[] = {{"things", R"({"kind": "coin", "at": [80, 1]})", 1000, "things"},
+                        {"jumps", R"({"x": 90, "height": 1, "length": 5})", 50, "terrain.jumps"},
+                        {"pits", R"({"x": 100, "width": 3, "depth": 4})", 50, "terrain.pits"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    auto level = [&](size_t n) {
+      nlohmann::json j = nlohmann::json::parse(R"({"number": 3, "terrain": {"seed": 1, "length": 300}, "goal": 200})");
+      nlohmann::json& list = std::string(c.list) == "things" ? j["things"] : j["terrain"][c.list];
+      list = nlohmann::json::array();
+      for (size_t i = 0; i < n; ++i) list.push_back(nlohmann::json::parse(c.entry));
+      return j;
+    };
+    EXPECT_NO_THROW(LevelData::fromJson(level(c.most), "levels/x.json"));
+    try {
+      LevelData::fromJson(level(c.most + 1), "levels/x.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const LevelDataError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.field + "\""), std::string::npos) << e.what();
     }
   }
 }

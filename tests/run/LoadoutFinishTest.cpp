@@ -80,12 +80,15 @@ TEST_F(RunTest, UnlockWritesTheNextLevelExceptAfterTheLast) {
   auto token = stats->levelFinished.add([&](int, int, int) { ++raised; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
+    std::filesystem::remove(dataDir / keys::kSaveFile);
     level->saveFile = std::make_unique<SaveFile>(keys::kSaveFile);
     car->currentLevel = c.level;
     car->unlockLevels();
     if (!c.key.empty()) {
       EXPECT_EQ(level->saveFile->loadInt(c.key, 0), 1);
       EXPECT_EQ(level->saveFile->loadString(keys::kNextLevel, ""), c.next);
+      // On disk at once, not only when the level is left.
+      EXPECT_EQ(SaveFile(keys::kSaveFile).loadInt(c.key, 0), 1);
     } else {
       EXPECT_TRUE(level->saveFile->entries().empty());
     }

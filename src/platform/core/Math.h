@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace dv {
 
@@ -81,5 +82,13 @@ inline Vec2 moveTowards(Vec2 current, Vec2 target, float maxDelta) {
 }
 /// Rounds to the nearest whole number, halves to the even neighbour (58.5 -> 58, 59.5 -> 60).
 inline long long roundHalfEven(double v) { return static_cast<long long>(std::nearbyint(v)); }
+
+/// a + b, held at the largest or smallest int instead of wrapping (a sum of ints that would
+/// pass either end is undefined behaviour in C++ and a negative balance on screen).
+constexpr int saturatingAdd(int a, long long b) {
+  long long sum = static_cast<long long>(a) + std::clamp<long long>(b, std::numeric_limits<int>::min(),
+                                                                    std::numeric_limits<int>::max());
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 }  // namespace dv

@@ -106,8 +106,8 @@ void InputScriptPlayer::setScript(const InputScript* script) {
 
 size_t InputScriptPlayer::pending() const { return static_cast<size_t>(std::count(fired_.begin(), fired_.end(), false)); }
 
-void InputScriptPlayer::update(double now) {
-  if (!script_ || failed()) return;
+void InputScriptPlayer::update(double now, bool started) {
+  if (!script_ || failed() || !started) return;
   const auto& entries = script_->entries();
   std::vector<std::pair<double, size_t>> due;
   for (size_t i = 0; i < entries.size(); ++i) {

@@ -52,7 +52,10 @@ class InputScriptPlayer {
  public:
   void setScript(const InputScript* script);
   /// Fires every entry that is due by now, earliest first.
-  void update(double unscaledTime);
+  /// `started`: the scene's objects have run their start (false before the first frame,
+  /// when a pressed button would reach nothing yet). Entries due before that wait for it, so
+  /// a press at t 0 lands in the first frame after the start instead of being lost.
+  void update(double unscaledTime, bool started = true);
   /// A click named a button that does not exist at all: the run must stop.
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
