@@ -33,6 +33,7 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/WindowPlacement.h"
 #include "platform/core/RegularFile.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/services/ServiceConfig.h"
@@ -105,6 +106,42 @@ struct Options {
   double fps = 0;
   std::string clock;
 };
+
+// The window as the last windowed run left it (kept in the preferences); a flag-given size wins.
+dv::WindowPlacement storedPlacement(int width, int height, bool sizeGiven) {
+  namespace win = dv::keys::window;
+  auto& prefs = dv::PreferenceStore::instance();
+  dv::WindowPlacement placement{width, height};
+  if (!prefs.hasKey(win::kWidth)) return placement;
+  std::optional<int> x, y;
+  if (prefs.hasKey(win::kX) && prefs.hasKey(win::kY)) {
+    x = prefs.getInt(win::kX, 0);
+    y = prefs.getInt(win::kY, 0);
+  }
+  auto stored = dv::WindowPlacement::checked(prefs.getInt(win::kWidth, 0), prefs.getInt(win::kHeight, 0), x, y,
+                                             prefs.getBool(win::kFullscreen, false));
+  if (!stored) {
+    dv::log::warn("the stored window size or place is out of range; the window opens centred at {}x{}", width, height);
+    return placement;
+  }
+  if (sizeGiven) {
+    stored->width = width;
+    stored->height = height;
+  }
+  return *stored;
+}
+
+void keepPlacement(const dv::WindowPlacement& p) {
+  namespace win = dv::keys::window;
+  auto& prefs = dv::PreferenceStore::instance();
+  prefs.setInt(win::kWidth, p.width);
+  prefs.setInt(win::kHeight, p.height);
+  if (p.x && p.y) {
+    prefs.setInt(win::kX, *p.x);
+    prefs.setInt(win::kY, *p.y);
+  }
+  prefs.setBool(win::kFullscreen, p.fullscreen);
+}
 
 int fail(int code, const std::string& message) {
   std::fprintf(stderr, "dravolt: %s\n", message.c_str());
@@ -294,6 +331,7 @@ int run(int argc, char** argv) {
     if (text.size() > kQuoteLimit + 100) text = text.substr(0, kQuoteLimit + 100) + "...";
     return fail(kExitUsage, text);
   }
+  const bool sizeGiven = app.count("--size") > 0;
 
   double seconds = -1;
   if (!o.seconds.empty() && !parseSeconds(o.seconds, seconds))
@@ -382,7 +420,7 @@ int run(int argc, char** argv) {
 
   std::unique_ptr<dv::Graphics> graphics =
       o.headless ? dv::Graphics::createHeadless(width, height)
-                 : dv::Graphics::createWindow("Dravolt", width, height, false,
+                 : dv::Graphics::createWindow("Dravolt", storedPlacement(width, height, sizeGiven),
                                               o.renderer == "software" ? dv::RendererChoice::Software
                                               : o.renderer == "opengl" ? dv::RendererChoice::OpenGL
                                                                        : dv::RendererChoice::Auto);
@@ -517,6 +555,7 @@ int run(int argc, char** argv) {
     else if (!writeOutput(o.screenshot, png, error))
       exitCode = fail(kExitNotWritten, "could not write the screenshot " + shownArgument(o.screenshot) + ": " + error);
   }
+  if (!graphics->headless()) keepPlacement(graphics->placement());
   dv::PreferenceStore::instance().flushIfDirty();
   nlohmann::json report = dv::report::build();
   report["scene"] = engine.scenes().activeSceneName();

@@ -108,6 +108,15 @@ inline constexpr const char* kExit = "exit";
 inline constexpr const char* kNext = "next";
 }  // namespace keys::buttons
 
+// Preferences of our own: the window as the game last left it.
+namespace keys::window {
+inline constexpr const char* kWidth = "windowWidth";
+inline constexpr const char* kHeight = "windowHeight";
+inline constexpr const char* kX = "windowX";
+inline constexpr const char* kY = "windowY";
+inline constexpr const char* kFullscreen = "windowFullscreen";
+}  // namespace keys::window
+
 namespace names {
 // Objects of the driving screen, named as the level interface has always named them.
 inline constexpr const char* kFuelMeter = "feulmeter";

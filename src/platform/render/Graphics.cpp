@@ -62,8 +62,10 @@ std::unique_ptr<Graphics> Graphics::createHeadless(int width, int height) {
   return g;
 }
 
-std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int width, int height, bool fullscreen,
+std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, const WindowPlacement& placement,
                                                  RendererChoice choice) {
+  const int width = placement.width, height = placement.height;
+  const bool fullscreen = placement.fullscreen;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     log::error("render: no video device: {}", SDL_GetError());
     return nullptr;
@@ -71,13 +73,16 @@ std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, int w
   std::unique_ptr<Graphics> g(new Graphics());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  g->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  g->window_ = SDL_CreateWindow(title.c_str(), placement.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                placement.y.value_or(SDL_WINDOWPOS_CENTERED), width, height, flags);
   if (!g->window_) {
     log::error("render: cannot open a window: {}", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   g->fullscreen_ = fullscreen;
+  g->windowed_ = placement;
+  g->windowed_.fullscreen = false;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   std::string why;
   if (choice != RendererChoice::Software) {
@@ -151,7 +156,21 @@ Graphics::~Graphics() {
   if (g_current == this) g_current = nullptr;
 }
 
+WindowPlacement Graphics::placement() const {
+  WindowPlacement p = windowed_;
+  if (window_ && !fullscreen_) {
+    int x = 0, y = 0;
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    SDL_GetWindowPosition(window_, &x, &y);
+    p.x = x;
+    p.y = y;
+  }
+  p.fullscreen = fullscreen_;
+  return p;
+}
+
 void Graphics::toggleFullscreen() {
+  if (window_ && !fullscreen_) windowed_ = placement();
   if (!window_) return;
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 
+#include "platform/render/WindowPlacement.h"
+
 #include "platform/core/Math.h"
 #include "platform/render/PixelBands.h"
 
@@ -31,8 +33,8 @@ class Graphics {
   /// A headless target of the given pixel size (software renderer on an RGBA surface).
   static std::unique_ptr<Graphics> createHeadless(int width = 1280, int height = 720);
   /// A window; returns null (with a log line) when no display or renderer can be had.
-  static std::unique_ptr<Graphics> createWindow(const std::string& title, int width, int height,
-                                                bool fullscreen = false, RendererChoice choice = RendererChoice::Auto);
+  static std::unique_ptr<Graphics> createWindow(const std::string& title, const WindowPlacement& placement,
+                                                RendererChoice choice = RendererChoice::Auto);
   /// Name of an OpenGL implementation that rasterises on the processor, for the auto choice.
   static bool softwareRasteriser(const std::string& glRendererName);
   /// The target made last and still alive, or null.
@@ -58,6 +60,8 @@ class Graphics {
 
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
+  /// Where the window stands now: its last windowed size and position, and fullscreen.
+  WindowPlacement placement() const;
   /// Window events from the input system: size changes update the pixel size, a close
   /// request asks the engine to quit. Returns true when the event was for this window.
   bool handleWindowEvent(const SDL_Event& e);
@@ -111,6 +115,8 @@ class Graphics {
   SDL_Texture* white_ = nullptr;
   int width_ = 0, height_ = 0;
   bool fullscreen_ = false;
+  /// The window's size and corner the last time it was not fullscreen.
+  WindowPlacement windowed_;
   bool keepFrames_ = true;
   bool ttfStarted_ = false;
   bool fontFailed_ = false;
