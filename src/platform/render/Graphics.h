@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/PictureTextures.h"
 #include "platform/render/PixelBands.h"
 
 namespace dv {
@@ -84,9 +85,10 @@ class Graphics {
   }
   /// A picture copied 1:1 with its top-left corner at whole pixel (x, y), clipped to the
   /// frame and to part (in the picture's pixels, null for all of it). Band by band: clear
-  /// rows are skipped, opaque ones copied without blending when the tint is opaque. tex
-  /// holds the picture as drawn (mirrored already); bands describe the upright picture.
-  void drawPicture(SDL_Texture* tex, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
+  /// rows are skipped, opaque ones copied without blending when the tint is opaque. The
+  /// textures hold the picture as drawn (mirrored already), each band is copied from the
+  /// one of its kind; bands describe the upright picture.
+  void drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
                    Color tint, const SDL_Rect* part = nullptr);
   /// A texture on the quad with corners a, b, c, d (pixels, clockwise from the picture's
   /// top-left), for rotated pictures: drawn straight into the frame, no temporary surface.

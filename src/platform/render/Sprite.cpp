@@ -137,20 +137,6 @@ SDL_Surface* toRgba(SDL_Surface* s) {
   return c;
 }
 
-SDL_Surface* mirrored(const SDL_Surface* s, bool mx, bool my) {
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!out) return nullptr;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (my ? s->h - 1 - y : y) * s->pitch);
-    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-    if (mx)
-      for (int x = 0; x < s->w; ++x) to[x] = from[s->w - 1 - x];
-    else
-      std::copy(from, from + s->w, to);
-  }
-  return out;
-}
-
 std::mutex g_cacheMutex;
 std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
   static std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
@@ -188,9 +174,12 @@ struct Sprite::Cache {
       if (r) release(*r, live);
   }
   static void release(Raster& r, bool live) {
-    if (live)
-      for (SDL_Texture* t : r.textures)
-        if (t) SDL_DestroyTexture(t);
+    for (PictureTextures& t : r.textures) {
+      if (live)
+        t.destroy();
+      else
+        t.forget();
+    }
     if (r.surface) SDL_FreeSurface(r.surface);
     r.surface = nullptr;
   }
@@ -200,10 +189,10 @@ struct Sprite::Cache {
     single = nullptr;  // the old renderer took them with it
     buckets.clear();
     for (auto& r : rasters)
-      for (SDL_Texture*& t : r->textures) t = nullptr;
+      for (PictureTextures& t : r->textures) t.forget();
     for (auto& r : steps)
       if (r)
-        for (SDL_Texture*& t : r->textures) t = nullptr;
+        for (PictureTextures& t : r->textures) t.forget();
   }
   Raster* find(int w, int h) {
     for (auto& r : rasters)
@@ -441,17 +430,16 @@ const Sprite::Raster* Sprite::raster(Graphics& g, int pixelWidth, int pixelHeigh
 }
 
 SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY) {
-  auto& raster = const_cast<Raster&>(r);
-  int i = (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0);
-  if (raster.textures[i] || !raster.surface) return raster.textures[i];
-  if (i == 0) {
-    raster.textures[0] = upload(g, raster.surface);
-  } else {
-    SDL_Surface* m = mirrored(raster.surface, mirrorX, mirrorY);
-    raster.textures[i] = upload(g, m);
-    if (m) SDL_FreeSurface(m);
-  }
-  return raster.textures[i];
+  PictureTextures& t = r.textures[(mirrorX ? 1 : 0) | (mirrorY ? 2 : 0)];
+  if (SDL_Texture* made = t.kinds[PictureTextures::kBlended]) return made;
+  if (!r.surface) return t.any();
+  t.source = r.surface;
+  t.mirrorX = mirrorX;
+  t.mirrorY = mirrorY;
+  SDL_Texture* made = t.get(g.sdl(), PictureTextures::kBlended);
+  bool anyOpaque = std::any_of(r.bands.bands().begin(), r.bands.bands().end(), [](const PixelBands::Band& b) { return b.opaque; });
+  if (made && anyOpaque) t.get(g.sdl(), 0);
+  return made;
 }
 
 const Sprite::Raster* Sprite::stepRaster(Graphics& g, float pixelWidth) {

@@ -60,7 +60,9 @@ class TerrainRenderer : public Renderer {
   };
   struct Piece {
     int col = 0, row = 0;
-    SDL_Texture* texture = nullptr;
+    /// The blended kind for the edge, the opaque one for the ground inside (each updated
+    /// only when the piece has such bands).
+    PictureTextures textures;
     PixelBands bands;
     unsigned lastUse = 0;
     bool ready = false;
