@@ -139,7 +139,8 @@ void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAlloca
   uint64_t allocations = 0;
   for (int w = 0; w < kWindows; ++w) {
     if (w % 3 == 0) h.fireTracers(3);
-    bool trace = g_traceAllocations && withAllocations && w == kWindows / 2;
+    // The traced window is one that fires tracers (deaths and explosions included).
+    bool trace = g_traceAllocations && withAllocations && w == 3;
     uint64_t a0 = dv::bench::allocationCount();
     if (trace) dv::bench::traceAllocations(true, g_traceAllocations);
     auto t0 = Clock::now();
@@ -150,6 +151,7 @@ void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAlloca
     double game = seconds(t0, Clock::now());
     dv::bench::traceAllocations(false);
     allocations += dv::bench::allocationCount() - a0;
+    if (withAllocations) std::fprintf(stderr, "drawn window %d: %llu heap calls\n", w, static_cast<unsigned long long>(dv::bench::allocationCount() - a0));
     SDL_Rect dst{0, 0, 1280, 720};
     t0 = Clock::now();
     for (int f = 0; f < kFrames; ++f) {

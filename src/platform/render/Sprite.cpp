@@ -159,6 +159,8 @@ struct Sprite::Cache {
   std::vector<std::unique_ptr<Raster>> steps;  // by step number
   int rasterisations = 0;
   bool manySizes = false;
+  int stepsPrepared = 0;    // steps [0, stepsPrepared) are made
+  int stepKindsPrepared = 0;  // the kinds of copy their textures were made for (a bit each)
 
   ~Cache() {
     if (image) SDL_FreeSurface(image);
@@ -442,26 +444,72 @@ SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, b
   return made;
 }
 
+namespace {
+int stepIndex(float pixelWidth) {
+  float p = std::clamp(pixelWidth, 1.0f, static_cast<float>(kMaxPixels));
+  return static_cast<int>(std::lround(std::log(p) / std::log(1.25f)));
+}
+
+int stepWidth(int k) { return std::clamp(static_cast<int>(std::lround(std::pow(1.25, k))), 1, kMaxPixels); }
+
+std::unique_ptr<Sprite::Raster> stepFrom(SDL_Surface* s) {
+  if (!s) return nullptr;
+  auto r = std::make_unique<Sprite::Raster>();
+  r->width = s->w;
+  r->height = s->h;
+  r->surface = s;
+  r->bands.analyse(*s);
+  return r;
+}
+}  // namespace
+
 const Sprite::Raster* Sprite::stepRaster(Graphics& g, float pixelWidth) {
   Cache& c = *cache_;
   c.resetFor(g);
-  float p = std::clamp(pixelWidth, 1.0f, static_cast<float>(kMaxPixels));
-  int k = static_cast<int>(std::lround(std::log(p) / std::log(1.25f)));
+  int k = stepIndex(pixelWidth);
   if (k >= static_cast<int>(c.steps.size())) c.steps.resize(static_cast<size_t>(k) + 1);
   auto& slot = c.steps[static_cast<size_t>(k)];
   if (!slot) {
-    int w = std::clamp(static_cast<int>(std::lround(std::pow(1.25, k))), 1, kMaxPixels);
+    int w = stepWidth(k);
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect_)));
     bool failed = false;
-    SDL_Surface* s = c.makeSurface(w, h, aspect_, failed);
-    if (!s) return nullptr;
-    slot = std::make_unique<Raster>();
-    slot->width = s->w;
-    slot->height = s->h;
-    slot->surface = s;
-    slot->bands.analyse(*s);
+    slot = stepFrom(c.makeSurface(w, h, aspect_, failed));
+    if (!slot) return nullptr;
   }
   return rasterTexture(g, *slot, false, false) ? slot.get() : nullptr;
+}
+
+void Sprite::prepareSteps(Graphics& g, float largestPixelWidth, std::span<const int> kinds) {
+  Cache& c = *cache_;
+  c.resetFor(g);
+  int top = stepIndex(largestPixelWidth);
+  int kindBits = 0;
+  for (int kind : kinds) kindBits |= 1 << (kind & (PictureTextures::kKinds - 1));
+  if (top < c.stepsPrepared && (c.stepKindsPrepared | kindBits) == c.stepKindsPrepared) return;
+  if (top >= static_cast<int>(c.steps.size())) c.steps.resize(static_cast<size_t>(top) + 1);
+  // From the top down, each step scaled from the one above it (the top one rasterised).
+  for (int k = top; k >= 0; --k) {
+    auto& slot = c.steps[static_cast<size_t>(k)];
+    if (!slot) {
+      int w = stepWidth(k);
+      int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect_)));
+      const Raster* above = k < top ? c.steps[static_cast<size_t>(k) + 1].get() : nullptr;
+      SDL_Surface* s = nullptr;
+      if (above && above->surface) {
+        s = resized(above->surface, w, h);
+        if (s == above->surface) s = SDL_DuplicateSurface(above->surface);
+      } else {
+        bool failed = false;
+        s = c.makeSurface(w, h, aspect_, failed);
+      }
+      slot = stepFrom(s);
+      if (!slot) continue;
+    }
+    if (!rasterTexture(g, *slot, false, false)) continue;
+    for (int kind : kinds) slot->textures[0].get(g.sdl(), kind);
+  }
+  c.stepsPrepared = std::max(c.stepsPrepared, top + 1);
+  c.stepKindsPrepared |= kindBits;
 }
 
 SDL_Surface* Sprite::rasterSurface(Graphics& g, int pixelWidth, int pixelHeight) {

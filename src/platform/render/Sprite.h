@@ -73,6 +73,11 @@ class Sprite {
   /// pictures drawn at ever-changing sizes such as particles: they draw 1:1 at the nearest
   /// step. Every step a sprite is drawn at stays cached.
   const Raster* stepRaster(Graphics& g, float pixelWidth);
+  /// Makes every size step up to the one a draw of this width lands on, with the textures
+  /// of the given kinds of copy (PictureTextures kinds), so pictures that grow and fade
+  /// find them all ready. The largest new step is rasterised, the smaller ones are scaled
+  /// down from the step above. Returns at once when the steps are there already.
+  void prepareSteps(Graphics& g, float largestPixelWidth, std::span<const int> kinds);
   /// The upright pixels of the picture at this size (owned by the sprite, kept until it goes).
   SDL_Surface* rasterSurface(Graphics& g, int pixelWidth, int pixelHeight);
 

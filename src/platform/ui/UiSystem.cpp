@@ -47,8 +47,10 @@ bool showsThroughClip(const UiNode& n) {
   return i.w > 0 && i.h > 0;
 }
 
+// Fn is called with each UiNode (a template, so drawing a frame wraps no callable on the heap).
+template <class Fn>
 void visit(GameObject& o, bool root, const Rect& canvasR, const Rect& parentRect, const Affine2& parentM, float alpha,
-           bool blocks, bool clipped, const Rect& clip, const std::function<void(const UiNode&)>& fn) {
+           bool blocks, bool clipped, const Rect& clip, Fn& fn) {
   if (!o.activeInHierarchy() || o.destroying()) return;
   if (!root && o.getComponent<Canvas>()) return;  // a nested canvas draws in its own order
   if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
@@ -103,17 +105,21 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::current() { return currentUi; }
 
-void UiSystem::walk(Canvas& c, const std::function<void(const UiNode&)>& fn) {
+template <class Fn>
+void walkCanvas(Canvas& c, Fn& fn) {
   Rect r = canvasRect(c);
   visit(c.gameObject(), true, r, r, Affine2{}, 1.0f, true, false, Rect{}, fn);
 }
 
+void UiSystem::walk(Canvas& c, const std::function<void(const UiNode&)>& fn) { walkCanvas(c, fn); }
+
 void UiSystem::draw(Graphics& g) {
   Button* focus = focused();
-  for (Canvas* c : Canvas::activeCanvases()) {
+  Canvas::activeCanvases(canvases_);
+  for (Canvas* c : canvases_) {
     float s = c->scaleFactor(g.width(), g.height());
     Affine2 toPixels = canvasToPixels(s, static_cast<float>(g.height()));
-    walk(*c, [&](const UiNode& n) {
+    auto drawNode = [&](const UiNode& n) {
       if (!n.isUi) return;
       if (auto* sl = n.object->getComponent<Slider>()) sl->syncFill();
       if (!showsThroughClip(n)) return;
@@ -125,7 +131,8 @@ void UiSystem::draw(Graphics& g) {
       for (auto& comp : n.object->components())
         if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled()) gr->draw(d, n.rect, m);
       if (b && b == focus && n.alpha > 0.01f) drawFrame(g, n.rect, m);
-    });
+    };
+    walkCanvas(*c, drawNode);
   }
   if (clipOn_) SDL_RenderSetClipRect(g.sdl(), nullptr);
   clipOn_ = false;

@@ -102,6 +102,7 @@ class UiSystem : public EngineSystem {
   bool clipOn_ = false;
   SDL_Rect clipPx_{};
   std::unordered_map<int, Ref<Slider>> dragging_;
+  std::vector<Canvas*> canvases_;  // reused by every drawn frame
 };
 
 }  // namespace dv
