@@ -321,6 +321,26 @@ void measureWindowedCpu() {
       note("cpu_vs_peer", "xmoto is not installed");
     }
   }
+  // The garage, a menu whose picture holds still until something is pressed: processor
+  // time per frame of a 10 s windowed run, every frame counted (shown or left out).
+  std::string menuReport = dir + "/menu.json";
+  double menuCpu = 0;
+  int menuCode = runChild({selfDir() + "/../dravolt", "--scene", "shopscene", "--seconds", "10", "--size", "1280x720",
+                           "--data-dir", dir + "/menu", "--report", menuReport},
+                          {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, menuCpu);
+  long menuFrames = 0;
+  try {
+    std::ifstream f(menuReport);
+    menuFrames = nlohmann::json::parse(f).value("frames", 0L);
+  } catch (const std::exception&) {
+    menuFrames = 0;
+  }
+  if (menuCode != 0 || menuFrames <= 0) {
+    note("cpu_per_frame_menu_window_ms", "the windowed garage run failed (exit " + std::to_string(menuCode) + ")");
+  } else {
+    emit("cpu_per_frame_menu_window_ms", menuCpu / static_cast<double>(menuFrames) * 1000.0, "ms");
+    emit("frames_per_second_menu_window", static_cast<double>(menuFrames) / 10.0, "frames/s");
+  }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
   std::error_code ec;

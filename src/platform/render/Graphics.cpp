@@ -155,6 +155,7 @@ void Graphics::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  redrawRequested_ = true;
 }
 
 bool Graphics::handleWindowEvent(const SDL_Event& e) {
@@ -168,6 +169,12 @@ bool Graphics::handleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
       SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+      redrawRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      redrawRequested_ = true;
       break;
     case SDL_WINDOWEVENT_CLOSE:
       if (Engine::exists()) Engine::get().quit();

@@ -62,6 +62,13 @@ class Graphics {
   /// Window events from the input system: size changes update the pixel size, a close
   /// request asks the engine to quit. Returns true when the event was for this window.
   bool handleWindowEvent(const SDL_Event& e);
+  /// Whether the window asked to be drawn again (uncovered, resized, shown) since the last
+  /// call; clears the request.
+  bool takeRedrawRequest() {
+    bool r = redrawRequested_;
+    redrawRequested_ = false;
+    return r;
+  }
 
   /// Keep a copy of every finished window frame for savePng (on by default; headless
   /// targets always have their frame in memory).
@@ -117,6 +124,7 @@ class Graphics {
   bool fontFailed_ = false;
   bool geometryWarned_ = false;
   bool vsync_ = false;
+  bool redrawRequested_ = true;
   std::string rendererName_;
   uint32_t generation_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;

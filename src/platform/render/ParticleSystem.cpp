@@ -203,4 +203,14 @@ void ParticleSystem::draw(Graphics& g, const Camera& cam) {
   }
 }
 
+void ParticleSystem::fingerprint(FrameFingerprint& f) const {
+  Renderer::fingerprint(f);
+  f.add(sprite.get());
+  f.add(static_cast<uint64_t>(particles_.size()));
+  for (const Particle& p : particles_) {
+    f.add(p.pos);
+    f.add(p.age);
+  }
+}
+
 }  // namespace dv

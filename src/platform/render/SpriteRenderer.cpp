@@ -106,4 +106,13 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   g.drawQuad(tex, corners, mirrorX, mirrorY, color);
 }
 
+void SpriteRenderer::fingerprint(FrameFingerprint& f) const {
+  Renderer::fingerprint(f);
+  f.add(sprite.get());
+  f.add(color);
+  f.add(flipX);
+  f.add(flipY);
+  f.add(transform().position().xy());
+}
+
 }  // namespace dv

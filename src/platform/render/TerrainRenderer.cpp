@@ -365,4 +365,13 @@ void TerrainRenderer::buildEdge(const Mapping& m, size_t first, size_t last) {
   }
 }
 
+void TerrainRenderer::fingerprint(FrameFingerprint& f) const {
+  Renderer::fingerprint(f);
+  f.add(static_cast<uint64_t>(surface_.size()));
+  f.add(fillSprite.get());
+  f.add(edgeSprite.get());
+  // Pieces waiting to be drawn again (a new surface) change the picture.
+  for (const Piece& p : pieces_) f.add(p.ready);
+}
+
 }  // namespace dv

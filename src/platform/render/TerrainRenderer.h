@@ -41,6 +41,7 @@ class TerrainRenderer : public Renderer {
 
   Rect bounds() const override;
   void draw(Graphics& g, const Camera& cam) override;
+  void fingerprint(FrameFingerprint& f) const override;
   void prepare(Graphics& g, const Camera& cam) override;
   /// Vertices sent to draw pieces in the last draw (none when every piece was ready).
   int lastVertexCount() const { return lastVertices_; }

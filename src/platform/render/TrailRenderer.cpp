@@ -117,4 +117,12 @@ void TrailRenderer::draw(Graphics& g, const Camera& cam) {
   g.drawGeometry(g.whiteTexture(), verts_, indices_);
 }
 
+void TrailRenderer::fingerprint(FrameFingerprint& f) const {
+  Renderer::fingerprint(f);
+  f.add(count_);
+  f.add(head_);
+  // Kept points fade with time.
+  if (count_ > 0) f.add(Time::time());
+}
+
 }  // namespace dv

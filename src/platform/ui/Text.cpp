@@ -141,4 +141,13 @@ void Text::draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) {
   d.g.drawGeometry(textures_.get(d.g.sdl(), PictureTextures::kBlended), v, idx);
 }
 
+void Text::fingerprint(FrameFingerprint& f) const {
+  Graphic::fingerprint(f);
+  f.add(text);
+  f.add(fontSize);
+  f.add(bold);
+  f.add(static_cast<int>(alignment));
+  f.add(static_cast<int>(effect));
+}
+
 }  // namespace dv

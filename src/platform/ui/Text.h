@@ -39,6 +39,7 @@ class Text : public Graphic {
   void setText(std::string value) { text = std::move(value); }
 
   void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) override;
+  void fingerprint(FrameFingerprint& f) const override;
   void onDestroy() override;
 
   /// How many times the texture was rendered (a cache that works renders once per change).

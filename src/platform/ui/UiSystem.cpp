@@ -95,7 +95,8 @@ UiSystem::UiSystem() { currentUi = this; }
 
 UiSystem::UiSystem(RenderSystem& render, int overlayOrder) : render_(&render) {
   currentUi = this;
-  overlayId_ = render.addOverlay(overlayOrder, [this](Graphics& g) { draw(g); });
+  overlayId_ = render.addOverlay(overlayOrder, [this](Graphics& g) { draw(g); },
+                                 [this](Graphics& g, FrameFingerprint& f) { fingerprint(g, f); });
 }
 
 UiSystem::~UiSystem() {
@@ -136,6 +137,40 @@ void UiSystem::draw(Graphics& g) {
   }
   if (clipOn_) SDL_RenderSetClipRect(g.sdl(), nullptr);
   clipOn_ = false;
+}
+
+void UiSystem::fingerprint(Graphics& g, FrameFingerprint& f) {
+  Button* focus = focused();
+  Canvas::activeCanvases(canvases_);
+  f.add(static_cast<uint64_t>(canvases_.size()));
+  for (Canvas* c : canvases_) {
+    f.add(c);
+    f.add(c->scaleFactor(g.width(), g.height()));
+    auto addNode = [&](const UiNode& n) {
+      if (!n.isUi) return;
+      if (auto* sl = n.object->getComponent<Slider>()) sl->syncFill();
+      f.add(n.object);
+      f.add(n.rect);
+      f.add(n.toCanvas.a);
+      f.add(n.toCanvas.b);
+      f.add(n.toCanvas.c);
+      f.add(n.toCanvas.d);
+      f.add(n.toCanvas.tx);
+      f.add(n.toCanvas.ty);
+      f.add(n.alpha);
+      f.add(n.clipped);
+      if (n.clipped) f.add(n.clip);
+      Button* b = n.object->getComponent<Button>();
+      if (b && b->enabled()) f.add(b->currentTint());
+      f.add(b && b == focus);
+      for (auto& comp : n.object->components())
+        if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled()) {
+          f.add(static_cast<const void*>(gr));
+          gr->fingerprint(f);
+        }
+    };
+    walkCanvas(*c, addNode);
+  }
 }
 
 void UiSystem::setClip(Graphics& g, const UiNode& n, const Affine2& toPixels) {
