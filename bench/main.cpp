@@ -220,8 +220,12 @@ int levelLoadChild() {
   h.engine().scenes().loadSceneAsync(target);
   int guard = 0;
   while (h.engine().scenes().activeSceneName() != target && ++guard < 10000) h.frame();
+  auto active = Clock::now();
   h.frame();  // its first frame, drawn
-  std::printf("%f\n", seconds(t0, Clock::now()) * 1000.0);
+  auto drawn = Clock::now();
+  std::fprintf(stderr, "level load: %d frames until the scene was active (%.1f ms), its first frame %.1f ms\n", guard,
+               seconds(t0, active) * 1000.0, seconds(active, drawn) * 1000.0);
+  std::printf("%f\n", seconds(t0, drawn) * 1000.0);
   return 0;
 }
 

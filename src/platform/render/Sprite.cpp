@@ -433,15 +433,18 @@ const Sprite::Raster* Sprite::raster(Graphics& g, int pixelWidth, int pixelHeigh
 
 SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY) {
   PictureTextures& t = r.textures[(mirrorX ? 1 : 0) | (mirrorY ? 2 : 0)];
-  if (SDL_Texture* made = t.kinds[PictureTextures::kBlended]) return made;
-  if (!r.surface) return t.any();
+  if (SDL_Texture* made = t.any()) return made;
+  if (!r.surface) return nullptr;
   t.source = r.surface;
   t.mirrorX = mirrorX;
   t.mirrorY = mirrorY;
-  SDL_Texture* made = t.get(g.sdl(), PictureTextures::kBlended);
-  bool anyOpaque = std::any_of(r.bands.bands().begin(), r.bands.bands().end(), [](const PixelBands::Band& b) { return b.opaque; });
-  if (made && anyOpaque) t.get(g.sdl(), 0);
-  return made;
+  // The untinted kinds its bands need; tinted kinds and the blended one of an opaque
+  // picture (for a rotated or faded draw) are made when first drawn.
+  bool opaque = false, blended = false;
+  for (const PixelBands::Band& b : r.bands.bands()) (b.opaque ? opaque : blended) = true;
+  if (opaque) t.get(g.sdl(), 0);
+  if (blended || !opaque) t.get(g.sdl(), PictureTextures::kBlended);
+  return t.any();
 }
 
 namespace {
