@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -335,14 +336,56 @@ std::shared_ptr<Sprite> cached(const std::string& key, const std::function<std::
 
 }  // namespace
 
+namespace {
+// Sprites already loaded, found by the path as asked and its size without building the
+// full key (objects made from templates at each death ask for their sprites again).
+struct LoadedEntry {
+  std::string assetsDir;  // the assets folder the path was found in
+  float pixelsPerUnit = 0;
+  Vec2 worldSize{};
+  std::shared_ptr<Sprite> sprite;
+};
+struct PathHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, std::vector<LoadedEntry>, PathHash, std::equal_to<>>& loadedByPath() {
+  static std::unordered_map<std::string, std::vector<LoadedEntry>, PathHash, std::equal_to<>> loaded;
+  return loaded;
+}
+
+std::shared_ptr<Sprite> findLoaded(const std::string& path, float pixelsPerUnit, Vec2 worldSize) {
+  std::lock_guard lock(g_cacheMutex);
+  auto& loaded = loadedByPath();
+  auto it = loaded.find(std::string_view(path));
+  if (it == loaded.end()) return nullptr;
+  const std::string& dir = resources::assetsDir();
+  for (const LoadedEntry& e : it->second)
+    if (e.pixelsPerUnit == pixelsPerUnit && e.worldSize.x == worldSize.x && e.worldSize.y == worldSize.y && e.assetsDir == dir)
+      return e.sprite;
+  return nullptr;
+}
+
+void rememberLoaded(const std::string& path, float pixelsPerUnit, Vec2 worldSize, const std::shared_ptr<Sprite>& sprite) {
+  std::lock_guard lock(g_cacheMutex);
+  loadedByPath()[path].push_back({resources::assetsDir(), pixelsPerUnit, worldSize, sprite});
+}
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::load(const std::string& path, float pixelsPerUnit) {
+  if (auto s = findLoaded(path, pixelsPerUnit, {})) return s;
   std::string key = resources::assetPath(path) + "|ppu" + std::to_string(pixelsPerUnit);
-  return cached(key, [&] { return loadFile(path, pixelsPerUnit, {}); });
+  auto s = cached(key, [&] { return loadFile(path, pixelsPerUnit, {}); });
+  rememberLoaded(path, pixelsPerUnit, {}, s);
+  return s;
 }
 
 std::shared_ptr<Sprite> Sprite::load(const std::string& path, Vec2 worldSize) {
+  if (auto s = findLoaded(path, 0, worldSize)) return s;
   std::string key = resources::assetPath(path) + "|" + std::to_string(worldSize.x) + "x" + std::to_string(worldSize.y);
-  return cached(key, [&] { return loadFile(path, 100.0f, worldSize); });
+  auto s = cached(key, [&] { return loadFile(path, 100.0f, worldSize); });
+  rememberLoaded(path, 0, worldSize, s);
+  return s;
 }
 
 std::shared_ptr<Sprite> Sprite::white() {
@@ -366,6 +409,7 @@ std::shared_ptr<Sprite> Sprite::softDot() {
 void Sprite::clearCache() {
   std::lock_guard lock(g_cacheMutex);
   spriteCache().clear();
+  loadedByPath().clear();
 }
 
 SDL_Texture* Sprite::texture(Graphics& g, int pixelWidth, int pixelHeight) {
