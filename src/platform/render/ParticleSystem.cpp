@@ -206,6 +206,12 @@ void ParticleSystem::draw(Graphics& g, const Camera& cam) {
 void ParticleSystem::fingerprint(FrameFingerprint& f) const {
   Renderer::fingerprint(f);
   f.add(sprite.get());
+  f.add(startColor);
+  f.add(endColor);
+  f.add(sizeOverLifeStart);
+  f.add(sizeOverLifeEnd);
+  f.add(static_cast<int>(simulationSpace));
+  f.add(transform().position().xy());
   f.add(static_cast<uint64_t>(particles_.size()));
   for (const Particle& p : particles_) {
     f.add(p.pos);
