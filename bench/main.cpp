@@ -147,7 +147,8 @@ void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAlloca
   uint64_t allocations = 0;
   for (int w = 0; w < kWindows; ++w) {
     if (w % 3 == 0) h.fireTracers(3);
-    bool trace = g_traceAllocations && withAllocations && w == kWindows / 2;
+    // The traced window is one that fires tracers (deaths and explosions included).
+    bool trace = g_traceAllocations && withAllocations && w == 3;
     uint64_t a0 = dv::bench::allocationCount();
     if (trace) dv::bench::traceAllocations(true, g_traceAllocations);
     auto t0 = Clock::now();
@@ -158,6 +159,7 @@ void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAlloca
     double game = seconds(t0, Clock::now());
     dv::bench::traceAllocations(false);
     allocations += dv::bench::allocationCount() - a0;
+    if (withAllocations) std::fprintf(stderr, "drawn window %d: %llu heap calls\n", w, static_cast<unsigned long long>(dv::bench::allocationCount() - a0));
     SDL_Rect dst{0, 0, 1280, 720};
     t0 = Clock::now();
     for (int f = 0; f < kFrames; ++f) {
@@ -226,8 +228,12 @@ int levelLoadChild() {
   h.engine().scenes().loadSceneAsync(target);
   int guard = 0;
   while (h.engine().scenes().activeSceneName() != target && ++guard < 10000) h.frame();
+  auto active = Clock::now();
   h.frame();  // its first frame, drawn
-  std::printf("%f\n", seconds(t0, Clock::now()) * 1000.0);
+  auto drawn = Clock::now();
+  std::fprintf(stderr, "level load: %d frames until the scene was active (%.1f ms), its first frame %.1f ms\n", guard,
+               seconds(t0, active) * 1000.0, seconds(active, drawn) * 1000.0);
+  std::printf("%f\n", seconds(t0, drawn) * 1000.0);
   return 0;
 }
 
@@ -326,6 +332,26 @@ void measureWindowedCpu() {
     } else {
       note("cpu_vs_peer", "xmoto is not installed");
     }
+  }
+  // The garage, a menu whose picture holds still until something is pressed: processor
+  // time per frame of a 10 s windowed run, every frame counted (shown or left out).
+  std::string menuReport = dir + "/menu.json";
+  double menuCpu = 0;
+  int menuCode = runChild({selfDir() + "/../dravolt", "--scene", "shopscene", "--seconds", "10", "--size", "1280x720",
+                           "--data-dir", dir + "/menu", "--report", menuReport},
+                          {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, menuCpu);
+  long menuFrames = 0;
+  try {
+    std::ifstream f(menuReport);
+    menuFrames = nlohmann::json::parse(f).value("frames", 0L);
+  } catch (const std::exception&) {
+    menuFrames = 0;
+  }
+  if (menuCode != 0 || menuFrames <= 0) {
+    note("cpu_per_frame_menu_window_ms", "the windowed garage run failed (exit " + std::to_string(menuCode) + ")");
+  } else {
+    emit("cpu_per_frame_menu_window_ms", menuCpu / static_cast<double>(menuFrames) * 1000.0, "ms");
+    emit("frames_per_second_menu_window", static_cast<double>(menuFrames) / 10.0, "frames/s");
   }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);

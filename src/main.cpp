@@ -516,8 +516,11 @@ int run(int argc, char** argv) {
 
   int exitCode = 0;
   long frames = 0;
-  // A window whose renderer does not wait for vsync is held to the display's refresh.
-  dv::FramePacer pacer(o.headless || graphics->vsync() ? 0.0 : o.fps > 0 ? o.fps : graphics->refreshRate());
+  // A window is held to the display's refresh (or --fps): its renderer may not wait for
+  // vsync, and a frame that shows nothing new is not presented, so presenting cannot be
+  // what holds the loop back. After a presented frame that waited for vsync the pacer finds
+  // the frame's time gone and does not wait again.
+  dv::FramePacer pacer(o.headless ? 0.0 : o.fps > 0 ? o.fps : graphics->refreshRate());
   const bool wantShot = !o.screenshot.empty();
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

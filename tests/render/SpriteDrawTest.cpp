@@ -33,6 +33,30 @@ TEST_F(RenderTest, ScaleRotationAndTintFollowTheObject) {
   EXPECT_NEAR(b.h, 4.0f, 1e-4);
 }
 
+// A picture keeps a texture for each kind of copy (opaque or blended, tinted or not); a
+// tint that changes from frame to frame must always land on the texture of its own kind.
+TEST_F(RenderTest, ChangingTintsEachDrawWithTheirOwnBlending) {
+  struct Case { Color tint; Pixel want; };
+  const Case cases[] = {
+      {{1, 1, 1, 1}, kRed},
+      {{1, 1, 1, 0.5f}, {133, 10, 15}},  // half of the red over the background
+      {{0, 1, 0, 1}, {0, 0, 0}},         // red tinted by green leaves black
+      {{1, 1, 1, 1}, kRed},
+      {{0, 1, 0, 0.5f}, {5, 10, 15}},    // half black over the background
+      {{1, 1, 1, 0}, kBackground},
+      {{1, 1, 1, 1}, kRed},
+  };
+  auto* r = addSprite("a", Sprite::load("square.svg"), {0, 0, 0});
+  for (const Case& c : cases) {
+    r->color = c.tint;
+    frame();
+    Pixel got = atWorld({0, 0});
+    EXPECT_NEAR(got.r, c.want.r, 2) << c.tint.g << " " << c.tint.a;
+    EXPECT_NEAR(got.g, c.want.g, 2) << c.tint.g << " " << c.tint.a;
+    EXPECT_NEAR(got.b, c.want.b, 2) << c.tint.g << " " << c.tint.a;
+  }
+}
+
 TEST_F(RenderTest, FlipAndNegativeScaleMirror) {
   struct Case { bool flipX; float scaleX; bool flipY; float scaleY; Pixel left; };
   const Case cases[] = {

@@ -175,6 +175,7 @@ void Graphics::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  redrawRequested_ = true;
 }
 
 bool Graphics::handleWindowEvent(const SDL_Event& e) {
@@ -188,6 +189,12 @@ bool Graphics::handleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
       SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+      redrawRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      redrawRequested_ = true;
       break;
     case SDL_WINDOWEVENT_CLOSE:
       if (Engine::exists()) Engine::get().quit();
@@ -304,13 +311,10 @@ void Graphics::drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, 
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
-void Graphics::drawPicture(SDL_Texture* tex, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
-                           Color tint, const SDL_Rect* part) {
-  if (!tex) return;
+void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX,
+                           bool mirroredY, Color tint, const SDL_Rect* part) {
   SDL_Color k = toSdlColor(tint);
   if (k.a == 0) return;
-  SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
-  SDL_SetTextureAlphaMod(tex, k.a);
   const int w = bands.width(), h = bands.height();
   // The visible part of the picture, in its own pixels.
   int vx0 = std::max(0, -x), vy0 = std::max(0, -y);
@@ -322,8 +326,10 @@ void Graphics::drawPicture(SDL_Texture* tex, const PixelBands& bands, int x, int
     vy1 = std::min(vy1, part->y + part->h);
   }
   if (vx0 >= vx1 || vy0 >= vy1) return;
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(tex, &mode);
+  // Opaque bands and the others are copied from textures of their own kind, so no copy
+  // switches a texture's blending (which would rebuild its blit mapping).
+  int kind = -1;
+  SDL_Texture* tex = nullptr;
   for (const PixelBands::Band& b : bands.bands()) {
     int by0 = mirroredY ? h - b.y1 : b.y0, by1 = mirroredY ? h - b.y0 : b.y1;
     int bx0 = mirroredX ? w - b.x1 : b.x0, bx1 = mirroredX ? w - b.x0 : b.x1;
@@ -332,16 +338,20 @@ void Graphics::drawPicture(SDL_Texture* tex, const PixelBands& bands, int x, int
     by0 = std::max(by0, vy0);
     by1 = std::min(by1, vy1);
     if (bx0 >= bx1 || by0 >= by1) continue;
-    SDL_BlendMode want = b.opaque && k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (want != mode) {
-      SDL_SetTextureBlendMode(tex, want);
-      mode = want;
+    int want = PictureTextures::kindOf(k, !(b.opaque && k.a == 255));
+    if (want != kind) {
+      kind = want;
+      tex = textures.get(renderer_, kind);
+      if (tex) {
+        SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(tex, k.a);
+      }
     }
+    if (!tex) continue;
     SDL_Rect src{bx0, by0, bx1 - bx0, by1 - by0};
     SDL_Rect dst{x + bx0, y + by0, src.w, src.h};
     SDL_RenderCopy(renderer_, tex, &src, &dst);
   }
-  if (mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
 void Graphics::drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint) {

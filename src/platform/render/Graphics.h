@@ -14,6 +14,7 @@
 #include "platform/render/WindowPlacement.h"
 
 #include "platform/core/Math.h"
+#include "platform/render/PictureTextures.h"
 #include "platform/render/PixelBands.h"
 
 namespace dv {
@@ -65,6 +66,13 @@ class Graphics {
   /// Window events from the input system: size changes update the pixel size, a close
   /// request asks the engine to quit. Returns true when the event was for this window.
   bool handleWindowEvent(const SDL_Event& e);
+  /// Whether the window asked to be drawn again (uncovered, resized, shown) since the last
+  /// call; clears the request.
+  bool takeRedrawRequest() {
+    bool r = redrawRequested_;
+    redrawRequested_ = false;
+    return r;
+  }
 
   /// Keep a copy of every finished window frame for savePng (on by default; headless
   /// targets always have their frame in memory).
@@ -89,9 +97,10 @@ class Graphics {
   }
   /// A picture copied 1:1 with its top-left corner at whole pixel (x, y), clipped to the
   /// frame and to part (in the picture's pixels, null for all of it). Band by band: clear
-  /// rows are skipped, opaque ones copied without blending when the tint is opaque. tex
-  /// holds the picture as drawn (mirrored already); bands describe the upright picture.
-  void drawPicture(SDL_Texture* tex, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
+  /// rows are skipped, opaque ones copied without blending when the tint is opaque. The
+  /// textures hold the picture as drawn (mirrored already), each band is copied from the
+  /// one of its kind; bands describe the upright picture.
+  void drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
                    Color tint, const SDL_Rect* part = nullptr);
   /// A texture on the quad with corners a, b, c, d (pixels, clockwise from the picture's
   /// top-left), for rotated pictures: drawn straight into the frame, no temporary surface.
@@ -122,6 +131,7 @@ class Graphics {
   bool fontFailed_ = false;
   bool geometryWarned_ = false;
   bool vsync_ = false;
+  bool redrawRequested_ = true;
   std::string rendererName_;
   uint32_t generation_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;

@@ -166,7 +166,27 @@ void ParticleSystem::draw(Graphics& g, const Camera& cam) {
   const Transform& t = transform();
   Vec2 origin = t.position().xy();
   float rot = t.rotation();
-  // Each particle is copied 1:1 from the size step nearest to its size.
+  // Each particle is copied 1:1 from the size step nearest to its size; every step and
+  // kind of tint its particles can meet is made before the first is drawn.
+  float largest = std::max(startSize.min, startSize.max) * std::max(sizeOverLifeStart, sizeOverLifeEnd) * ppu * aspect;
+  bool colourTinted = false, alphaTinted = false, opaque = false;
+  for (const Color& k : {startColor, endColor}) {
+    SDL_Color sc = toSdlColor(k);
+    colourTinted = colourTinted || sc.r != 255 || sc.g != 255 || sc.b != 255;
+    alphaTinted = alphaTinted || sc.a != 255;
+    opaque = opaque || sc.a == 255;
+  }
+  int kinds[5];
+  int kindCount = 0;
+  for (int alpha = 0; alpha < 2; ++alpha) {
+    if (alpha ? !alphaTinted : !opaque) continue;
+    int base = PictureTextures::kBlended | (alpha ? PictureTextures::kAlphaTinted : 0);
+    kinds[kindCount++] = base;
+    if (colourTinted) kinds[kindCount++] = base | PictureTextures::kColourTinted;
+  }
+  // Opaque rows of an opaque particle are copied without blending.
+  if (opaque && colourTinted) kinds[kindCount++] = PictureTextures::kColourTinted;
+  pic->prepareSteps(g, largest, std::span<const int>(kinds, static_cast<size_t>(kindCount)));
   for (const Particle& p : particles_) {
     float f = clamp01(p.age / p.life);
     Color c{lerp(startColor.r, endColor.r, f), lerp(startColor.g, endColor.g, f), lerp(startColor.b, endColor.b, f),
@@ -180,6 +200,22 @@ void ParticleSystem::draw(Graphics& g, const Camera& cam) {
     Vec2 at = cam.worldToPixel(w);
     g.drawPicture(r->textures[0], r->bands, static_cast<int>(std::lround(at.x - static_cast<float>(r->width) * 0.5f)),
                   static_cast<int>(std::lround(at.y - static_cast<float>(r->height) * 0.5f)), false, false, c);
+  }
+}
+
+void ParticleSystem::fingerprint(FrameFingerprint& f) const {
+  Renderer::fingerprint(f);
+  f.add(sprite.get());
+  f.add(startColor);
+  f.add(endColor);
+  f.add(sizeOverLifeStart);
+  f.add(sizeOverLifeEnd);
+  f.add(static_cast<int>(simulationSpace));
+  f.add(transform().position().xy());
+  f.add(static_cast<uint64_t>(particles_.size()));
+  for (const Particle& p : particles_) {
+    f.add(p.pos);
+    f.add(p.age);
   }
 }
 

@@ -77,6 +77,7 @@ class ParticleSystem : public Renderer {
 
   Rect bounds() const override;
   void draw(Graphics& g, const Camera& cam) override;
+  void fingerprint(FrameFingerprint& f) const override;
   void awake() override;
   void onEnable() override;
   void update() override;

@@ -25,7 +25,9 @@ void PixelBands::analyse(const SDL_Surface& s, int minOpaqueRows) {
   }
   const int alphaByte = s.format->Ashift / 8;
   struct Row { RowKind kind; int x0, x1; };
-  std::vector<Row> rows(static_cast<size_t>(s.h));
+  // Kept per thread: pictures drawn again (pieces of ground) read their rows without a heap call.
+  thread_local std::vector<Row> rows;
+  rows.assign(static_cast<size_t>(s.h), Row{});
   const auto* base = static_cast<const Uint8*>(s.pixels);
   for (int y = 0; y < s.h; ++y) {
     const Uint8* p = base + y * s.pitch + alphaByte;

@@ -1,5 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -13,7 +15,7 @@ namespace {
 RenderSystem* g_current = nullptr;
 }
 
-RenderSystem::RenderSystem(Graphics& g, Engine& engine) : g_(g), engine_(engine) {
+RenderSystem::RenderSystem(Graphics& g, Engine& engine) : g_(g), engine_(engine), skipUnchanged_(!g.headless()) {
   engine_.addSystem(this);
   g_current = this;
   list_.reserve(256);
@@ -30,9 +32,9 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::current() { return g_current; }
 
-int RenderSystem::addOverlay(int order, Overlay fn) {
+int RenderSystem::addOverlay(int order, Overlay fn, OverlayFingerprint fingerprint) {
   int id = nextId_++;
-  overlays_.push_back({id, order, std::move(fn)});
+  overlays_.push_back({id, order, std::move(fn), std::move(fingerprint)});
   std::stable_sort(overlays_.begin(), overlays_.end(),
                    [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
   return id;
@@ -71,6 +73,38 @@ void RenderSystem::prepare() {
   }
 }
 
+uint64_t RenderSystem::fingerprint() {
+  FrameFingerprint f;
+  f.add(g_.width());
+  f.add(g_.height());
+  f.add(static_cast<int>(g_.generation()));
+  Camera* cam = Camera::main();
+  f.add(cam);
+  if (cam) {
+    f.add(cam->transform().position().xy());
+    f.add(cam->orthographicSize);
+    f.add(cam->backgroundColor);
+    if (cam->orthographicSize > 0) {
+      Rect view = cam->viewRect();
+      for (Renderer* r : Renderer::enabledRenderers()) {
+        if (r->gameObject().destroyed() || !r->isActiveAndEnabled()) continue;
+        Rect b = r->bounds();
+        if (!(b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h)) continue;
+        r->fingerprint(f);
+      }
+    }
+  }
+  for (const OverlayEntry& o : overlays_) {
+    f.add(o.id);
+    if (!o.fingerprint) {
+      f.add(static_cast<uint64_t>(framesDrawn_ + framesSkipped_));  // changes every frame
+      continue;
+    }
+    o.fingerprint(g_, f);
+  }
+  return f.value();
+}
+
 void RenderSystem::render() {
   if (!enabled_) return;
   for (size_t i = 0; i < pre_.size(); ++i) pre_[i].fn();
@@ -79,6 +113,22 @@ void RenderSystem::render() {
     preparedFor_ = *scenesLoaded_;
     prepareFrames_ = 3;
   }
+  if (skipUnchanged_) {
+    // The picture on screen stays when nothing it shows has changed; one frame a second is
+    // drawn all the same, and a window that was uncovered or resized is drawn again.
+    uint64_t digest = fingerprint();
+    uint64_t now = SDL_GetTicks64();
+    bool redraw = g_.takeRedrawRequest();
+    if (haveShown_ && !redraw && prepareFrames_ == 0 && digest == shownFingerprint_ && now - shownAtMs_ < 1000) {
+      ++framesSkipped_;
+      for (size_t i = 0; i < post_.size(); ++i) post_[i].fn();
+      return;
+    }
+    haveShown_ = true;
+    shownFingerprint_ = digest;
+    shownAtMs_ = now;
+  }
+  ++framesDrawn_;
   if (prepareFrames_ > 0) {
     --prepareFrames_;
     prepare();

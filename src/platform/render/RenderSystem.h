@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/FrameFingerprint.h"
 #include "platform/render/Sprite.h"
 
 namespace dv {
@@ -31,8 +32,10 @@ class RenderSystem : public EngineSystem {
 
   using Hook = std::function<void()>;
   using Overlay = std::function<void(Graphics&)>;
-  /// Drawn after the world, lower order first. Returns an id for removeHook.
-  int addOverlay(int order, Overlay fn);
+  using OverlayFingerprint = std::function<void(Graphics&, FrameFingerprint&)>;
+  /// Drawn after the world, lower order first. Returns an id for removeHook. An overlay
+  /// without a fingerprint counts as changing every frame.
+  int addOverlay(int order, Overlay fn, OverlayFingerprint fingerprint = {});
   /// Before the world is gathered (e.g. bodies moved to their pose between physics steps)
   /// and after everything is drawn (moved back).
   int addPreRenderHook(Hook fn);
@@ -41,6 +44,16 @@ class RenderSystem : public EngineSystem {
 
   void render() override;
 
+  /// Frames that would show the same picture as the one on screen are not drawn (at least
+  /// one is drawn a second all the same). On for windows; headless targets draw every
+  /// frame they are enabled for.
+  void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+  bool skipUnchanged() const { return skipUnchanged_; }
+  /// Frames drawn and frames left out because nothing changed, since the start.
+  long framesDrawn() const { return framesDrawn_; }
+  long framesSkipped() const { return framesSkipped_; }
+  /// The digest of what the next frame would show (world and overlays).
+  uint64_t fingerprint();
   /// Renderers drawn in the last frame (after the view test).
   int drawnLastFrame() const { return drawnLastFrame_; }
   /// Makes every sprite raster the live scenes' renderers will need, on all cores, and
@@ -56,7 +69,7 @@ class RenderSystem : public EngineSystem {
     uint64_t serial;
     Renderer* r;
   };
-  struct OverlayEntry { int id; int order; Overlay fn; };
+  struct OverlayEntry { int id; int order; Overlay fn; OverlayFingerprint fingerprint; };
   struct HookEntry { int id; Hook fn; };
 
   Graphics& g_;
@@ -70,6 +83,11 @@ class RenderSystem : public EngineSystem {
   int preparedFor_ = 0;
   int prepareFrames_ = 0;
   std::vector<OverlayEntry> overlays_;
+  bool skipUnchanged_ = false;
+  bool haveShown_ = false;
+  uint64_t shownFingerprint_ = 0;
+  uint64_t shownAtMs_ = 0;
+  long framesDrawn_ = 0, framesSkipped_ = 0;
   std::vector<HookEntry> pre_, post_;
 };
 

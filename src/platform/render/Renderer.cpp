@@ -62,4 +62,12 @@ void Renderer::onDisable() {
 
 Renderer::~Renderer() { Renderer::onDisable(); }
 
+void Renderer::fingerprint(FrameFingerprint& f) const {
+  f.add(serial());
+  f.add(bounds());
+  f.add(layerIndex());
+  f.add(sortingOrder);
+  f.add(transform().rotation());
+}
+
 }  // namespace dv

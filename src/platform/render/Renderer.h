@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/FrameFingerprint.h"
 #include "platform/render/Sprite.h"
 
 namespace dv {
@@ -35,6 +36,9 @@ class Renderer : public Component {
     (void)cam;
     (void)out;
   }
+  /// Adds what a draw of this renderer reads (a frame whose digest did not change shows the
+  /// same picture). The base adds the bounds, the layer, the order and the rotation.
+  virtual void fingerprint(FrameFingerprint& f) const;
   /// Makes what drawing needs ahead of the first frame (pre-drawn pieces, textures).
   virtual void prepare(Graphics& g, const Camera& cam) {
     (void)g;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -137,20 +138,6 @@ SDL_Surface* toRgba(SDL_Surface* s) {
   return c;
 }
 
-SDL_Surface* mirrored(const SDL_Surface* s, bool mx, bool my) {
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!out) return nullptr;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (my ? s->h - 1 - y : y) * s->pitch);
-    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-    if (mx)
-      for (int x = 0; x < s->w; ++x) to[x] = from[s->w - 1 - x];
-    else
-      std::copy(from, from + s->w, to);
-  }
-  return out;
-}
-
 std::mutex g_cacheMutex;
 std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
   static std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
@@ -173,6 +160,8 @@ struct Sprite::Cache {
   std::vector<std::unique_ptr<Raster>> steps;  // by step number
   int rasterisations = 0;
   bool manySizes = false;
+  int stepsPrepared = 0;    // steps [0, stepsPrepared) are made
+  int stepKindsPrepared = 0;  // the kinds of copy their textures were made for (a bit each)
 
   ~Cache() {
     if (image) SDL_FreeSurface(image);
@@ -188,9 +177,12 @@ struct Sprite::Cache {
       if (r) release(*r, live);
   }
   static void release(Raster& r, bool live) {
-    if (live)
-      for (SDL_Texture* t : r.textures)
-        if (t) SDL_DestroyTexture(t);
+    for (PictureTextures& t : r.textures) {
+      if (live)
+        t.destroy();
+      else
+        t.forget();
+    }
     if (r.surface) SDL_FreeSurface(r.surface);
     r.surface = nullptr;
   }
@@ -200,10 +192,10 @@ struct Sprite::Cache {
     single = nullptr;  // the old renderer took them with it
     buckets.clear();
     for (auto& r : rasters)
-      for (SDL_Texture*& t : r->textures) t = nullptr;
+      for (PictureTextures& t : r->textures) t.forget();
     for (auto& r : steps)
       if (r)
-        for (SDL_Texture*& t : r->textures) t = nullptr;
+        for (PictureTextures& t : r->textures) t.forget();
   }
   Raster* find(int w, int h) {
     for (auto& r : rasters)
@@ -344,14 +336,56 @@ std::shared_ptr<Sprite> cached(const std::string& key, const std::function<std::
 
 }  // namespace
 
+namespace {
+// Sprites already loaded, found by the path as asked and its size without building the
+// full key (objects made from templates at each death ask for their sprites again).
+struct LoadedEntry {
+  std::string assetsDir;  // the assets folder the path was found in
+  float pixelsPerUnit = 0;
+  Vec2 worldSize{};
+  std::shared_ptr<Sprite> sprite;
+};
+struct PathHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, std::vector<LoadedEntry>, PathHash, std::equal_to<>>& loadedByPath() {
+  static std::unordered_map<std::string, std::vector<LoadedEntry>, PathHash, std::equal_to<>> loaded;
+  return loaded;
+}
+
+std::shared_ptr<Sprite> findLoaded(const std::string& path, float pixelsPerUnit, Vec2 worldSize) {
+  std::lock_guard lock(g_cacheMutex);
+  auto& loaded = loadedByPath();
+  auto it = loaded.find(std::string_view(path));
+  if (it == loaded.end()) return nullptr;
+  const std::string& dir = resources::assetsDir();
+  for (const LoadedEntry& e : it->second)
+    if (e.pixelsPerUnit == pixelsPerUnit && e.worldSize.x == worldSize.x && e.worldSize.y == worldSize.y && e.assetsDir == dir)
+      return e.sprite;
+  return nullptr;
+}
+
+void rememberLoaded(const std::string& path, float pixelsPerUnit, Vec2 worldSize, const std::shared_ptr<Sprite>& sprite) {
+  std::lock_guard lock(g_cacheMutex);
+  loadedByPath()[path].push_back({resources::assetsDir(), pixelsPerUnit, worldSize, sprite});
+}
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::load(const std::string& path, float pixelsPerUnit) {
+  if (auto s = findLoaded(path, pixelsPerUnit, {})) return s;
   std::string key = resources::assetPath(path) + "|ppu" + std::to_string(pixelsPerUnit);
-  return cached(key, [&] { return loadFile(path, pixelsPerUnit, {}); });
+  auto s = cached(key, [&] { return loadFile(path, pixelsPerUnit, {}); });
+  rememberLoaded(path, pixelsPerUnit, {}, s);
+  return s;
 }
 
 std::shared_ptr<Sprite> Sprite::load(const std::string& path, Vec2 worldSize) {
+  if (auto s = findLoaded(path, 0, worldSize)) return s;
   std::string key = resources::assetPath(path) + "|" + std::to_string(worldSize.x) + "x" + std::to_string(worldSize.y);
-  return cached(key, [&] { return loadFile(path, 100.0f, worldSize); });
+  auto s = cached(key, [&] { return loadFile(path, 100.0f, worldSize); });
+  rememberLoaded(path, 0, worldSize, s);
+  return s;
 }
 
 std::shared_ptr<Sprite> Sprite::white() {
@@ -375,6 +409,7 @@ std::shared_ptr<Sprite> Sprite::softDot() {
 void Sprite::clearCache() {
   std::lock_guard lock(g_cacheMutex);
   spriteCache().clear();
+  loadedByPath().clear();
 }
 
 SDL_Texture* Sprite::texture(Graphics& g, int pixelWidth, int pixelHeight) {
@@ -441,39 +476,87 @@ const Sprite::Raster* Sprite::raster(Graphics& g, int pixelWidth, int pixelHeigh
 }
 
 SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY) {
-  auto& raster = const_cast<Raster&>(r);
-  int i = (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0);
-  if (raster.textures[i] || !raster.surface) return raster.textures[i];
-  if (i == 0) {
-    raster.textures[0] = upload(g, raster.surface);
-  } else {
-    SDL_Surface* m = mirrored(raster.surface, mirrorX, mirrorY);
-    raster.textures[i] = upload(g, m);
-    if (m) SDL_FreeSurface(m);
-  }
-  return raster.textures[i];
+  PictureTextures& t = r.textures[(mirrorX ? 1 : 0) | (mirrorY ? 2 : 0)];
+  if (SDL_Texture* made = t.any()) return made;
+  if (!r.surface) return nullptr;
+  t.source = r.surface;
+  t.mirrorX = mirrorX;
+  t.mirrorY = mirrorY;
+  // The untinted kinds its bands need; tinted kinds and the blended one of an opaque
+  // picture (for a rotated or faded draw) are made when first drawn.
+  bool opaque = false, blended = false;
+  for (const PixelBands::Band& b : r.bands.bands()) (b.opaque ? opaque : blended) = true;
+  if (opaque) t.get(g.sdl(), 0);
+  if (blended || !opaque) t.get(g.sdl(), PictureTextures::kBlended);
+  return t.any();
 }
+
+namespace {
+int stepIndex(float pixelWidth) {
+  float p = std::clamp(pixelWidth, 1.0f, static_cast<float>(kMaxPixels));
+  return static_cast<int>(std::lround(std::log(p) / std::log(1.25f)));
+}
+
+int stepWidth(int k) { return std::clamp(static_cast<int>(std::lround(std::pow(1.25, k))), 1, kMaxPixels); }
+
+std::unique_ptr<Sprite::Raster> stepFrom(SDL_Surface* s) {
+  if (!s) return nullptr;
+  auto r = std::make_unique<Sprite::Raster>();
+  r->width = s->w;
+  r->height = s->h;
+  r->surface = s;
+  r->bands.analyse(*s);
+  return r;
+}
+}  // namespace
 
 const Sprite::Raster* Sprite::stepRaster(Graphics& g, float pixelWidth) {
   Cache& c = *cache_;
   c.resetFor(g);
-  float p = std::clamp(pixelWidth, 1.0f, static_cast<float>(kMaxPixels));
-  int k = static_cast<int>(std::lround(std::log(p) / std::log(1.25f)));
+  int k = stepIndex(pixelWidth);
   if (k >= static_cast<int>(c.steps.size())) c.steps.resize(static_cast<size_t>(k) + 1);
   auto& slot = c.steps[static_cast<size_t>(k)];
   if (!slot) {
-    int w = std::clamp(static_cast<int>(std::lround(std::pow(1.25, k))), 1, kMaxPixels);
+    int w = stepWidth(k);
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect_)));
     bool failed = false;
-    SDL_Surface* s = c.makeSurface(w, h, aspect_, failed);
-    if (!s) return nullptr;
-    slot = std::make_unique<Raster>();
-    slot->width = s->w;
-    slot->height = s->h;
-    slot->surface = s;
-    slot->bands.analyse(*s);
+    slot = stepFrom(c.makeSurface(w, h, aspect_, failed));
+    if (!slot) return nullptr;
   }
   return rasterTexture(g, *slot, false, false) ? slot.get() : nullptr;
+}
+
+void Sprite::prepareSteps(Graphics& g, float largestPixelWidth, std::span<const int> kinds) {
+  Cache& c = *cache_;
+  c.resetFor(g);
+  int top = stepIndex(largestPixelWidth);
+  int kindBits = 0;
+  for (int kind : kinds) kindBits |= 1 << (kind & (PictureTextures::kKinds - 1));
+  if (top < c.stepsPrepared && (c.stepKindsPrepared | kindBits) == c.stepKindsPrepared) return;
+  if (top >= static_cast<int>(c.steps.size())) c.steps.resize(static_cast<size_t>(top) + 1);
+  // From the top down, each step scaled from the one above it (the top one rasterised).
+  for (int k = top; k >= 0; --k) {
+    auto& slot = c.steps[static_cast<size_t>(k)];
+    if (!slot) {
+      int w = stepWidth(k);
+      int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect_)));
+      const Raster* above = k < top ? c.steps[static_cast<size_t>(k) + 1].get() : nullptr;
+      SDL_Surface* s = nullptr;
+      if (above && above->surface) {
+        s = resized(above->surface, w, h);
+        if (s == above->surface) s = SDL_DuplicateSurface(above->surface);
+      } else {
+        bool failed = false;
+        s = c.makeSurface(w, h, aspect_, failed);
+      }
+      slot = stepFrom(s);
+      if (!slot) continue;
+    }
+    if (!rasterTexture(g, *slot, false, false)) continue;
+    for (int kind : kinds) slot->textures[0].get(g.sdl(), kind);
+  }
+  c.stepsPrepared = std::max(c.stepsPrepared, top + 1);
+  c.stepKindsPrepared |= kindBits;
 }
 
 SDL_Surface* Sprite::rasterSurface(Graphics& g, int pixelWidth, int pixelHeight) {

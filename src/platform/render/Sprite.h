@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/PictureTextures.h"
 #include "platform/render/PixelBands.h"
 
 struct SDL_Texture;
@@ -52,11 +53,12 @@ class Sprite {
   /// The pixel width of the size step a request of this many pixels lands on.
   static int bucketWidth(int pixelWidth);
 
-  /// The picture at exactly width x height pixels, with the texture of each mirrored
+  /// The picture at exactly width x height pixels, with the textures of each mirrored
   /// version drawn so far and the bands of its pixels (for the upright picture).
   struct Raster {
     int width = 0, height = 0;
-    SDL_Texture* textures[4] = {};  // [mirrorX | mirrorY << 1]
+    /// [mirrorX | mirrorY << 1]; drawing makes the kinds of copy it needs.
+    mutable PictureTextures textures[4];
     PixelBands bands;
     SDL_Surface* surface = nullptr;  // the upright pixels, kept to make mirrored versions
     unsigned lastUse = 0;
@@ -64,12 +66,18 @@ class Sprite {
   /// The raster for a draw of this size (rounded to whole pixels) with its mirrored texture
   /// made; null for a sprite that has been asked for too many sizes (use texture()).
   const Raster* raster(Graphics& g, int pixelWidth, int pixelHeight, bool mirrorX, bool mirrorY);
-  /// The texture of a raster in a mirrored version, made on first use.
+  /// A texture of a raster in a mirrored version: the untinted kinds its bands need are
+  /// made on first use (opaque rows copied without blending, the others blended).
   SDL_Texture* rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY);
   /// A raster on the size steps (each 1.25x the one before) nearest to this width, for
   /// pictures drawn at ever-changing sizes such as particles: they draw 1:1 at the nearest
   /// step. Every step a sprite is drawn at stays cached.
   const Raster* stepRaster(Graphics& g, float pixelWidth);
+  /// Makes every size step up to the one a draw of this width lands on, with the textures
+  /// of the given kinds of copy (PictureTextures kinds), so pictures that grow and fade
+  /// find them all ready. The largest new step is rasterised, the smaller ones are scaled
+  /// down from the step above. Returns at once when the steps are there already.
+  void prepareSteps(Graphics& g, float largestPixelWidth, std::span<const int> kinds);
   /// The upright pixels of the picture at this size (owned by the sprite, kept until it goes).
   SDL_Surface* rasterSurface(Graphics& g, int pixelWidth, int pixelHeight);
 

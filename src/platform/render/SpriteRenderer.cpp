@@ -74,10 +74,13 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   // Upright pictures come mirrored from the raster; rotated ones are mirrored by their quad.
   const Sprite::Raster* r = sprite->raster(g, pw, ph, straight && mirrorX, straight && mirrorY);
   SDL_Texture* tex = nullptr;
+  PictureTextures* textures = nullptr;
   if (r) {
     w = static_cast<float>(r->width);
     h = static_cast<float>(r->height);
-    tex = r->textures[straight ? (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0) : 0];
+    textures = &r->textures[straight ? (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0) : 0];
+    // Quads are drawn with the tint in their corners: the plain blended kind.
+    tex = textures->get(g.sdl(), PictureTextures::kBlended);
   } else {
     tex = sprite->texture(g, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
   }
@@ -88,7 +91,7 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   float py = (mirrorY ? piv.y : 1 - piv.y) * h;
   Vec2 at = cam.worldToPixel(t.position().xy());
   if (straight && r) {
-    g.drawPicture(tex, r->bands, static_cast<int>(std::lround(at.x - px)), static_cast<int>(std::lround(at.y - py)),
+    g.drawPicture(*textures, r->bands, static_cast<int>(std::lround(at.x - px)), static_cast<int>(std::lround(at.y - py)),
                   mirrorX, mirrorY, color);
     return;
   }
@@ -101,6 +104,15 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   auto corner = [&](float dx, float dy) { return SDL_FPoint{at.x + dx * c - dy * s, at.y + dx * s + dy * c}; };
   const SDL_FPoint corners[4] = {corner(-px, -py), corner(w - px, -py), corner(w - px, h - py), corner(-px, h - py)};
   g.drawQuad(tex, corners, mirrorX, mirrorY, color);
+}
+
+void SpriteRenderer::fingerprint(FrameFingerprint& f) const {
+  Renderer::fingerprint(f);
+  f.add(sprite.get());
+  f.add(color);
+  f.add(flipX);
+  f.add(flipY);
+  f.add(transform().position().xy());
 }
 
 }  // namespace dv

@@ -21,6 +21,7 @@ class SpriteRenderer : public Renderer {
   /// Axis-aligned world box of the drawn sprite; an empty renderer gives a zero box at its position.
   Rect bounds() const override;
   void draw(Graphics& g, const Camera& cam) override;
+  void fingerprint(FrameFingerprint& f) const override;
   void rasterRequest(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const override;
 
  private:

@@ -40,8 +40,12 @@ TerrainRenderer::~TerrainRenderer() {
 void TerrainRenderer::releasePieces() {
   Graphics* g = Graphics::current();
   bool live = g && g->generation() == pieceGeneration_;
-  for (Piece& p : pieces_)
-    if (p.texture && live) SDL_DestroyTexture(p.texture);
+  for (Piece& p : pieces_) {
+    if (live)
+      p.textures.destroy();
+    else
+      p.textures.forget();
+  }
   pieces_.clear();
 }
 
@@ -187,7 +191,7 @@ void TerrainRenderer::walkPieces(Graphics& g, const Camera& cam, bool copy) {
       // Pieces sit on the world grid: their corners are whole pixels apart.
       int px = static_cast<int>(std::lround(topLeft.x + static_cast<float>(col * kPiece)));
       int py = static_cast<int>(std::lround(topLeft.y - static_cast<float>((row + 1) * kPiece)));
-      g.drawPicture(p->texture, p->bands, px, py, false, false, Color{1, 1, 1, 1});
+      g.drawPicture(p->textures, p->bands, px, py, false, false, Color{1, 1, 1, 1});
     }
   }
 }
@@ -206,15 +210,8 @@ TerrainRenderer::Piece* TerrainRenderer::piece(Graphics& g, int col, int row) {
   int needed = (g.width() / kPiece + 2) * (g.height() / kPiece + 2) + kSparePieces;
   Piece* p = oldest;
   if (static_cast<int>(pieces_.size()) < needed || !p) {
-    SDL_Texture* tex = SDL_CreateTexture(g.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPiece, kPiece);
-    if (!tex) {
-      log::error("render: cannot make a piece of ground: {}", SDL_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     pieces_.push_back({});
     p = &pieces_.back();
-    p->texture = tex;
   }
   p->col = col;
   p->row = row;
@@ -224,7 +221,6 @@ TerrainRenderer::Piece* TerrainRenderer::piece(Graphics& g, int col, int row) {
 }
 
 void TerrainRenderer::drawPiece(Graphics& g, Piece& p) {
-  (void)g;
   const float side = static_cast<float>(kPiece) / piecePpu_;
   Mapping m{static_cast<float>(p.col) * side, static_cast<float>(p.row + 1) * side, piecePpu_};
   float pieceBottom = static_cast<float>(p.row) * side;
@@ -258,7 +254,22 @@ void TerrainRenderer::drawPiece(Graphics& g, Piece& p) {
   }
   SDL_RenderFlush(canvasRenderer_);
   p.bands.analyse(*canvas_);
-  if (!p.bands.bands().empty()) SDL_UpdateTexture(p.texture, nullptr, canvas_->pixels, canvas_->pitch);
+  bool opaque = false, blended = false;
+  for (const PixelBands::Band& b : p.bands.bands()) (b.opaque ? opaque : blended) = true;
+  // Each kind of copy has its own texture, so no copy switches a texture's blending.
+  for (int kind : {0, static_cast<int>(PictureTextures::kBlended)}) {
+    if (!(kind ? blended : opaque)) continue;
+    SDL_Texture*& tex = p.textures.kinds[kind];
+    if (!tex) {
+      tex = SDL_CreateTexture(g.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPiece, kPiece);
+      if (!tex) {
+        log::error("render: cannot make a piece of ground: {}", SDL_GetError());
+        continue;
+      }
+      SDL_SetTextureBlendMode(tex, kind ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(tex, nullptr, canvas_->pixels, canvas_->pitch);
+  }
   p.ready = true;
   ++lastPieces_;
 }
@@ -352,6 +363,15 @@ void TerrainRenderer::buildEdge(const Mapping& m, size_t first, size_t last) {
       s = e;
     }
   }
+}
+
+void TerrainRenderer::fingerprint(FrameFingerprint& f) const {
+  Renderer::fingerprint(f);
+  f.add(static_cast<uint64_t>(surface_.size()));
+  f.add(fillSprite.get());
+  f.add(edgeSprite.get());
+  // Pieces waiting to be drawn again (a new surface) change the picture.
+  for (const Piece& p : pieces_) f.add(p.ready);
 }
 
 }  // namespace dv

@@ -41,6 +41,7 @@ class TerrainRenderer : public Renderer {
 
   Rect bounds() const override;
   void draw(Graphics& g, const Camera& cam) override;
+  void fingerprint(FrameFingerprint& f) const override;
   void prepare(Graphics& g, const Camera& cam) override;
   /// Vertices sent to draw pieces in the last draw (none when every piece was ready).
   int lastVertexCount() const { return lastVertices_; }
@@ -60,7 +61,9 @@ class TerrainRenderer : public Renderer {
   };
   struct Piece {
     int col = 0, row = 0;
-    SDL_Texture* texture = nullptr;
+    /// The blended kind for the edge, the opaque one for the ground inside (each updated
+    /// only when the piece has such bands).
+    PictureTextures textures;
     PixelBands bands;
     unsigned lastUse = 0;
     bool ready = false;

@@ -111,7 +111,18 @@ void TrailRenderer::draw(Graphics& g, const Camera& cam) {
     int i = k * 2;
     for (int d : {0, 1, 2, 1, 3, 2}) indices_.push_back(i + d);
   }
-  g.drawGeometry(nullptr, verts_, indices_);
+  // Through the white texture, tinted by the corners: SDL's software renderer fills blended
+  // untextured triangles through a temporary surface each (heap calls every frame), while it
+  // copies textured ones straight into the frame.
+  g.drawGeometry(g.whiteTexture(), verts_, indices_);
+}
+
+void TrailRenderer::fingerprint(FrameFingerprint& f) const {
+  Renderer::fingerprint(f);
+  f.add(count_);
+  f.add(head_);
+  // Kept points fade with time.
+  if (count_ > 0) f.add(Time::time());
 }
 
 }  // namespace dv

@@ -34,6 +34,7 @@ class TrailRenderer : public Renderer {
 
   Rect bounds() const override;
   void draw(Graphics& g, const Camera& cam) override;
+  void fingerprint(FrameFingerprint& f) const override;
   void onEnable() override;
   void lateUpdate() override;
 

@@ -51,16 +51,20 @@ void Canvas::onDisable() { unregister(this); }
 void Canvas::onDestroy() { unregister(this); }
 
 std::vector<Canvas*> Canvas::activeCanvases() {
-  std::vector<Registered> sorted = registry();
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Registered& a, const Registered& b) {
-    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    return a.serial < b.serial;
-  });
   std::vector<Canvas*> out;
-  out.reserve(sorted.size());
-  for (auto& r : sorted)
-    if (r.canvas->isActiveAndEnabled()) out.push_back(r.canvas);
+  activeCanvases(out);
   return out;
+}
+
+void Canvas::activeCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (const Registered& r : registry())
+    if (r.canvas->isActiveAndEnabled()) out.push_back(r.canvas);
+  // Serials are unique, so the order is total and a plain sort keeps it.
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->serial_ < b->serial_;
+  });
 }
 
 }  // namespace dv

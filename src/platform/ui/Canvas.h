@@ -35,6 +35,8 @@ class Canvas : public Component {
 
   /// Active canvases in drawing order (sortingOrder, then the order they came up in).
   static std::vector<Canvas*> activeCanvases();
+  /// The same into out (cleared first), which keeps its memory from frame to frame.
+  static void activeCanvases(std::vector<Canvas*>& out);
 
  private:
   unsigned serial_ = 0;

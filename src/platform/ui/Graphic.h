@@ -3,6 +3,7 @@
 // it catches pointers.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/FrameFingerprint.h"
 #include "platform/ui/RectTransform.h"
 
 namespace dv {
@@ -29,6 +30,9 @@ class Graphic : public Component {
 
   /// Draws into r (in this object's space); toPixels maps that space to screen pixels.
   virtual void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) = 0;
+  /// Adds what a draw reads besides the rectangle and the tint (the UI adds those): a frame
+  /// whose digest did not change shows the same picture.
+  virtual void fingerprint(FrameFingerprint& f) const { f.add(color); }
 };
 
 }  // namespace dv

@@ -122,4 +122,15 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
   d.g.drawGeometry(tex, verts, idx);
 }
 
+void Image::fingerprint(FrameFingerprint& f) const {
+  Graphic::fingerprint(f);
+  f.add(sprite.get());
+  f.add(preserveAspect);
+  f.add(static_cast<int>(type));
+  f.add(static_cast<int>(fillMethod));
+  f.add(fillAmount);
+  f.add(fillStartAngle);
+  f.add(fillClockwise);
+}
+
 }  // namespace dv

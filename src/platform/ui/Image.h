@@ -28,6 +28,7 @@ class Image : public Graphic {
   /// The part of r the picture covers (all of r, or the centred fit with preserveAspect).
   Rect drawnRect(const Rect& r) const;
   void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) override;
+  void fingerprint(FrameFingerprint& f) const override;
 };
 
 }  // namespace dv

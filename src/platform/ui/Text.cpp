@@ -34,8 +34,13 @@ void Text::onDestroy() { release(); }
 void Text::release() {
   // A texture of a renderer that has gone away went with it.
   Graphics* g = Graphics::current();
-  if (tex_ && g && g->generation() == texGeneration_) SDL_DestroyTexture(tex_);
-  tex_ = nullptr;
+  if (g && g->generation() == texGeneration_)
+    textures_.destroy();
+  else
+    textures_.forget();
+  textures_.source = nullptr;
+  if (pixels_) SDL_FreeSurface(pixels_);
+  pixels_ = nullptr;
   texW_ = texH_ = 0;
 }
 
@@ -91,14 +96,13 @@ bool Text::rebuild(Graphics& g, int px) {
     }
     if (dark) SDL_FreeSurface(dark);
   }
-  tex_ = SDL_CreateTextureFromSurface(g.sdl(), out);
+  pixels_ = out;
   texW_ = out->w;
   texH_ = out->h;
-  SDL_FreeSurface(out);
-  if (!tex_) return false;
-  SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
+  bands_.analyse(*out);
+  textures_.source = out;
   texGeneration_ = g.generation();
-  return true;
+  return textures_.get(g.sdl(), PictureTextures::kBlended) != nullptr;
 }
 
 void Text::draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) {
@@ -108,16 +112,24 @@ void Text::draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) {
   float k = toPixels.scaleY();  // pixels per canvas unit here
   if (k <= 0) return;
   int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * k)), 1, 512);
-  bool stale = !tex_ || texGeneration_ != d.g.generation() || cachedText_ != text || cachedPixels_ != px ||
+  bool stale = !pixels_ || texGeneration_ != d.g.generation() || cachedText_ != text || cachedPixels_ != px ||
                cachedBold_ != bold || cachedEffect_ != effect || cachedColumn_ != columnOf(alignment);
   if (stale) {
-    if (tex_ && texGeneration_ != d.g.generation()) tex_ = nullptr;  // its renderer is gone
+    if (texGeneration_ != d.g.generation()) textures_.forget();  // its renderer is gone
     if (!rebuild(d.g, px)) return;
   }
   float bw = static_cast<float>(texW_) / k, bh = static_cast<float>(texH_) / k;
   int col = columnOf(alignment), row = rowOf(alignment);
   float x0 = col == 0 ? r.x : col == 1 ? r.x + (r.w - bw) * 0.5f : r.x + r.w - bw;
   float y0 = row == 0 ? r.y + r.h - bh : row == 1 ? r.y + (r.h - bh) * 0.5f : r.y;
+  // On an upright canvas (every screen) the letters are copied 1:1 at whole pixels.
+  if (std::fabs(toPixels.b) < 1e-6f && std::fabs(toPixels.c) < 1e-6f && toPixels.a > 0 && toPixels.d < 0 &&
+      std::fabs(toPixels.a + toPixels.d) < 1e-3f * k) {
+    Vec2 topLeft = toPixels.apply({x0, y0 + bh});
+    d.g.drawPicture(textures_, bands_, static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
+                    false, false, c);
+    return;
+  }
   SDL_Color sc = toSdlColor(c);
   auto vertex = [&](float lx, float ly, float u, float v) {
     Vec2 p = toPixels.apply({lx, ly});
@@ -126,7 +138,16 @@ void Text::draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) {
   const SDL_Vertex v[4] = {vertex(x0, y0 + bh, 0, 0), vertex(x0 + bw, y0 + bh, 1, 0), vertex(x0 + bw, y0, 1, 1),
                            vertex(x0, y0, 0, 1)};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  d.g.drawGeometry(tex_, v, idx);
+  d.g.drawGeometry(textures_.get(d.g.sdl(), PictureTextures::kBlended), v, idx);
+}
+
+void Text::fingerprint(FrameFingerprint& f) const {
+  Graphic::fingerprint(f);
+  f.add(text);
+  f.add(fontSize);
+  f.add(bold);
+  f.add(static_cast<int>(alignment));
+  f.add(static_cast<int>(effect));
 }
 
 }  // namespace dv

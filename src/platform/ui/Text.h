@@ -1,13 +1,15 @@
 #pragma once
 // A line (or lines, split at '\n') of text in its rectangle. The string, size and colour
-// are plain fields; the rendered texture is kept until the string, the size in pixels, the
-// weight or the effect changes, so unchanged text costs one textured quad a frame. Colour
-// and alpha are applied as a tint and never re-render.
+// are plain fields; the rendered picture is kept until the string, the size in pixels, the
+// weight or the effect changes, so unchanged text costs one copy a frame (a plain 1:1 copy
+// on an upright canvas, a textured quad otherwise). Colour and alpha are applied as a tint
+// and never re-render.
 #include <cstdint>
 #include <string>
-#include "platform/ui/Graphic.h"
 
-struct SDL_Texture;
+#include "platform/render/PictureTextures.h"
+#include "platform/render/PixelBands.h"
+#include "platform/ui/Graphic.h"
 
 namespace dv {
 
@@ -37,6 +39,7 @@ class Text : public Graphic {
   void setText(std::string value) { text = std::move(value); }
 
   void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) override;
+  void fingerprint(FrameFingerprint& f) const override;
   void onDestroy() override;
 
   /// How many times the texture was rendered (a cache that works renders once per change).
@@ -49,7 +52,9 @@ class Text : public Graphic {
   void release();
   bool rebuild(Graphics& g, int pixelSize);
 
-  SDL_Texture* tex_ = nullptr;
+  SDL_Surface* pixels_ = nullptr;  // the rendered letters, the source of the textures
+  PictureTextures textures_;
+  PixelBands bands_;
   uint32_t texGeneration_ = 0;
   int texW_ = 0, texH_ = 0;
   // What the texture shows.

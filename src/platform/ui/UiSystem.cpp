@@ -47,8 +47,10 @@ bool showsThroughClip(const UiNode& n) {
   return i.w > 0 && i.h > 0;
 }
 
+// Fn is called with each UiNode (a template, so drawing a frame wraps no callable on the heap).
+template <class Fn>
 void visit(GameObject& o, bool root, const Rect& canvasR, const Rect& parentRect, const Affine2& parentM, float alpha,
-           bool blocks, bool clipped, const Rect& clip, const std::function<void(const UiNode&)>& fn) {
+           bool blocks, bool clipped, const Rect& clip, Fn& fn) {
   if (!o.activeInHierarchy() || o.destroying()) return;
   if (!root && o.getComponent<Canvas>()) return;  // a nested canvas draws in its own order
   if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
@@ -93,7 +95,8 @@ UiSystem::UiSystem() { currentUi = this; }
 
 UiSystem::UiSystem(RenderSystem& render, int overlayOrder) : render_(&render) {
   currentUi = this;
-  overlayId_ = render.addOverlay(overlayOrder, [this](Graphics& g) { draw(g); });
+  overlayId_ = render.addOverlay(overlayOrder, [this](Graphics& g) { draw(g); },
+                                 [this](Graphics& g, FrameFingerprint& f) { fingerprint(g, f); });
 }
 
 UiSystem::~UiSystem() {
@@ -103,17 +106,21 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::current() { return currentUi; }
 
-void UiSystem::walk(Canvas& c, const std::function<void(const UiNode&)>& fn) {
+template <class Fn>
+void walkCanvas(Canvas& c, Fn& fn) {
   Rect r = canvasRect(c);
   visit(c.gameObject(), true, r, r, Affine2{}, 1.0f, true, false, Rect{}, fn);
 }
 
+void UiSystem::walk(Canvas& c, const std::function<void(const UiNode&)>& fn) { walkCanvas(c, fn); }
+
 void UiSystem::draw(Graphics& g) {
   Button* focus = focused();
-  for (Canvas* c : Canvas::activeCanvases()) {
+  Canvas::activeCanvases(canvases_);
+  for (Canvas* c : canvases_) {
     float s = c->scaleFactor(g.width(), g.height());
     Affine2 toPixels = canvasToPixels(s, static_cast<float>(g.height()));
-    walk(*c, [&](const UiNode& n) {
+    auto drawNode = [&](const UiNode& n) {
       if (!n.isUi) return;
       if (auto* sl = n.object->getComponent<Slider>()) sl->syncFill();
       if (!showsThroughClip(n)) return;
@@ -125,10 +132,45 @@ void UiSystem::draw(Graphics& g) {
       for (auto& comp : n.object->components())
         if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled()) gr->draw(d, n.rect, m);
       if (b && b == focus && n.alpha > 0.01f) drawFrame(g, n.rect, m);
-    });
+    };
+    walkCanvas(*c, drawNode);
   }
   if (clipOn_) SDL_RenderSetClipRect(g.sdl(), nullptr);
   clipOn_ = false;
+}
+
+void UiSystem::fingerprint(Graphics& g, FrameFingerprint& f) {
+  Button* focus = focused();
+  Canvas::activeCanvases(canvases_);
+  f.add(static_cast<uint64_t>(canvases_.size()));
+  for (Canvas* c : canvases_) {
+    f.add(c);
+    f.add(c->scaleFactor(g.width(), g.height()));
+    auto addNode = [&](const UiNode& n) {
+      if (!n.isUi) return;
+      if (auto* sl = n.object->getComponent<Slider>()) sl->syncFill();
+      f.add(n.object);
+      f.add(n.rect);
+      f.add(n.toCanvas.a);
+      f.add(n.toCanvas.b);
+      f.add(n.toCanvas.c);
+      f.add(n.toCanvas.d);
+      f.add(n.toCanvas.tx);
+      f.add(n.toCanvas.ty);
+      f.add(n.alpha);
+      f.add(n.clipped);
+      if (n.clipped) f.add(n.clip);
+      Button* b = n.object->getComponent<Button>();
+      if (b && b->enabled()) f.add(b->currentTint());
+      f.add(b && b == focus);
+      for (auto& comp : n.object->components())
+        if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled()) {
+          f.add(static_cast<const void*>(gr));
+          gr->fingerprint(f);
+        }
+    };
+    walkCanvas(*c, addNode);
+  }
 }
 
 void UiSystem::setClip(Graphics& g, const UiNode& n, const Affine2& toPixels) {

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/render/FrameFingerprint.h"
 #include "platform/ui/RectTransform.h"
 
 namespace dv {
@@ -50,6 +51,8 @@ class UiSystem : public EngineSystem {
 
   /// Draws every active canvas, lower sortingOrder first.
   void draw(Graphics& g);
+  /// Adds what draw would show to a frame's digest.
+  void fingerprint(Graphics& g, FrameFingerprint& f);
 
   /// Visits the objects of a canvas in drawing order (parents before children).
   static void walk(Canvas& canvas, const std::function<void(const UiNode&)>& fn);
@@ -102,6 +105,7 @@ class UiSystem : public EngineSystem {
   bool clipOn_ = false;
   SDL_Rect clipPx_{};
   std::unordered_map<int, Ref<Slider>> dragging_;
+  std::vector<Canvas*> canvases_;  // reused by every drawn frame
 };
 
 }  // namespace dv

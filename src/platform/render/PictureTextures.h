@@ -1,0 +1,37 @@
+#pragma once
+// The textures of one picture, one for each kind of copy it is drawn with. SDL's software
+// renderer rebuilds a texture's blit mapping, with a heap call, whenever a copy switches its
+// blending or turns colour or alpha modulation on or off; a texture that always meets the
+// same kind of copy keeps its mapping, while the tint's values may change freely. Kinds are
+// made from the picture's pixels the first time they are drawn.
+#include <SDL.h>
+
+namespace dv {
+
+struct PictureTextures {
+  enum Kind : int { kBlended = 1, kColourTinted = 2, kAlphaTinted = 4 };
+  static constexpr int kKinds = 8;
+  /// The kind of a copy with this tint, blended or copied as it is.
+  static int kindOf(SDL_Color tint, bool blended) {
+    return (blended ? kBlended : 0) | (tint.r != 255 || tint.g != 255 || tint.b != 255 ? kColourTinted : 0) |
+           (tint.a != 255 ? kAlphaTinted : 0);
+  }
+
+  SDL_Texture* kinds[kKinds] = {};
+  /// The upright pixels the kinds are made from (not owned), or null when every kind needed
+  /// is put in kinds by its owner.
+  const SDL_Surface* source = nullptr;
+  bool mirrorX = false, mirrorY = false;
+
+  /// The texture for a kind, made from source on first use. Without a source, another
+  /// kind's texture (its copies then rebuild the mapping), or null when there is none.
+  SDL_Texture* get(SDL_Renderer* renderer, int kind);
+  /// Any texture made so far, or null.
+  SDL_Texture* any() const;
+  /// Destroys the textures (their renderer is still alive).
+  void destroy();
+  /// Drops the textures without destroying them (their renderer took them along).
+  void forget();
+};
+
+}  // namespace dv
