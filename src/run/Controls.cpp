@@ -3,7 +3,9 @@
 #include "frontend/FrontendKeys.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputScript.h"
+#include "platform/services/ServiceNames.h"
 #include "run/RunKeys.h"
+#include "services/DailyRewardKeys.h"
 
 namespace dv {
 
@@ -24,6 +26,14 @@ void registerControls() {
       {keys::buttons::kClosePanel, {"Escape"}},
       // On the map, Escape takes the way back to the garage (the map's back button).
       {keys::buttons::kMapBack, {"Escape"}},
+      // The screens over everything: Escape says no or closes them.
+      {keys::daily::kCloseButton, {"Escape"}},
+      {stores::names::kSignInRefuse, {"Escape"}},
+      {stores::names::kLeaderboardClose, {"Escape"}},
+      {stores::names::kSavedGameCancel, {"Escape"}},
+      {stores::names::kArchiveClose, {"Escape"}},
+      {stores::names::kReviewNotNow, {"Escape"}},
+      {stores::names::kAdvertClose, {"Escape"}},
       {run::kRestart, {"R"}},
       {run::kNext, {"N"}},
       {run::kGarage, {"G"}},
@@ -37,7 +47,10 @@ void registerControls() {
       {run::kShoot, {"rightshoulder"}},
       {run::kPause, {"start"}},
   };
-  b.mainButtons = {keys::buttons::kBuyItem, run::kNext, run::kResume, keys::buttons::kPlay, run::kRestart,
+  // The screens over everything come first: Enter signs in, claims the day's reward, sends
+  // the stars.
+  b.mainButtons = {stores::names::kSignInAccept, keys::daily::kClaimButton, stores::names::kReviewSubmit,
+                   keys::buttons::kBuyItem, run::kNext, run::kResume, keys::buttons::kPlay, run::kRestart,
                    keys::buttons::kPlayLevel};
   b.fallbacks = {{run::kPause, run::kResume}};
   InputBindings::setDefaults(std::move(b));
