@@ -20,6 +20,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/LocalClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
@@ -44,6 +45,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
 #include "platform/storage/StoreCommand.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"

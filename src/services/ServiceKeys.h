@@ -155,6 +155,9 @@ inline constexpr const char* kImageSaved = "Image Saved";
 inline constexpr const char* kGameLoaded = "Game Loaded";
 /// A cloud copy that is not a save file: the local save stays.
 inline constexpr const char* kCloudCopyUnreadable = "Cloud copy unreadable";
+/// At start, when the save file or the preferences are there but cannot be read: they are
+/// left as they are and this session writes neither.
+inline constexpr const char* kStoredFilesUnreadable = "Saved progress unreadable: kept as it is, this session is not saved";
 /// Under an advert button of a build without an advert network.
 inline constexpr const char* kNoAdverts = "No videos in this version of the game";
 /// The signed-in player on the start screen.

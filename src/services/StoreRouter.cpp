@@ -5,10 +5,12 @@
 #include "platform/core/Report.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/LevelController.h"
+#include "run/RunKeys.h"
 #include "services/ServiceKeys.h"
 #include "services/StoreService.h"
 
@@ -31,6 +33,10 @@ void StoreRouter::start() {
   instance = this;
   started_ = true;
   dontDestroyOnLoad(&gameObject());
+  // A save file or preferences that are there but cannot be read are kept untouched and not
+  // written this session (the log names them): the player is told on screen too.
+  if (SaveFile(::dv::keys::kSaveFile).unreadable() || PreferenceStore::instance().unreadable())
+    showToast(texts::kStoredFilesUnreadable, 8);
   // A banked run reports its leaderboard score through the router.
   LevelController::reportScore = [](long long score) {
     if (instance) instance->reportScore(static_cast<int>(score));

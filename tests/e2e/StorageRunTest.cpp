@@ -90,6 +90,15 @@ TEST(DataFolder, UnreadableSaveAndPreferencesAreLeftAsTheyAre) {
   for (const auto& e : fs::directory_iterator(data))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 
+  // From the start screen the player is told on screen as well.
+  std::string report = dir.file("start.json");
+  RunResult start = runDravolt({"--headless", "--store", "none", "--seconds", "2", "--data-dir", data, "--report", report},
+                               report);
+  bool told = false;
+  for (const auto& t : eventsOf(start.report, "toast"))
+    told |= t.value("text", "").find("Saved progress unreadable") == 0;
+  EXPECT_TRUE(told) << start.output;
+
   // The editors refuse to touch it too.
   RunResult edit = runDravolt({"save", "set", "MoneyAmount", "int", "5", "--data-dir", data});
   EXPECT_NE(edit.exitCode, 0);
