@@ -23,18 +23,18 @@ THEMES = ["dusk_hills", "desert", "ruined_city", "dark_forest"]
 
 
 def page_of(n):
-    """The map page of a level: days 1-14, 15-29, 30-45."""
-    return 1 if n <= 14 else 2 if n <= 29 else 3
+    """The map page of a level: levels 1-15, 16-30, 31-45."""
+    return 1 if n <= 15 else 2 if n <= 30 else 3
 
 
 def theme_of(n):
     # Page one rolls through dusk hills, page two crosses the desert dunes, page three goes
     # through the dark forest into the ruined city for the last stretch.
-    if n <= 14:
+    if n <= 15:
         return "dusk_hills"
-    if n <= 29:
+    if n <= 30:
         return "desert"
-    return "dark_forest" if n <= 37 else "ruined_city"
+    return "dark_forest" if n <= 38 else "ruined_city"
 
 
 def difficulty(n):
@@ -47,17 +47,19 @@ def difficulty(n):
 # How each page shapes its ground: hill height and steepness factors, jumps and pits.
 PAGE_STYLE = {
     1: {"hills": 1.0, "steep": 0.8, "jumps": lambda n: 0 if n < 4 else 1 + (n - 4) // 5, "pits": lambda n: 1 if n >= 12 else 0},
-    2: {"hills": 1.35, "steep": 0.55, "jumps": lambda n: 2 + (n - 15) // 5, "pits": lambda n: 1 + (n - 15) // 7},
-    3: {"hills": 0.85, "steep": 0.6, "jumps": lambda n: 2 + (n - 30) // 6, "pits": lambda n: 1 + (n - 30) // 6},
+    2: {"hills": 1.35, "steep": 0.55, "jumps": lambda n: 2 + (n - 16) // 5, "pits": lambda n: 1 + (n - 16) // 7},
+    3: {"hills": 0.85, "steep": 0.6, "jumps": lambda n: 2 + (n - 31) // 6, "pits": lambda n: 1 + (n - 31) // 6},
 }
 
 
 def level_length(n, d):
-    """The first five levels fit the new car's 30 s of fuel; from level 6 on a level asks for
-    a bigger tank, and later ones for the largest."""
+    """The first five levels fit the new car's 30 s of fuel. From level 6 on each level is a
+    few per cent longer than the one before, from a bigger tank's reach up to what only the
+    last car with the largest tank drives: the fuel a level needs climbs with every level,
+    and each upgrade that carries the car further opens the next few."""
     if n <= 5:
         return round(180 + 18 * (n - 1))
-    return round(450 + 20 * (n - 6) + 200 * d)
+    return round(470 * (2330 / 470) ** ((n - 6) / 39))
 
 
 def level(n):
@@ -79,11 +81,15 @@ def level(n):
         gap = span / n_jumps
         for i in range(n_jumps):
             x = start_flat + 45 + gap * (i + 0.5) + rng.uniform(-gap * 0.2, gap * 0.2)
-            jumps.append({"x": round(x, 1), "height": round(1.3 + 0.9 * d + rng.uniform(0, 0.4), 2),
+            # Low enough that the car is not long in the air: a zombie hit in flight tips the
+            # nose down faster than the tilt can bring it back.
+            jumps.append({"x": round(x, 1), "height": round(1.1 + 0.5 * d + rng.uniform(0, 0.3), 2),
                           "length": round(rng.uniform(6, 9), 1)})
+        # Pits after every other jump from the last one back, then after the ones between.
+        order = list(range(n_jumps - 1, -1, -2)) + list(range(n_jumps - 2, -1, -2))
         for i in range(n_pits):
-            j = jumps[len(jumps) - 1 - i * 2] if len(jumps) - 1 - i * 2 >= 0 else jumps[-1 - i]
-            width = round(min(4.5, 2.4 + 2.0 * d), 1)
+            j = jumps[order[i]]
+            width = round(min(3.8, 2.4 + 1.4 * d), 1)
             pits.append({"x": round(j["x"] + 0.5, 1), "width": width, "depth": 8})
             things.append({"kind": "coin", "at": [round(j["x"] + 0.5 + width / 2, 1), 3.2]})
         pits.sort(key=lambda p: p["x"])
