@@ -238,6 +238,7 @@ TEST_F(RunTest, AutopilotSpendsTheBoostOnlyWhenTheTankFallsShortOfTheGoal) {
     const float boost = car->boostLeft;
     ASSERT_GT(boost, 0);
     car->fuelLeft = c.fuel;
+    car->speed = 900;  // a slow engine: at full speed the boost is not spent for reach
     gameSeconds(9);
     EXPECT_GT(car->fuelLeft, 0);
     if (c.spends)
