@@ -23,18 +23,18 @@ THEMES = ["dusk_hills", "desert", "ruined_city", "dark_forest"]
 
 
 def page_of(n):
-    """The map page of a level: levels 1-15, 16-30, 31-45."""
-    return 1 if n <= 15 else 2 if n <= 30 else 3
+    """The map page of a level: days 1-14, 15-29, 30-45."""
+    return 1 if n <= 14 else 2 if n <= 29 else 3
 
 
 def theme_of(n):
     # Page one rolls through dusk hills, page two crosses the desert dunes, page three goes
     # through the dark forest into the ruined city for the last stretch.
-    if n <= 15:
+    if n <= 14:
         return "dusk_hills"
-    if n <= 30:
+    if n <= 29:
         return "desert"
-    return "dark_forest" if n <= 38 else "ruined_city"
+    return "dark_forest" if n <= 37 else "ruined_city"
 
 
 def difficulty(n):
@@ -47,8 +47,8 @@ def difficulty(n):
 # How each page shapes its ground: hill height and steepness factors, jumps and pits.
 PAGE_STYLE = {
     1: {"hills": 1.0, "steep": 0.8, "jumps": lambda n: 0 if n < 4 else 1 + (n - 4) // 5, "pits": lambda n: 1 if n >= 12 else 0},
-    2: {"hills": 1.35, "steep": 0.55, "jumps": lambda n: 2 + (n - 16) // 5, "pits": lambda n: 1 + (n - 16) // 7},
-    3: {"hills": 0.85, "steep": 0.6, "jumps": lambda n: 2 + (n - 31) // 6, "pits": lambda n: 1 + (n - 31) // 6},
+    2: {"hills": 1.35, "steep": 0.55, "jumps": lambda n: 2 + (n - 15) // 5, "pits": lambda n: 1 + (n - 15) // 7},
+    3: {"hills": 0.85, "steep": 0.6, "jumps": lambda n: 2 + (n - 30) // 6, "pits": lambda n: 1 + (n - 30) // 6},
 }
 
 
@@ -83,7 +83,7 @@ def level(n):
             x = start_flat + 45 + gap * (i + 0.5) + rng.uniform(-gap * 0.2, gap * 0.2)
             # Low enough that the car is not long in the air: a zombie hit in flight tips the
             # nose down faster than the tilt can bring it back.
-            jumps.append({"x": round(x, 1), "height": round(1.1 + 0.5 * d + rng.uniform(0, 0.3), 2),
+            jumps.append({"x": round(x, 1), "height": round(1.0 + 0.3 * d + rng.uniform(0, 0.2), 2),
                           "length": round(rng.uniform(6, 9), 1)})
         # Pits after every other jump from the last one back, then after the ones between.
         order = list(range(n_jumps - 1, -1, -2)) + list(range(n_jumps - 2, -1, -2))
@@ -93,6 +93,10 @@ def level(n):
             pits.append({"x": round(j["x"] + 0.5, 1), "width": width, "depth": 8})
             things.append({"kind": "coin", "at": [round(j["x"] + 0.5 + width / 2, 1), 3.2]})
         pits.sort(key=lambda p: p["x"])
+        # A jump with no pit after it is only a bump: the drop at a tall lip throws the car.
+        for i in range(n_jumps):
+            if i not in order[:n_pits]:
+                jumps[i]["height"] = round(jumps[i]["height"] * 0.5, 2)
 
     # Nothing to crash into on a ramp or where the car comes down after it.
     def clear_of_features(x):
