@@ -59,12 +59,13 @@ PAGES = [(1, 15), (16, 30), (31, 45)]
 # The order in which a player fills the garage. Each entry is one purchase: ("car", i) buys
 # car i and drives it from then on; (item, level) buys that level of the item for the car
 # being driven. Reach first: a bigger tank, boost (which drives without burning fuel) and a
-# faster engine; then the next car. The largest tank comes with the last car, and the sword
-# and the weapons last of all.
+# faster engine. car0 gets the first level of each and then makes way for car1, which gets
+# the second tank and all the engine and boost; the largest tank comes with the last car, and
+# the sword and the weapons last of all.
 PLAN = [
-    ("Tank", 1), ("Turbo", 1), ("Engine", 1), ("Tank", 2), ("Engine", 2), ("Turbo", 2), ("Wheels", 1),
+    ("Tank", 1), ("Turbo", 1), ("Engine", 1), ("Wheels", 1),
     ("car", 1),
-    ("Tank", 1), ("Tank", 2), ("Engine", 1), ("Engine", 2), ("Engine", 3), ("Turbo", 1), ("Turbo", 2),
+    ("Tank", 1), ("Tank", 2), ("Engine", 1), ("Engine", 2), ("Turbo", 1), ("Turbo", 2), ("Engine", 3),
     ("Suspension", 1), ("Turbo", 3), ("Wheels", 1),
     ("car", 2),
     ("Tank", 1), ("Tank", 2), ("Tank", 3), ("Engine", 1), ("Engine", 2), ("Engine", 3), ("Turbo", 1),
