@@ -53,7 +53,8 @@ LEVELS = 45
 # Plan steps after the one being tried whose first seeds are started early when finding what a
 # level asks.
 LOOK_AHEAD = 3
-# The map pages, by level.
+# The thirds of the game the climb rule compares and the table's "Page" column shows, by level
+# (the map's own pages open on days 15 and 30).
 PAGES = [(1, 15), (16, 30), (31, 45)]
 
 # The order in which a player fills the garage. Each entry is one purchase: ("car", i) buys
@@ -534,7 +535,7 @@ def write_plots(out, levels, stock, asks, steps, rows, args):
     ax.set_xlim(min(xs) - 0.5, max(xs) + 0.5)
     ax.set_ylim(bottom=0)
     ax.grid(True, color="#dddddd", linewidth=0.6)
-    ax.legend(loc="upper left", fontsize=9)
+    ax.legend(loc="lower right", fontsize=9)
     fig.tight_layout()
     fig.savefig(os.path.join(out, "balance.png"))
     plt.close(fig)
@@ -554,7 +555,7 @@ def write_plots(out, levels, stock, asks, steps, rows, args):
     ax.set_title("Finish rate per level")
     ax.set_xlim(min(xs) - 0.5, max(xs) + 0.5)
     ax.set_ylim(0, 1.12)
-    ax.legend(loc="lower left", fontsize=9, ncol=3)
+    ax.legend(loc="upper center", bbox_to_anchor=(0.5, -0.14), fontsize=9, ncol=3, frameon=False)
     fig.tight_layout()
     fig.savefig(os.path.join(out, "finish.png"))
     plt.close(fig)
