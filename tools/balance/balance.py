@@ -29,9 +29,9 @@ It writes docs/balance/balance.md (the table), balance.png (what each level asks
 the career has) and finish.png (how many seeds finished, level by level), and exits with 1 when
 a rule breaks (2 on a usage or build problem).
 
-    python3 tools/balance/balance.py                       # build-balance/dravolt, all levels
-    python3 tools/balance/balance.py --game build/dravolt --jobs 8
-    python3 tools/balance/balance.py --levels 1-10 --out /tmp/bal   # a part, elsewhere
+    tools/balance/balance.py                               # build-balance/dravolt, all levels
+    tools/balance/balance.py --game build/dravolt --jobs 8
+    tools/balance/balance.py --levels 1-10 --out ../balance-try   # a part, elsewhere
 """
 import argparse
 import concurrent.futures as cf
