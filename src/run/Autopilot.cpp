@@ -29,6 +29,13 @@ constexpr float kRoadStep = 1.5f;
 constexpr float kCrestGrip = 3.0f;
 // Slower than this at a jump's foot (world units per second), the boost helps the car over the pit.
 constexpr float kJumpSpeed = 11.0f;
+// How far before a pit (world units) the run-up at full speed starts.
+constexpr float kJumpRunUp = 20.0f;
+// Seconds over which the car's average speed is taken when judging the fuel's reach.
+constexpr float kSpeedWindow = 4.0f;
+// The boost spent for reach only below this speed (world units per second) and off downhill
+// stretches: faster, the next crest throws the car.
+constexpr float kFuelBoostSpeed = 12.0f;
 
 float wrap180(float a) {
   while (a > 180) a -= 360;
@@ -71,6 +78,9 @@ void Autopilot::update() {
 
   Vec2 pos = car_->rb->position();
   Vec2 vel = car_->rb->velocity();
+  if (!goal_) goal_ = gameObject().scene().findWithTag(tags::kGoal);
+  averageSpeed_ += (std::max(0.0f, vel.x) - averageSpeed_) * std::min(1.0f, dt / kSpeedWindow);
+  drivenTime_ += dt;
   float angle = wrap180(car_->rb->rotation());
   uint32_t ground = car_->groundLayers;
 
@@ -119,14 +129,24 @@ void Autopilot::update() {
   }
   // A pit ahead: it is crossed in the air off the jump in front of it, so the run-up is at full
   // speed, with the boost if there is any, and a little nose-up on the ramp is fine.
-  bool jumpAhead = !airborne && pitAt >= 0;
+  // Further off, the hills before the ramp are driven as any others: over a crest at full
+  // speed the car takes off before it reaches the jump.
+  bool jumpAhead = !airborne && pitAt >= 0 && pitAt * kRoadStep < kJumpRunUp;
 
   // Gas, except while a wheelie threatens to flip the car over backwards.
   bool wheelie = !airborne && predicted > (jumpAhead ? 40 : 24);
   bool steepClimb = !airborne && slope > 14 && car_->boostLeft > 0;
   // Boost drives only while the gas is released: trade one for the other on steep climbs,
   // and only while the nose stays down, or the extra pull flips the car over backwards.
-  bool boost = (steepClimb && !wheelie && predicted < 6) ||
+  // The boost drives without burning fuel: when the fuel left will not carry the car to the
+  // goal at its usual pace, a careful player spends the boost on the way rather than keep it.
+  bool fuelShort = false;
+  if (goal_ && car_->boostLeft > 0 && drivenTime_ > kSpeedWindow) {
+    float remaining = goal_->transform().position().x - pos.x;
+    fuelShort = remaining > 0 && car_->fuelLeft * std::max(averageSpeed_, 4.0f) < remaining &&
+                vel.x < kFuelBoostSpeed && slope > -3 && !jumpAhead;
+  }
+  bool boost = ((steepClimb || fuelShort) && !wheelie && predicted < 6) ||
                (jumpAhead && car_->boostLeft > 0 && !wheelie && predicted < 15 && vel.x < kJumpSpeed);
 
   // A careful driver eases off before a sharp crest: over the top the ground falls away faster

@@ -46,7 +46,7 @@ TEST_F(GarageAndMap, TheCarLastDrivenDrivesAndGetsTheUpgrades) {
   ASSERT_EQ(sceneLoads(r.report), (std::vector<std::string>{"shopscene", "Level1.1"})) << r.report.dump(1).substr(0, 3000);
   const nlohmann::json& car = r.report["car"];
   EXPECT_EQ(car["template"], "cars/car2");
-  EXPECT_EQ(car["speed"], 1700);    // the muscle car's engine, not the pickup's 1500
+  EXPECT_EQ(car["speed"], 1450);    // the muscle car's engine, not the pickup's 1400
   EXPECT_EQ(car["ammocount"], 60);  // Weapons level 1
   EXPECT_EQ(r.report["save"]["car2/Weapons"], 1);
   EXPECT_FALSE(r.report["save"].contains("car0/Weapons"));

@@ -216,3 +216,37 @@ TEST_F(RunTest, AutopilotFinishesALevelThroughTheControls) {
 
 }  // namespace
 }  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// The boost drives without burning fuel: the autopilot spends it when the fuel left will not
+// carry the car to the goal, and keeps it when the tank will do (flat ground: no climb and no
+// pit calls for it).
+TEST_F(RunTest, AutopilotSpendsTheBoostOnlyWhenTheTankFallsShortOfTheGoal) {
+  struct Case {
+    float goal, fuel;
+    bool spends;
+  };
+  const Case cases[] = {{300, 12, true}, {140, 30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.goal);
+    TearDown();
+    SetUp();
+    save(keys::kDefaultCar + std::string(keys::kTurboItem), 3);
+    startLevel("Level1.7", c.goal, true);
+    const float boost = car->boostLeft;
+    ASSERT_GT(boost, 0);
+    car->fuelLeft = c.fuel;
+    car->speed = 900;  // a slow engine: at full speed the boost is not spent for reach
+    gameSeconds(9);
+    EXPECT_GT(car->fuelLeft, 0);
+    if (c.spends)
+      EXPECT_LT(car->boostLeft, boost - 1);
+    else
+      EXPECT_FLOAT_EQ(car->boostLeft, boost);
+  }
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -53,11 +53,13 @@ PAGE_STYLE = {
 
 
 def level_length(n, d):
-    """The first five levels fit the new car's 30 s of fuel; from level 6 on a level asks for
-    a bigger tank, and later ones for the largest."""
+    """The first five levels fit the new car's 30 s of fuel. From level 6 on each level is a
+    few per cent longer than the one before, from a bigger tank's reach up to what only the
+    last car with the largest tank drives: the fuel a level needs climbs with every level,
+    and each upgrade that carries the car further opens the next few."""
     if n <= 5:
         return round(180 + 18 * (n - 1))
-    return round(450 + 20 * (n - 6) + 200 * d)
+    return round(470 * (2330 / 470) ** ((n - 6) / 39))
 
 
 def level(n):
@@ -79,14 +81,22 @@ def level(n):
         gap = span / n_jumps
         for i in range(n_jumps):
             x = start_flat + 45 + gap * (i + 0.5) + rng.uniform(-gap * 0.2, gap * 0.2)
-            jumps.append({"x": round(x, 1), "height": round(1.3 + 0.9 * d + rng.uniform(0, 0.4), 2),
+            # Low enough that the car is not long in the air: a zombie hit in flight tips the
+            # nose down faster than the tilt can bring it back.
+            jumps.append({"x": round(x, 1), "height": round(1.0 + 0.3 * d + rng.uniform(0, 0.2), 2),
                           "length": round(rng.uniform(6, 9), 1)})
+        # Pits after every other jump from the last one back, then after the ones between.
+        order = list(range(n_jumps - 1, -1, -2)) + list(range(n_jumps - 2, -1, -2))
         for i in range(n_pits):
-            j = jumps[len(jumps) - 1 - i * 2] if len(jumps) - 1 - i * 2 >= 0 else jumps[-1 - i]
-            width = round(min(4.5, 2.4 + 2.0 * d), 1)
+            j = jumps[order[i]]
+            width = round(min(3.8, 2.4 + 1.4 * d), 1)
             pits.append({"x": round(j["x"] + 0.5, 1), "width": width, "depth": 8})
             things.append({"kind": "coin", "at": [round(j["x"] + 0.5 + width / 2, 1), 3.2]})
         pits.sort(key=lambda p: p["x"])
+        # A jump with no pit after it is only a bump: the drop at a tall lip throws the car.
+        for i in range(n_jumps):
+            if i not in order[:n_pits]:
+                jumps[i]["height"] = round(jumps[i]["height"] * 0.5, 2)
 
     # Nothing to crash into on a ramp or where the car comes down after it.
     def clear_of_features(x):
