@@ -45,27 +45,17 @@ class ThreadQueueTest : public EngineTest {
     if (!listener_) listener_ = scene().createObject("multiadmanager")->addComponent<AdListener>();
     return listener_;
   }
-  // Frames until `done` holds; a bounded number so a lost event fails instead of hanging.
-  template <typename Pred>
-  bool framesUntil(Pred done, int maxFrames = 200000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      frames(1);
-      if (done()) return true;
-      if (i % 64 == 0) std::this_thread::yield();
-    }
-    return false;
-  }
   AdListener* listener_ = nullptr;
 };
 
 TEST_F(ThreadQueueTest, ThreadEventsRunOnTheMainThreadInPostingOrder) {
   AdListener* ad = listener();
   constexpr int kClients = 4, kEvents = 400;
-  std::atomic<int> ready{0};
+  std::atomic<int> ready{0}, finished{0};
   std::vector<std::thread> clients;
   Ref<AdListener> target(ad);
   for (int c = 0; c < kClients; ++c) {
-    clients.emplace_back([c, target, &ready] {
+    clients.emplace_back([c, target, &ready, &finished] {
       ready.fetch_add(1);
       MainThreadQueue& q = Engine::get().mainThread();
       for (int i = 0; i < kEvents; ++i) {
@@ -75,10 +65,20 @@ TEST_F(ThreadQueueTest, ThreadEventsRunOnTheMainThreadInPostingOrder) {
         });
         if (i % 50 == 0) std::this_thread::yield();
       }
+      finished.fetch_add(1);
     });
   }
   const int total = kClients * kEvents;
-  bool all = framesUntil([&] { return static_cast<int>(ad->events.size()) == total; });
+  // Frames run while the clients post; however slow a loaded machine makes the clients, the
+  // frames go on until every client is done and one more frame has drained the queue.
+  bool all = false;
+  for (bool last = false; !all;) {
+    frames(1);
+    all = static_cast<int>(ad->events.size()) == total;
+    if (last) break;
+    last = finished.load() == kClients;
+    std::this_thread::yield();
+  }
   for (auto& t : clients) t.join();
   frames(1);
 
