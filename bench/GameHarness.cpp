@@ -10,7 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
-#include "run/Controls.h"
+#include "scenes/Controls.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"

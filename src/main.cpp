@@ -27,7 +27,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
-#include "run/Controls.h"
+#include "scenes/Controls.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,4 +1,4 @@
-#include "run/Controls.h"
+#include "scenes/Controls.h"
 
 #include "frontend/FrontendKeys.h"
 #include "platform/input/InputBindings.h"
