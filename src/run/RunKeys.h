@@ -66,6 +66,25 @@ inline constexpr const char* kCarMoney = "Money";
 inline constexpr const char* kCarKilledEnemies = "killedenemes";
 inline constexpr const char* kCarSwordHealth = "sowardhealth";
 inline constexpr const char* kCarLevelFinished = "lvlfinished";
+// Run records (replays) in the data folder: "replays/" + level + "-best" is the level's best
+// finished run, "-last" its latest run.
+inline constexpr const char* kReplayFolder = "replays";
+inline constexpr const char* kBestReplaySuffix = "-best";
+inline constexpr const char* kLastReplaySuffix = "-last";
+/// The save file a played-back run writes into instead of the player's.
+inline constexpr const char* kPlaybackSaveFile = "replays/playback.sf";
+// Report: the run's exact state, and the events of a record played back.
+inline constexpr const char* kRunSection = "run";
+inline constexpr const char* kRunAngle = "angle";
+inline constexpr const char* kRunFrames = "frames";
+inline constexpr const char* kRunPlayback = "playback";
+inline constexpr const char* kReplayStartedEvent = "replay_started";
+inline constexpr const char* kReplayEndedEvent = "replay_ended";
+inline constexpr const char* kReplayRefusedEvent = "replay_refused";
+inline constexpr const char* kReplaySavedEvent = "replay_saved";
+inline constexpr const char* kReasonField = "reason";
+inline constexpr const char* kFileField = "file";
+inline constexpr const char* kBestField = "best";
 }  // namespace keys
 
 namespace scenes {
@@ -145,6 +164,12 @@ inline constexpr const char* kOutOfFuelTitle = "Out Of Feul";
 inline constexpr const char* kFuelHint = "Watch a video to fill the tank and drive on";
 inline constexpr const char* kTooSlowHint = "Watch a video to get going again";
 inline constexpr const char* kFlippedHint = "Watch a video to get back on your wheels";
+// Playing back a run record.
+inline constexpr const char* kReplayToast = "Replay";
+inline constexpr const char* kReplayOtherVersion = "it was recorded by another version of the game";
+inline constexpr const char* kReplayLevelChanged = "the level has changed since the run was recorded";
+inline constexpr const char* kReplayUnknownLevel = "its level is not in this game";
+inline constexpr const char* kReplayRefusedPrefix = "Cannot play the replay: ";
 }  // namespace texts
 
 }  // namespace dv

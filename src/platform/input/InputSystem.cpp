@@ -46,6 +46,11 @@ void InputSystem::beginFrame() {
   while (SDL_PollEvent(&e)) handleEvent(e);
 }
 
+void InputSystem::setPlayerInputEnabled(bool enabled) {
+  if (!enabled && playerInput_) releaseAll();
+  playerInput_ = enabled;
+}
+
 void InputSystem::releaseAll() {
   for (uint64_t s : sources_) holds::release(s, false);
   sources_.clear();
@@ -166,6 +171,7 @@ int InputSystem::pointerFor(int64_t finger) {
 }
 
 void InputSystem::handleEvent(const SDL_Event& e) {
+  if (!playerInput_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) return;
   UiSystem* ui = UiSystem::current();
   switch (e.type) {
     case SDL_QUIT:

@@ -36,6 +36,9 @@ class InputSystem : public EngineSystem {
   void setBindings(InputBindings b) { bindings_ = std::move(b); }
   /// Lets go of everything keys, pads and pointers hold (focus lost).
   void releaseAll();
+  /// While off (a recorded run plays back), keys, pads and pointers press nothing; closing
+  /// the window and window events still work.
+  void setPlayerInputEnabled(bool enabled);
 
  private:
   void keyDown(const SDL_KeyboardEvent& k);
@@ -49,6 +52,7 @@ class InputSystem : public EngineSystem {
   int pointerFor(int64_t finger);
 
   bool headless_;
+  bool playerInput_ = true;
   InputBindings bindings_;
   std::map<int32_t, SDL_GameController*> pads_;
   std::map<std::pair<int32_t, std::string>, bool> padHeld_;  // axis directions held
