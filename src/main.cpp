@@ -500,6 +500,8 @@ int run(int argc, char** argv) {
     else if (!writeOutput(o.screenshot, png, error))
       exitCode = fail(kExitNotWritten, "could not write the screenshot " + shownArgument(o.screenshot) + ": " + error);
   }
+  // The run in progress is kept (and reported) before the report is made.
+  director.finish();
   dv::PreferenceStore::instance().flushIfDirty();
   nlohmann::json report = dv::report::build();
   report["scene"] = engine.scenes().activeSceneName();

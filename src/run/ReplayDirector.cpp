@@ -46,6 +46,13 @@ void copyClock(const TimeState& from, TimeState& to) {
   to.frameCount = from.frameCount;
 }
 
+// The level's built-in driver, switched on or off.
+Autopilot* autopilotIn(Scene& scene) {
+  std::vector<Autopilot*> found;
+  scene.findObjectsOfType(found);
+  return found.empty() ? nullptr : found.front();
+}
+
 LevelController* levelIn(Scene& scene) {
   if (levels::numberOf(scene.name()) < 1) return nullptr;
   return scene.findObjectOfType<LevelController>();
@@ -150,7 +157,7 @@ void ReplayDirector::startRecording(Scene& scene, LevelController& level) {
   SaveFile save(keys::kSaveFile);
   record_.car = save.loadString(keys::kCarName, keys::kDefaultCar);
   for (const char* item : kLoadoutItems) record_.loadout.emplace_back(item, save.loadInt(record_.car + item, 0));
-  auto* pilot = scene.findObjectOfType<Autopilot>();
+  auto* pilot = autopilotIn(scene);
   record_.autopilot = pilot && pilot->enabled();
   record_.seed = seed_ + kSeedStep * runs_++;
   random::seed(record_.seed);
@@ -175,7 +182,7 @@ void ReplayDirector::startPlayback(Scene& scene, LevelController& level) {
     save.sync();
   }
   level.saveFileName = keys::kPlaybackSaveFile;
-  if (auto* pilot = scene.findObjectOfType<Autopilot>()) pilot->setEnabled(r.autopilot);
+  if (auto* pilot = autopilotIn(scene)) pilot->setEnabled(r.autopilot);
   random::seed(r.seed);
   copyClock(r.clock, Time::state());
   if (input_) input_->setPlayerInputEnabled(false);
@@ -269,6 +276,7 @@ void ReplayDirector::stopRecording() {
   }
   report::event(keys::kReplaySavedEvent, {{keys::kLevelField, record_.level},
                                           {keys::kRunFrames, record_.input.frames.size()},
+                                          {keys::kTimeField, record_.finishTime},
                                           {keys::kBestField, isBest}});
 }
 
@@ -295,7 +303,9 @@ nlohmann::json ReplayDirector::runReport() const {
   nlohmann::json out = {{keys::kLevelField, scene_->name()},
                         {keys::kTimeField, Time::timeSinceLevelLoad()},
                         {keys::kRunPlayback, playing_ || playbackOver_},
-                        {keys::kRunFrames, playing_ || playbackOver_ ? recorder_.playedFrames() : recorder_.recordedFrames()}};
+                        {keys::kRunFrames, playing_ || playbackOver_ ? recorder_.playedFrames()
+                                          : recording_          ? recorder_.recordedFrames()
+                                                                : record_.input.frames.size()}};
   if (stats_) {
     out[keys::kKillsField] = stats_->kills;
     out[keys::kMoneyField] = stats_->money;
