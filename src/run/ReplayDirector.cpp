@@ -16,9 +16,11 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
 #include "run/Autopilot.h"
 #include "run/CarController.h"
+#include "run/GhostCar.h"
 #include "run/LevelController.h"
 #include "run/RunKeys.h"
 #include "world/Levels.h"
@@ -106,10 +108,10 @@ std::optional<RunRecord> ReplayDirector::loadPlayable(const std::string& path, s
   return record;
 }
 
-const RunRecord* ReplayDirector::best(const std::string& level) {
+std::shared_ptr<const RunRecord> ReplayDirector::best(const std::string& level) {
   auto it = best_.find(level);
   if (it == best_.end()) {
-    std::shared_ptr<RunRecord> kept;
+    std::shared_ptr<const RunRecord> kept;
     if (std::filesystem::exists(bestPath(level))) {
       std::string error;
       if (auto r = loadPlayable(bestPath(level), &error); r && r->finished)
@@ -119,7 +121,7 @@ const RunRecord* ReplayDirector::best(const std::string& level) {
     }
     it = best_.emplace(level, kept).first;
   }
-  return it->second.get();
+  return it->second;
 }
 
 void ReplayDirector::play(RunRecord record, bool loadNow, std::string returnScene) {
@@ -132,7 +134,7 @@ void ReplayDirector::play(RunRecord record, bool loadNow, std::string returnScen
 }
 
 bool ReplayDirector::playBest(const std::string& level, std::string returnScene) {
-  const RunRecord* record = best(level);
+  auto record = best(level);
   if (!record) {
     std::string reason = std::filesystem::exists(bestPath(level)) ? "see the log" : "no best run yet";
     report::event(keys::kReplayRefusedEvent, {{keys::kLevelField, level}, {keys::kReasonField, reason}});
@@ -166,6 +168,16 @@ void ReplayDirector::startRecording(Scene& scene, LevelController& level) {
   recording_ = true;
   recorder_.startRecording();
   watchFinish(level.runStats);
+  addGhost(scene);
+}
+
+void ReplayDirector::addGhost(Scene& scene) {
+  ghost_ = nullptr;
+  if (PreferenceStore::instance().getInt(keys::kShowGhost, 1) == 0) return;
+  auto record = best(scene.name());
+  if (!record) return;
+  ghost_ = resources::instantiate(templates::kGhostPrefix + record->car, {0, 0, 0}, 0, &scene);
+  if (auto* g = ghost_ ? ghost_->getComponent<GhostCar>() : nullptr) g->record = record;
 }
 
 void ReplayDirector::startPlayback(Scene& scene, LevelController& level) {
@@ -247,6 +259,7 @@ void ReplayDirector::levelLeaving(Scene& scene) {
   stats_ = nullptr;
   finishToken_ = 0;
   scene_ = nullptr;
+  ghost_ = nullptr;
 }
 
 void ReplayDirector::stopRecording() {
@@ -264,7 +277,7 @@ void ReplayDirector::stopRecording() {
   }
   bool isBest = false;
   if (record_.finished) {
-    const RunRecord* old = best(record_.level);
+    auto old = best(record_.level);
     if (!old || record_.finishTime < old->finishTime) {
       if (storage::writeAtomically(bestPath(record_.level), bytes, &error)) {
         isBest = true;
@@ -315,6 +328,9 @@ nlohmann::json ReplayDirector::runReport() const {
     out[keys::kCarY] = static_cast<double>(car->transform().position().y);
     out[keys::kRunAngle] = static_cast<double>(car->transform().rotation());
   }
+  if (auto* g = ghost_ ? ghost_->getComponent<GhostCar>() : nullptr; g && g->body)
+    out[keys::kGhostField] = {{keys::kCarX, g->body->transform().position().x},
+                              {keys::kCarY, g->body->transform().position().y}};
   return out;
 }
 

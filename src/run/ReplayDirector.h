@@ -26,6 +26,7 @@ class InputSystem;
 class Scene;
 class RunStats;
 class LevelController;
+class GameObject;
 
 class ReplayDirector : public EngineSystem {
  public:
@@ -54,7 +55,7 @@ class ReplayDirector : public EngineSystem {
   bool playingBack() const { return playing_; }
 
   /// The level's best record when there is one this build can play (read once and kept).
-  const RunRecord* best(const std::string& level);
+  std::shared_ptr<const RunRecord> best(const std::string& level);
   /// The best record's file of a level.
   static std::string bestPath(const std::string& level);
   static std::string lastPath(const std::string& level);
@@ -78,6 +79,7 @@ class ReplayDirector : public EngineSystem {
   void endPlayback();
   void watchFinish(RunStats* stats);
   void sample();
+  void addGhost(Scene& scene);
 
   Engine& engine_;
   InputRecorder& recorder_;
@@ -97,7 +99,8 @@ class ReplayDirector : public EngineSystem {
   bool playing_ = false;
   bool playbackOver_ = false;
 
-  std::map<std::string, std::shared_ptr<RunRecord>> best_;
+  std::map<std::string, std::shared_ptr<const RunRecord>> best_;
+  GameObject* ghost_ = nullptr;
 };
 
 }  // namespace dv

@@ -83,6 +83,9 @@ inline constexpr const char* kReplayEndedEvent = "replay_ended";
 inline constexpr const char* kReplayRefusedEvent = "replay_refused";
 inline constexpr const char* kReplaySavedEvent = "replay_saved";
 inline constexpr const char* kReasonField = "reason";
+inline constexpr const char* kGhostField = "ghost";
+/// Preference: 1 (the default) shows the ghost of the level's best run, 0 hides it.
+inline constexpr const char* kShowGhost = "showghost";
 inline constexpr const char* kFileField = "file";
 inline constexpr const char* kBestField = "best";
 }  // namespace keys
@@ -95,6 +98,8 @@ inline constexpr const char* kGarage = "shopscene";
 namespace templates {
 /// Car templates are this prefix and the car's name.
 inline constexpr const char* kCarPrefix = "cars/";
+/// The see-through look of a car that drives a recorded run: this prefix and the car's name.
+inline constexpr const char* kGhostPrefix = "ghosts/";
 /// The gun's tracer.
 inline constexpr const char* kBullet = "world/bullet";
 }  // namespace templates

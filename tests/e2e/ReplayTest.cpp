@@ -209,3 +209,34 @@ TEST(Replay, OnlyAFasterFinishReplacesTheBestRecord) {
 
 }  // namespace
 }  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+TEST(Ghost, DrivesTheBestRunBesideTheCarAndTouchesNothing) {
+  TempDir dir;
+  run(dir, "best", {"--scene", "Level1.1", "--autopilot", "--until", "level_finished+1", "--seconds", "240"}, "data");
+  ASSERT_TRUE(fs::exists(dir.file("data/replays/Level1.1-best")));
+  dir.write("gas.json", R"([{"t": 0.5, "press": "gas"}])");
+  auto drive = [&](const std::string& name) {
+    return run(dir, name, {"--scene", "Level1.1", "--input", dir.file("gas.json"), "--seconds", "5", "--screenshot",
+                           dir.file(name + ".png")},
+               "data");
+  };
+  nlohmann::json withGhost = drive("ghost");
+  const nlohmann::json& ghost = withGhost["run"]["ghost"];
+  ASSERT_TRUE(ghost.is_object()) << withGhost["run"].dump();
+  // The autopilot's best run is ahead of a car that only holds the gas.
+  EXPECT_GT(ghost["x"].get<double>(), withGhost["run"]["x"].get<double>() + 1);
+
+  ASSERT_EQ(runDravolt({"prefs", "set", "showghost", "int", "0", "--data-dir", dir.file("data")}).exitCode, 0);
+  nlohmann::json without = drive("plain");
+  EXPECT_FALSE(without["run"].contains("ghost"));
+  // The same run to the bit with and without the ghost, and the ghost shows in the picture.
+  for (const char* field : {"x", "y", "angle", "kills", "money", "time", "frames"})
+    EXPECT_EQ(withGhost["run"][field], without["run"][field]) << field;
+  EXPECT_NE(readFile(dir.file("ghost.png")), readFile(dir.file("plain.png")));
+}
+
+}  // namespace
+}  // namespace dv::test
