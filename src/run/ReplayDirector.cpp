@@ -277,8 +277,7 @@ void ReplayDirector::stopRecording() {
   }
   bool isBest = false;
   if (record_.finished) {
-    auto old = best(record_.level);
-    if (!old || record_.finishTime < old->finishTime) {
+    if (beatsBest(record_)) {
       if (storage::writeAtomically(bestPath(record_.level), bytes, &error)) {
         isBest = true;
         best_[record_.level] = std::make_shared<RunRecord>(record_);
@@ -305,6 +304,14 @@ void ReplayDirector::endPlayback() {
   report::event(keys::kReplayEndedEvent, {{keys::kLevelField, level}, {keys::kRunFrames, played}});
   if (!returnScene_.empty()) engine_.scenes().loadScene(std::exchange(returnScene_, std::string()));
 }
+
+bool ReplayDirector::beatsBest(const RunRecord& record) {
+  if (!record.finished) return false;
+  auto old = best(record.level);
+  return !old || record.finishTime < old->finishTime;
+}
+
+bool ReplayDirector::finishBeatsBest() { return recording_ && beatsBest(record_); }
 
 void ReplayDirector::finish() {
   if (recording_) stopRecording();

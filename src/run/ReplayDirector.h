@@ -62,6 +62,10 @@ class ReplayDirector : public EngineSystem {
   /// Hash of a level's file, 0 when it cannot be read.
   static uint64_t levelFileHash(const std::string& level);
 
+  /// The run being recorded has finished faster than the level's best record (or the level
+  /// has none yet): it becomes the best when the level is left.
+  bool finishBeatsBest();
+
   /// Ends a record in progress (the program is leaving).
   void finish();
   /// The live run's exact state for the report: car position and angle, kills, money, game
@@ -80,6 +84,7 @@ class ReplayDirector : public EngineSystem {
   void watchFinish(RunStats* stats);
   void sample();
   void addGhost(Scene& scene);
+  bool beatsBest(const RunRecord& record);
 
   Engine& engine_;
   InputRecorder& recorder_;

@@ -38,6 +38,14 @@ inline constexpr const char* kTankItem = "/Tank";
 inline constexpr const char* kSwordItem = "/soward";
 inline constexpr const char* kWeaponsItem = "/Weapons";
 
+/// A level's best stars (1 to 3) are kept under this prefix and the level's number.
+inline constexpr const char* kStarsPrefix = "stars1:";
+inline std::string starsKey(int number) { return kStarsPrefix + std::to_string(number); }
+// The level file's pars: finish within parTime seconds for the second star, kill parKills
+// zombies for the third.
+inline constexpr const char* kParTimeField = "parTime";
+inline constexpr const char* kParKillsField = "parKills";
+
 /// The unlock key of a level number ("level1:7").
 inline std::string unlockKey(int number) { return kUnlockPrefix + std::to_string(number); }
 
@@ -84,6 +92,9 @@ inline constexpr const char* kReplayRefusedEvent = "replay_refused";
 inline constexpr const char* kReplaySavedEvent = "replay_saved";
 inline constexpr const char* kReasonField = "reason";
 inline constexpr const char* kGhostField = "ghost";
+inline constexpr const char* kStarsEvent = "stars";
+inline constexpr const char* kStarsField = "stars";
+inline constexpr const char* kNewBestField = "new_best";
 /// Preference: 1 (the default) shows the ghost of the level's best run, 0 hides it.
 inline constexpr const char* kShowGhost = "showghost";
 inline constexpr const char* kFileField = "file";
@@ -130,6 +141,8 @@ inline constexpr const char* kRestart = "restart";
 inline constexpr const char* kGarage = "menu";
 inline constexpr const char* kExit = "exit";
 inline constexpr const char* kNext = "next";
+/// On the results panel after a new best: the level again, against the new best's ghost.
+inline constexpr const char* kRaceGhost = "raceghost";
 }  // namespace keys::buttons
 
 namespace names {
@@ -169,6 +182,10 @@ inline constexpr const char* kOutOfFuelTitle = "Out Of Feul";
 inline constexpr const char* kFuelHint = "Watch a video to fill the tank and drive on";
 inline constexpr const char* kTooSlowHint = "Watch a video to get going again";
 inline constexpr const char* kFlippedHint = "Watch a video to get back on your wheels";
+// The results panel's best time.
+inline constexpr const char* kBestPrefix = "Best ";
+inline constexpr const char* kNewBest = "New best!";
+inline constexpr const char* kRaceGhost = "Race it";
 // Playing back a run record.
 inline constexpr const char* kReplayToast = "Replay";
 inline constexpr const char* kReplayOtherVersion = "it was recorded by another version of the game";

@@ -153,12 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"LevelChanged",
                     [](const TempDir& dir, std::string&) {
                       // The same game with one level file edited.
-                      fs::path src = fs::path(DRAVOLT_SOURCE_DIR) / "assets";
-                      fs::create_directories(dir.file("assets"));
-                      for (const auto& e : fs::directory_iterator(src))
-                        if (e.path().filename() != "levels")
-                          fs::create_directory_symlink(e.path(), dir.path() / "assets" / e.path().filename());
-                      fs::copy(src / "levels", dir.path() / "assets" / "levels");
+                      assetsWithOwnLevels(dir);
                       std::string level = readFile(dir.file("assets/levels/Level1.1.json"));
                       writeFile(dir.file("assets/levels/Level1.1.json"), level + "\n");
                     },
