@@ -99,6 +99,8 @@ inline constexpr const char* kFinishedLevels = "finished";
 inline constexpr const char* kCardPrefix = "card";
 inline constexpr const char* kCardStar = "icon";
 inline constexpr const char* kCardLock = "lock";
+/// The stars under a map marker, "markerstar" + 1..3.
+inline constexpr const char* kMarkerStar = "markerstar";
 /// The level bar segments of the upgrade panel, "levelon" + segment.
 inline constexpr const char* kPanelBar = "level";
 /// A lit segment of a level bar is its bar's name + "on" + segment.
@@ -139,6 +141,8 @@ inline constexpr const char* kCardLeft = "cardleft";
 inline constexpr const char* kCardRight = "cardright";
 /// Plays the level of the card on show.
 inline constexpr const char* kPlayLevel = "playlevel";
+/// Plays back the best run of the level of the card on show.
+inline constexpr const char* kWatchBest = "watchbest";
 inline constexpr const char* kMapBack = "start";
 inline constexpr const char* kPageLeft = "lerpleft";
 inline constexpr const char* kPageRight = "lerpright";
@@ -181,6 +185,7 @@ inline constexpr const char* kFirstPrice = "150$";
 inline constexpr const char* kBuyCarFirst = "Buy this car first";
 inline constexpr const char* kCloudSave = "Cloud Save";
 inline constexpr const char* kCloudLoad = "Cloud Load";
+inline constexpr const char* kWatchBest = "Watch best run";
 
 /// The labels under the garage's upgrade buttons.
 namespace tiles {

@@ -114,10 +114,14 @@ std::shared_ptr<const RunRecord> ReplayDirector::best(const std::string& level) 
     std::shared_ptr<const RunRecord> kept;
     if (std::filesystem::exists(bestPath(level))) {
       std::string error;
-      if (auto r = loadPlayable(bestPath(level), &error); r && r->finished)
+      if (auto r = loadPlayable(bestPath(level), &error); r && r->finished) {
         kept = std::make_shared<RunRecord>(std::move(*r));
-      else if (!r)
+      } else if (!r) {
         log::warn("best run of {}: {}", level, error);
+        // The message names the file; the note on screen only says what is wrong with it.
+        std::string prefix = bestPath(level) + ": ";
+        bestProblems_[level] = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+      }
     }
     it = best_.emplace(level, kept).first;
   }
@@ -133,11 +137,18 @@ void ReplayDirector::play(RunRecord record, bool loadNow, std::string returnScen
   else engine_.scenes().loadScene(level);
 }
 
-bool ReplayDirector::playBest(const std::string& level, std::string returnScene) {
+bool ReplayDirector::hasBestFile(const std::string& level) {
+  std::error_code ec;
+  return std::filesystem::exists(bestPath(level), ec);
+}
+
+bool ReplayDirector::playBest(const std::string& level, std::string returnScene, std::string* why) {
   auto record = best(level);
   if (!record) {
-    std::string reason = std::filesystem::exists(bestPath(level)) ? "see the log" : "no best run yet";
+    auto problem = bestProblems_.find(level);
+    std::string reason = problem != bestProblems_.end() ? problem->second : texts::kReplayNoBest;
     report::event(keys::kReplayRefusedEvent, {{keys::kLevelField, level}, {keys::kReasonField, reason}});
+    if (why) *why = reason;
     return false;
   }
   play(*record, false, std::move(returnScene));

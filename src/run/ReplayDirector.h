@@ -48,8 +48,10 @@ class ReplayDirector : public EngineSystem {
   /// Plays a checked record: its level loads at once (loadNow) or at the end of this frame,
   /// and when the playback is over the game goes to `returnScene` (empty: stays).
   void play(RunRecord record, bool loadNow, std::string returnScene = {});
-  /// Plays the level's best record in the running game, or shows why it cannot.
-  bool playBest(const std::string& level, std::string returnScene);
+  /// Plays the level's best record in the running game; false, and why, when it cannot.
+  bool playBest(const std::string& level, std::string returnScene, std::string* why = nullptr);
+  /// The level has a best record on file, playable or not.
+  static bool hasBestFile(const std::string& level);
   /// A playback was asked for, has played and is over.
   bool playbackOver() const { return playbackOver_; }
   bool playingBack() const { return playing_; }
@@ -105,6 +107,8 @@ class ReplayDirector : public EngineSystem {
   bool playbackOver_ = false;
 
   std::map<std::string, std::shared_ptr<const RunRecord>> best_;
+  /// Why a level's best record cannot be played, for the levels whose record could not be.
+  std::map<std::string, std::string> bestProblems_;
   GameObject* ghost_ = nullptr;
 };
 

@@ -114,3 +114,58 @@ TEST(BestTime, NewBestThenTheBestBesideALaterRunAndARaceAgainstTheGhost) {
 
 }  // namespace
 }  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+TEST(WatchBestRun, PlaysTheBestRunFromTheMapAndComesBack) {
+  TempDir dir;
+  nlohmann::json saved = finish(dir, "", "best")["save"];
+  // The map opens on the day's level, 2; its card has no best run, level 1's has.
+  dir.write("watch.json", R"([{"t": 0.3, "click": "cardleft"}, {"t": 0.8, "click": "watchbest"}])");
+  std::string report = dir.file("watch.json.out");
+  RunResult r = runDravolt({"--headless", "--scene", "Map", "--input", dir.file("watch.json"), "--until",
+                            "replay_ended+1", "--seconds", "120", "--data-dir", dir.file("data"), "--report", report},
+                           report);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto started = eventsOf(r.report, "replay_started");
+  ASSERT_EQ(started.size(), 1u) << r.report.dump(1).substr(0, 3000);
+  EXPECT_EQ(started[0]["level"], "Level1.1");
+  ASSERT_EQ(eventsOf(r.report, "replay_ended").size(), 1u);
+  std::vector<std::string> loads;
+  for (auto& e : eventsOf(r.report, "scene_load")) loads.push_back(e["name"]);
+  EXPECT_EQ(loads, (std::vector<std::string>{"Map", "Level1.1", "Map"}));
+  // The run played back finished again, but the player's save only changed by the map's own
+  // writes: no money, kills or unlocks from the playback.
+  EXPECT_EQ(eventsOf(r.report, "level_finished").size(), 1u);
+  for (const char* key : {"MoneyAmount", "KilledZombies", "PlayTime", "level1:2", "stars1:1"})
+    EXPECT_EQ(r.report["save"][key], saved[key]) << key;
+  EXPECT_FALSE(r.report["save"].contains("level1:3"));
+}
+
+TEST(WatchBestRun, ADamagedBestRunIsRefusedWithANote) {
+  TempDir dir;
+  finish(dir, "", "best");
+  std::string best = dir.file("data/replays/Level1.1-best");
+  std::fstream f(best, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(200);
+  f.put('\x7f');
+  f.close();
+  dir.write("watch.json", R"([{"t": 0.3, "click": "cardleft"}, {"t": 0.8, "click": "watchbest"}])");
+  std::string report = dir.file("watch.json.out");
+  RunResult r = runDravolt({"--headless", "--scene", "Map", "--input", dir.file("watch.json"), "--seconds", "2",
+                            "--data-dir", dir.file("data"), "--report", report},
+                           report);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(eventsOf(r.report, "replay_started").empty());
+  auto refused = eventsOf(r.report, "replay_refused");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0]["reason"].get<std::string>().find("damaged"), std::string::npos);
+  bool noted = false;
+  for (auto& t : eventsOf(r.report, "toast"))
+    noted |= t["text"].get<std::string>().rfind("Cannot play the replay: the record is damaged", 0) == 0;
+  EXPECT_TRUE(noted);
+}
+
+}  // namespace
+}  // namespace dv::test
