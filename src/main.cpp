@@ -44,6 +44,8 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"
+#include "frontend/PlayerSettings.h"
+#include "frontend/FrontendKeys.h"
 #include "run/ReplayDirector.h"
 #include "run/RunKeys.h"
 
@@ -364,6 +366,8 @@ int run(int argc, char** argv) {
     graphics = dv::Graphics::createHeadless(width, height);
   }
   if (!graphics) return fail(1, "cannot create the headless frame");
+  // The player's settings: volumes, fullscreen, and the window's size unless --size names one.
+  dv::PlayerSettings::load().apply(app.count("--size") == 0);
   // A window keeps a copy of each frame only when a screenshot is wanted.
   graphics->setKeepFrames(!o.screenshot.empty());
   dv::PhysicsSystem physics;
@@ -445,9 +449,14 @@ int run(int argc, char** argv) {
   dv::report::setSection("save", [] { return saveSection(); });
   dv::report::setSection("prefs", [] { return prefsSection(); });
   dv::report::setSection(dv::keys::kRunSection, [&director] { return director.runReport(); });
+  dv::report::setSection(dv::keys::settings::kReportSection, [] { return dv::PlayerSettings::report(); });
 
   dv::InputScriptPlayer player;
   if (script) player.setScript(&*script);
+  // A script's keys and gamepad buttons go through the input system as a device's would.
+  player.setDeviceSink([&input](dv::InputScript::Verb verb, const std::string& name) {
+    input.tap(name, verb == dv::InputScript::Verb::Pad);
+  });
 
   if (replay) director.play(std::move(*replay), true, o.headless ? std::string() : dv::game::firstSceneName());
   else engine.scenes().loadSceneNow(first);

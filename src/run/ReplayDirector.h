@@ -58,6 +58,11 @@ class ReplayDirector : public EngineSystem {
 
   /// The level's best record when there is one this build can play (read once and kept).
   std::shared_ptr<const RunRecord> best(const std::string& level);
+  /// Forgets the best records read so far (they were removed).
+  void forgetBest() {
+    best_.clear();
+    bestProblems_.clear();
+  }
   /// The best record's file of a level.
   static std::string bestPath(const std::string& level);
   static std::string lastPath(const std::string& level);

@@ -25,7 +25,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "frontend/SettingsPanel.h"
 #include "scenes/FrontendUi.h"
+#include "scenes/SettingsUi.h"
 #include "scenes/Economy.h"
 #include "world/Levels.h"
 
@@ -223,6 +225,9 @@ void buildGarageScene(SceneBuild& build) {
     shop->dayText = fe::text(canvas, keys::objects::kDay, texts::kFirstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
     fe::button(canvas, keys::buttons::kOpenLeaderboards, "ui/icon_leaderboard.svg", Anchor::TopRight, {-100, 95}, {140, 140},
                [shop] { shop->openLeaderboards(); });
+    SettingsPanel* settings = buildSettingsPanel(scene);
+    fe::button(canvas, keys::buttons::kSettings, "ui/icon_settings.svg", Anchor::TopRight, {-260, 95}, {120, 120},
+               [settings] { settings->open(); });
 
     // Tabs.
     // Each tab carries its marker, a pointer under it shown while the tab is chosen.

@@ -19,7 +19,10 @@
 #include "run/FitPanel.h"
 #include "run/PanelHint.h"
 #include "run/PauseMenu.h"
+#include "frontend/FrontendKeys.h"
+#include "frontend/SettingsPanel.h"
 #include "scenes/LevelBuild.h"
+#include "scenes/SettingsUi.h"
 
 namespace dv {
 
@@ -128,6 +131,11 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
          [menu] { menu->restart(); });
   button(s, panel, keys::buttons::kGarage, "button_orange", "icon_home", texts::kGarage, {236, -110}, kButton, [menu] { menu->menu(); });
   button(s, panel, keys::buttons::kExit, "button_red", "icon_exit", texts::kExit, {0, -255}, kButton, [menu] { menu->exit(); });
+  // The settings, in the panel's corner beside the exit.
+  SettingsPanel* settings = game::buildSettingsPanel(s);
+  GameObject* gear = rect(s, panel, keys::buttons::kSettings, {400, -255}, {110, 110});
+  image(gear, ui("icon_settings"), true);
+  gear->addComponent<Button>()->onClick = [settings] { settings->open(); };
   menu->advertButton->setActive(false);
 
   // Drawn over the controls but under the loading overlay.

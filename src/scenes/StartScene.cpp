@@ -2,6 +2,7 @@
 
 #include "frontend/FrontendKeys.h"
 #include "frontend/MenuMusic.h"
+#include "frontend/SettingsPanel.h"
 #include "frontend/StartScreen.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -9,7 +10,9 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/core/Engine.h"
 #include "scenes/FrontendUi.h"
+#include "scenes/SettingsUi.h"
 #include "run/RunKeys.h"
 
 namespace dv::game {
@@ -23,6 +26,7 @@ void registerMusicTemplate() {
     auto* source = root->addComponent<AudioSource>();
     source->loop = true;
     source->volume = 0.6f;
+    source->channel = Mixer::Channel::Music;
     auto* music = root->addComponent<MenuMusic>();
     music->music = AudioClip::sound("menu_music");
     music->musicSource = source;
@@ -48,6 +52,13 @@ void buildStartScene(SceneBuild& build) {
     fe::button(canvas, keys::buttons::kLoadGame, "ui/icon_cloud_down.svg", Anchor::Top, {520, 680}, {170, 170},
                [game] { game->loadGame(); });
     fe::text(canvas, "loadlabel", texts::kCloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36);
+
+    // Settings in the top corner, and the way out of the game under PLAY.
+    SettingsPanel* settings = buildSettingsPanel(scene);
+    fe::button(canvas, keys::buttons::kSettings, "ui/icon_settings.svg", Anchor::TopRight, {-100, 95}, {130, 130},
+               [settings] { settings->open(); });
+    fe::labelButton(canvas, keys::buttons::kQuit, "ui/button_red.svg", texts::kQuit, Anchor::Top, {0, 900}, {340, 110}, 56,
+                    [] { Engine::get().quit(); });
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
     game->loadingScreen = loading.root;

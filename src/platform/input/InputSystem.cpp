@@ -25,7 +25,31 @@ uint64_t padSource(int32_t pad, const std::string& control) {
 }
 }  // namespace
 
+namespace {
+InputSystem* g_input = nullptr;
+}
+
+InputSystem* InputSystem::current() { return g_input; }
+
+void InputSystem::tap(const std::string& name, bool gamepad) {
+  SDL_Event e{};
+  if (gamepad) {
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(SDL_GameControllerGetButtonFromString(name.c_str()));
+    handleEvent(e);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    handleEvent(e);
+  } else {
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
+    handleEvent(e);
+    e.type = SDL_KEYUP;
+    handleEvent(e);
+  }
+}
+
 InputSystem::InputSystem(bool headless) : headless_(headless), bindings_(InputBindings::defaults()) {
+  g_input = this;
   if (Engine::exists() && !Engine::get().config().dataDir.empty()) {
     std::string path = (std::filesystem::path(Engine::get().config().dataDir) / "controls.json").string();
     std::string error;
@@ -36,6 +60,7 @@ InputSystem::InputSystem(bool headless) : headless_(headless), bindings_(InputBi
 }
 
 InputSystem::~InputSystem() {
+  if (g_input == this) g_input = nullptr;
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   if (!headless_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -98,6 +123,12 @@ void InputSystem::keyDown(const SDL_KeyboardEvent& k) {
     if (key >= SDLK_SPACE && key < SDLK_DELETE) return;
   }
   if (k.repeat) return;
+  if (capture_) {
+    auto taker = std::move(capture_);
+    capture_ = nullptr;
+    taker(SDL_GetKeyName(key), false);
+    return;
+  }
   bool alt = (k.keysym.mod & KMOD_ALT) != 0;
   if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
     if (auto* g = Graphics::current()) g->toggleFullscreen();
@@ -127,6 +158,12 @@ void InputSystem::keyUp(const SDL_KeyboardEvent& k) {
 }
 
 void InputSystem::padDown(int32_t pad, const std::string& control) {
+  if (capture_) {
+    auto taker = std::move(capture_);
+    capture_ = nullptr;
+    taker(control, true);
+    return;
+  }
   if (pressBound(padSource(pad, control), bindings_.buttonsForPad(control))) return;
   UiSystem* ui = UiSystem::current();
   if (!ui) return;

@@ -8,6 +8,7 @@
 // first shown of the bindings' main buttons) when no panel covers it. F11 or Alt+Enter switches fullscreen.
 #include <SDL.h>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ class InputSystem : public EngineSystem {
   void beginFrame() override;
   /// One event, as if it came from SDL.
   void handleEvent(const SDL_Event& e);
+  /// The input system of the program, or null.
+  static InputSystem* current();
+  /// Presses and lets go of a key (by SDL's name) or a gamepad button, as a device would.
+  void tap(const std::string& keyName, bool gamepad);
+
+  /// The next key (by SDL's name) or gamepad control pressed goes to `taker` instead of
+  /// pressing anything; a second call replaces the first, an empty one stops waiting.
+  using Capture = std::function<void(const std::string& name, bool gamepad)>;
+  void captureNext(Capture taker) { capture_ = std::move(taker); }
+  bool capturing() const { return static_cast<bool>(capture_); }
 
   const InputBindings& bindings() const { return bindings_; }
   void setBindings(InputBindings b) { bindings_ = std::move(b); }
@@ -53,6 +64,7 @@ class InputSystem : public EngineSystem {
 
   bool headless_;
   bool playerInput_ = true;
+  Capture capture_;
   InputBindings bindings_;
   std::map<int32_t, SDL_GameController*> pads_;
   std::map<std::pair<int32_t, std::string>, bool> padHeld_;  // axis directions held
