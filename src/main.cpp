@@ -20,6 +20,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
 #include "platform/core/Resources.h"
@@ -41,6 +42,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveFile.h"
 #include "platform/storage/StoreCommand.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"
@@ -377,6 +379,13 @@ int run(int argc, char** argv) {
   dv::AudioSystem audio(o.headless);
   dv::InputRecorder recorder;
   dv::ReplayDirector director(engine, recorder, &input, DRAVOLT_VERSION, seed);
+  // The settings change nothing in a run; played back they would change the player's settings.
+  recorder.setFilter([](const dv::Button& b) {
+    if (b.gameObject().name == dv::keys::buttons::kSettings) return false;
+    const dv::GameObject* root = &b.gameObject();
+    while (root->parent()) root = root->parent();
+    return root->name != dv::keys::objects::kSettingsCanvas;
+  });
   // The render system hooks itself into the frame; the others are added in frame order.
   engine.addSystem(&input);
   engine.addSystem(&physics);

@@ -98,6 +98,8 @@ inline constexpr const char* kMusicTag = ::dv::tags::kAudio;
 
 /// Objects the front end and its tests look up by name.
 namespace objects {
+/// The settings panel's own canvas.
+inline constexpr const char* kSettingsCanvas = "settingscanvas";
 /// The buy button group of a car or gun entry.
 inline constexpr const char* kBuyGroup = "Button";
 /// Car entries "car" + index, gun entries "weapon" + index.

@@ -26,7 +26,7 @@ constexpr float kTop = 290;
 }  // namespace
 
 SettingsPanel* buildSettingsPanel(Scene& scene) {
-  GameObject* canvas = fe::canvas(scene, "settingscanvas", kSettingsOrder);
+  GameObject* canvas = fe::canvas(scene, keys::objects::kSettingsCanvas, kSettingsOrder);
   auto* settings = canvas->addComponent<SettingsPanel>();
   GameObject* root = fe::fill(canvas, "settingspanel");
   settings->panel = root;

@@ -235,3 +235,22 @@ TEST(Ghost, DrivesTheBestRunBesideTheCarAndTouchesNothing) {
 
 }  // namespace
 }  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+TEST(Replay, SettingsChangedDuringTheRunAreNotPlayedBack) {
+  TempDir dir;
+  dir.write("drive.json", R"([{"t": 0.5, "press": "gas"}, {"t": 2.0, "click": "pausebutton"},
+    {"t": 2.2, "click": "settings"}, {"t": 2.4, "click": "mastervolumedown"}, {"t": 2.6, "click": "closesettings"},
+    {"t": 2.8, "click": "resumebutton"}])");
+  nlohmann::json recorded = run(dir, "rec", {"--scene", "Level1.1", "--input", dir.file("drive.json"), "--seconds", "5"});
+  ASSERT_EQ(recorded["settings"]["mastervolume"], 9);
+  nlohmann::json played = run(dir, "play", {"--replay", dir.file("rec/replays/Level1.1-last")});
+  EXPECT_EQ(played["settings"]["mastervolume"], 10);
+  for (const char* field : {"x", "y", "kills", "money", "time", "frames"})
+    EXPECT_EQ(played["run"][field], recorded["run"][field]) << field;
+}
+
+}  // namespace
+}  // namespace dv::test

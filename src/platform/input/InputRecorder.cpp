@@ -35,7 +35,7 @@ uint16_t InputRecorder::indexOf(const std::string& name) {
 }
 
 void InputRecorder::observe(const Button& button, ButtonAction action) {
-  if (!recording_ || !accepting_) return;
+  if (!recording_ || !accepting_ || (keep_ && !keep_(button))) return;
   // Until the next frame starts, the clock has not moved: the press came between frames.
   bool before = Time::frameCount() == windowFrame_;
   pending_.presses.push_back({indexOf(button.gameObject().name), action, before});

@@ -10,6 +10,7 @@
 // the frame; the recorder presses what came before the frame there and what came during it in
 // its own beginFrame, so it must be the last system added to the engine.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ class InputRecorder : public EngineSystem {
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
+  /// Presses of buttons this says no to are left out of the record (screens that change
+  /// nothing in the run, such as settings, and must not change anything when played back).
+  void setFilter(std::function<bool(const Button&)> keep) { keep_ = std::move(keep); }
+
   /// Starts a new log between two frames; what was recorded so far is dropped.
   void startRecording();
   /// Ends recording and hands over the log (every frame that ended since the start).
@@ -86,6 +91,7 @@ class InputRecorder : public EngineSystem {
   bool playing_ = false;
   size_t next_ = 0;
   std::map<std::string, Ref<Button>> held_;
+  std::function<bool(const Button&)> keep_;
 };
 
 }  // namespace dv
