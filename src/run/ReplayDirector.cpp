@@ -208,7 +208,8 @@ void ReplayDirector::startPlayback(Scene& scene, LevelController& level) {
   if (auto* pilot = autopilotIn(scene)) pilot->setEnabled(r.autopilot);
   random::seed(r.seed);
   copyClock(r.clock, Time::state());
-  if (input_) input_->setPlayerInputEnabled(false);
+  // Escape ends the playback early (in a window; a headless run has no keys).
+  if (input_) input_->setPlayerInputEnabled(false, [this] { endPlayback(); });
   recorder_.startPlayback(r.input);
   scene_ = &scene;
   playing_ = true;

@@ -71,9 +71,10 @@ void InputSystem::beginFrame() {
   while (SDL_PollEvent(&e)) handleEvent(e);
 }
 
-void InputSystem::setPlayerInputEnabled(bool enabled) {
+void InputSystem::setPlayerInputEnabled(bool enabled, std::function<void()> onEscape) {
   if (!enabled && playerInput_) releaseAll();
   playerInput_ = enabled;
+  onEscape_ = enabled ? nullptr : std::move(onEscape);
 }
 
 void InputSystem::releaseAll() {
@@ -208,7 +209,13 @@ int InputSystem::pointerFor(int64_t finger) {
 }
 
 void InputSystem::handleEvent(const SDL_Event& e) {
-  if (!playerInput_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) return;
+  if (!playerInput_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE && onEscape_) {
+      auto escape = onEscape_;
+      escape();
+    }
+    return;
+  }
   UiSystem* ui = UiSystem::current();
   switch (e.type) {
     case SDL_QUIT:

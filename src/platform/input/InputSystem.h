@@ -48,8 +48,8 @@ class InputSystem : public EngineSystem {
   /// Lets go of everything keys, pads and pointers hold (focus lost).
   void releaseAll();
   /// While off (a recorded run plays back), keys, pads and pointers press nothing; closing
-  /// the window and window events still work.
-  void setPlayerInputEnabled(bool enabled);
+  /// the window and window events still work, and Escape calls `onEscape` (when given).
+  void setPlayerInputEnabled(bool enabled, std::function<void()> onEscape = {});
 
  private:
   void keyDown(const SDL_KeyboardEvent& k);
@@ -64,6 +64,7 @@ class InputSystem : public EngineSystem {
 
   bool headless_;
   bool playerInput_ = true;
+  std::function<void()> onEscape_;
   Capture capture_;
   InputBindings bindings_;
   std::map<int32_t, SDL_GameController*> pads_;
