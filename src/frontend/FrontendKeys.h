@@ -90,6 +90,15 @@ namespace events {
 /// A locked level was pressed on the map; its scene name is in "level".
 inline constexpr const char* kLevelLocked = "level_locked";
 inline constexpr const char* kLevel = "level";
+/// The settings panel: a control rebound, a rebinding refused (the control that already uses
+/// the key or button in kUsedBy), and a progress reset carried out.
+inline constexpr const char* kRebind = "rebind";
+inline constexpr const char* kRebindRefused = "rebind_refused";
+inline constexpr const char* kButton = "button";
+inline constexpr const char* kName = "name";
+inline constexpr const char* kGamepad = "gamepad";
+inline constexpr const char* kUsedBy = "used_by";
+inline constexpr const char* kProgressReset = "progress_reset";
 }  // namespace events
 
 /// The menu music's template and tag.
@@ -248,6 +257,20 @@ inline constexpr const char* kResetQuestion = "Reset all progress? Money, cars, 
 inline constexpr const char* kYesReset = "Reset";
 inline constexpr const char* kNoReset = "Keep";
 inline constexpr const char* kClose = "Close";
+inline constexpr const char* kVolumeDown = "-";
+inline constexpr const char* kVolumeUp = "+";
+inline constexpr const char* kPercent = " %";
+/// Between a control's keys and its gamepad controls.
+inline constexpr const char* kKeysAndPad = "  |  ";
+inline constexpr const char* kListSeparator = ", ";
+// The controls the panel rebinds.
+inline constexpr const char* kGasControl = "Gas";
+inline constexpr const char* kBrakeControl = "Brake";
+inline constexpr const char* kTiltBackControl = "Tilt back";
+inline constexpr const char* kTiltForwardControl = "Tilt forward";
+inline constexpr const char* kBoostControl = "Boost";
+inline constexpr const char* kShootControl = "Shoot";
+inline constexpr const char* kPauseControl = "Pause";
 
 /// The labels under the garage's upgrade buttons.
 namespace tiles {

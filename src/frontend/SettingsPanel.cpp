@@ -22,14 +22,6 @@ namespace dv {
 
 namespace {
 
-// Report events of the panel.
-constexpr const char* kRebindEvent = "rebind";
-constexpr const char* kRebindRefusedEvent = "rebind_refused";
-constexpr const char* kButtonField = "button";
-constexpr const char* kNameField = "name";
-constexpr const char* kGamepadField = "gamepad";
-constexpr const char* kProgressResetEvent = "progress_reset";
-
 bool sameControl(const std::string& a, const std::string& b, bool gamepad) {
   if (gamepad) return a == b;
   return SDL_GetKeyFromName(a.c_str()) == SDL_GetKeyFromName(b.c_str());
@@ -37,7 +29,7 @@ bool sameControl(const std::string& a, const std::string& b, bool gamepad) {
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  for (const auto& n : names) out += (out.empty() ? "" : texts::kListSeparator) + n;
   return out;
 }
 
@@ -74,7 +66,7 @@ void SettingsPanel::say(const std::string& text) { message->setText(text); }
 void SettingsPanel::refresh() {
   const int volumes[3] = {settings_.masterVolume, settings_.musicVolume, settings_.effectsVolume};
   for (size_t i = 0; i < 3; ++i)
-    if (volumeTexts[i]) volumeTexts[i]->setText(std::to_string(volumes[i] * 10) + " %");
+    if (volumeTexts[i]) volumeTexts[i]->setText(std::to_string(volumes[i] * 10) + texts::kPercent);
   fullscreenText->setText(settings_.fullscreen ? texts::kOn : texts::kOff);
   windowText->setText(settings_.windowSizeText());
   ghostText->setText(settings_.showGhost ? texts::kOn : texts::kOff);
@@ -87,7 +79,7 @@ void SettingsPanel::refresh() {
     auto p = pad.find(b.button);
     std::string keys = k != kb.end() ? joined(k->second) : "";
     std::string pads = p != pad.end() ? joined(p->second) : "";
-    b.keys->setText(keys + (pads.empty() ? "" : "  |  " + pads));
+    b.keys->setText(keys + (pads.empty() ? "" : texts::kKeysAndPad + pads));
   }
 }
 
@@ -129,8 +121,8 @@ void SettingsPanel::rebind(const std::string& button, bool gamepad) {
   auto* input = InputSystem::current();
   if (!input) return;
   say((gamepad ? texts::kPressPadFor : texts::kPressKeyFor) + labelOf(button));
+  // Whichever comes first, a key or a gamepad button, becomes the binding of its kind.
   input->captureNext([this, button](const std::string& name, bool pad) { take(button, name, pad); });
-  (void)gamepad;
 }
 
 void SettingsPanel::take(const std::string& button, const std::string& name, bool gamepad) {
@@ -147,7 +139,8 @@ void SettingsPanel::take(const std::string& button, const std::string& name, boo
     for (const auto& n : names)
       if (sameControl(n, name, gamepad)) {
         say(name + texts::kAlreadyUsedFor + labelOf(other));
-        report::event(kRebindRefusedEvent, {{kButtonField, button}, {kNameField, name}, {keys::events::kLevel, other}});
+        report::event(keys::events::kRebindRefused,
+                      {{keys::events::kButton, button}, {keys::events::kName, name}, {keys::events::kUsedBy, other}});
         return;
       }
   }
@@ -169,7 +162,8 @@ void SettingsPanel::take(const std::string& button, const std::string& name, boo
   table[button] = {name};
   input->setBindings(std::move(b));
   say(labelOf(button) + texts::kNowBoundTo + name);
-  report::event(kRebindEvent, {{kButtonField, button}, {kNameField, name}, {kGamepadField, gamepad}});
+  report::event(keys::events::kRebind,
+                {{keys::events::kButton, button}, {keys::events::kName, name}, {keys::events::kGamepad, gamepad}});
   refresh();
 }
 
@@ -205,7 +199,7 @@ void carryOutProgressReset() {
   if (auto* director = ReplayDirector::current()) director->forgetBest();
   prefs.deleteKey(keys::settings::kResetProgress);
   prefs.flushIfDirty();
-  report::event(kProgressResetEvent);
+  report::event(keys::events::kProgressReset);
   log::info("progress reset: the save file, the progress preferences and the run records are cleared");
 }
 

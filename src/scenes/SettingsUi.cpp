@@ -53,11 +53,11 @@ SettingsPanel* buildSettingsPanel(Scene& scene) {
   for (const auto& v : volumes) {
     label(v.name, v.text, y);
     auto which = v.which;
-    fe::labelButton(box, std::string(v.name) + keys::buttons::kVolumeDown, "ui/button_orange.svg", "-", Anchor::Top,
+    fe::labelButton(box, std::string(v.name) + keys::buttons::kVolumeDown, "ui/button_orange.svg", texts::kVolumeDown, Anchor::Top,
                     {lx + 540, y}, {80, 64}, 44, [settings, which] { settings->stepVolume(which, -1); });
     settings->volumeTexts[static_cast<size_t>(which)] =
         fe::text(box, std::string(v.name) + "value", "", Anchor::Top, {lx + 650, y}, {130, 60}, 34);
-    fe::labelButton(box, std::string(v.name) + keys::buttons::kVolumeUp, "ui/button_green.svg", "+", Anchor::Top,
+    fe::labelButton(box, std::string(v.name) + keys::buttons::kVolumeUp, "ui/button_green.svg", texts::kVolumeUp, Anchor::Top,
                     {lx + 760, y}, {80, 64}, 44, [settings, which] { settings->stepVolume(which, 1); });
     y += kRow;
   }
@@ -81,10 +81,13 @@ SettingsPanel* buildSettingsPanel(Scene& scene) {
   const struct {
     const char* button;
     const char* text;
-  } controls[] = {{keys::buttons::kGas, "Gas"},           {keys::buttons::kBrake, "Brake"},
-                  {keys::buttons::kTiltBack, "Tilt back"}, {keys::buttons::kTiltForward, "Tilt forward"},
-                  {keys::buttons::kBoost, "Boost"},       {keys::buttons::kShoot, "Shoot"},
-                  {keys::buttons::kPause, "Pause"}};
+  } controls[] = {{keys::buttons::kGas, texts::kGasControl},
+                  {keys::buttons::kBrake, texts::kBrakeControl},
+                  {keys::buttons::kTiltBack, texts::kTiltBackControl},
+                  {keys::buttons::kTiltForward, texts::kTiltForwardControl},
+                  {keys::buttons::kBoost, texts::kBoostControl},
+                  {keys::buttons::kShoot, texts::kShootControl},
+                  {keys::buttons::kPause, texts::kPauseControl}};
   float cy = kTop + 62;
   for (const auto& c : controls) {
     std::string button = c.button;

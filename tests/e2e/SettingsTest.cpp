@@ -90,7 +90,7 @@ TEST_F(Settings, AKeyAnotherControlUsesIsRefusedAndEscapeChangesNothing) {
   auto refused = eventsOf(r, "rebind_refused");
   ASSERT_EQ(refused.size(), 2u);
   EXPECT_EQ(refused[0]["name"], "Space");
-  EXPECT_EQ(refused[0]["level"], "turbo");
+  EXPECT_EQ(refused[0]["used_by"], "turbo");
   EXPECT_EQ(refused[1]["name"], "start");
   EXPECT_TRUE(eventsOf(r, "rebind").empty());
   EXPECT_FALSE(fs::exists(dir.file("data/controls.json")));
