@@ -26,6 +26,7 @@
 #include "platform/core/Report.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "scenes/Controls.h"
 #include "platform/input/InputSystem.h"
@@ -49,6 +50,9 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameScenes.h"
+#include "frontend/PlayerSettings.h"
+#include "frontend/FrontendKeys.h"
+#include "run/ReplayDirector.h"
 #include "run/RunKeys.h"
 #include "services/BuildSettings.h"
 #include "services/ServiceEnvironment.h"
@@ -107,6 +111,8 @@ struct Options {
   std::string renderer = "auto";
   double fps = 0;
   std::string clock;
+  std::string replay;
+  std::string frameTimes;
 };
 
 // The window as the last windowed run left it (kept in the preferences); a flag-given size wins.
@@ -321,6 +327,10 @@ int run(int argc, char** argv) {
   app.add_option("--clock", o.clock,
                  "Start the game's clock at this local time, e.g. 2026-12-24T09:00:00+01:00 (default: $DRAVOLT_CLOCK, "
                  "else the system's clock); it runs on with real time");
+  app.add_option("--replay", o.replay,
+                 "Play a run record back (a file of the data folder's replays/, e.g. replays/Level1.1-best)");
+  app.add_option("--frame-time", o.frameTimes,
+                 "Headless frame length in seconds, or a list taken in turn (S[,S...], each 0.001 to 0.25; default 1/60)");
   app.add_option("--assets", o.assets, "Folder of the game's assets (default: found next to the program)");
   try {
     app.parse(argc, argv);
@@ -344,6 +354,20 @@ int run(int argc, char** argv) {
   int width = 0, height = 0;
   if (!parseSize(o.size, width, height))
     return fail(kExitUsage, "--size must be WIDTHxHEIGHT from 160x120 to 7680x4320, e.g. 1280x720, got " + shownArgument(o.size));
+  std::vector<double> frameTimes;
+  if (!o.frameTimes.empty()) {
+    std::string_view rest(o.frameTimes);
+    while (true) {
+      auto comma = rest.find(',');
+      double value = 0;
+      if (!parseSeconds(rest.substr(0, comma), value) || value < 0.001 || value > 0.25)
+        return fail(kExitUsage, "--frame-time must be seconds from 0.001 to 0.25, separated by commas, got " +
+                                    shownArgument(o.frameTimes));
+      frameTimes.push_back(value);
+      if (comma == std::string_view::npos) break;
+      rest = rest.substr(comma + 1);
+    }
+  }
   std::string untilPattern;
   double untilDelay = 0;
   if (!o.until.empty() && !parseUntil(o.until, untilPattern, untilDelay))
@@ -433,6 +457,8 @@ int run(int argc, char** argv) {
     graphics = dv::Graphics::createHeadless(width, height);
   }
   if (!graphics) return fail(1, "cannot create the headless frame");
+  // The player's settings: volumes, fullscreen, and the window's size unless --size names one.
+  dv::PlayerSettings::load().apply(app.count("--size") == 0);
   // A window keeps a copy of each frame only when a screenshot is wanted.
   graphics->setKeepFrames(!o.screenshot.empty());
   dv::PhysicsSystem physics;
@@ -440,11 +466,23 @@ int run(int argc, char** argv) {
   dv::UiSystem ui(render);
   dv::InputSystem input(o.headless);
   dv::AudioSystem audio(o.headless);
+  dv::InputRecorder recorder;
+  dv::ReplayDirector director(engine, recorder, &input, DRAVOLT_VERSION, seed);
+  // The settings change nothing in a run; played back they would change the player's settings.
+  recorder.setFilter([](const dv::Button& b) {
+    if (b.gameObject().name == dv::keys::buttons::kSettings) return false;
+    const dv::GameObject* root = &b.gameObject();
+    while (root->parent()) root = root->parent();
+    return root->name != dv::keys::objects::kSettingsCanvas;
+  });
   // The render system hooks itself into the frame; the others are added in frame order.
   engine.addSystem(&input);
   engine.addSystem(&physics);
   engine.addSystem(&ui);
   engine.addSystem(&audio);
+  // The recorder comes after every system that presses buttons in the input step.
+  engine.addSystem(&recorder);
+  engine.addSystem(&director);
   // Bodies are drawn where they are between two physics steps, so motion is smooth at any
   // refresh rate.
   auto eachWorld = [&engine](auto&& fn) {
@@ -485,7 +523,21 @@ int run(int argc, char** argv) {
 
   dv::registerDemoScene(engine);
 
+  std::optional<dv::RunRecord> replay;
+  if (!o.replay.empty()) {
+    std::string error;
+    // A path that is not there from the working folder is looked for in the data folder.
+    std::error_code ec;
+    std::string path = fs::exists(o.replay, ec) ? o.replay : dv::storage::resolvePath(o.replay);
+    replay = director.loadPlayable(path, &error);
+    if (!replay) return fail(kExitGameData, "cannot play the replay: " + error);
+    if (script) return fail(kExitUsage, "--replay plays the record's own input: leave out --input");
+    // A headless replay ends with the record; a window goes on to the start screen.
+    if (o.headless && o.seconds.empty()) seconds = -1;
+  }
+
   std::string first = o.scene;
+  if (replay) first = replay->level;
   if (first.empty()) first = dv::game::firstSceneName();
   if (!engine.scenes().hasScene(first)) {
     std::string known;
@@ -510,11 +562,18 @@ int run(int argc, char** argv) {
   dv::report::setSection("car", [] { return dv::game::carReport(); });
   dv::report::setSection("save", [] { return saveSection(); });
   dv::report::setSection("prefs", [] { return prefsSection(); });
+  dv::report::setSection(dv::keys::kRunSection, [&director] { return director.runReport(); });
+  dv::report::setSection(dv::keys::settings::kReportSection, [] { return dv::PlayerSettings::report(); });
 
   dv::InputScriptPlayer player;
   if (script) player.setScript(&*script);
+  // A script's keys and gamepad buttons go through the input system as a device's would.
+  player.setDeviceSink([&input](dv::InputScript::Verb verb, const std::string& name) {
+    input.tap(name, verb == dv::InputScript::Verb::Pad);
+  });
 
-  engine.scenes().loadSceneNow(first);
+  if (replay) director.play(std::move(*replay), true, o.headless ? std::string() : dv::game::firstSceneName());
+  else engine.scenes().loadSceneNow(first);
 
   int exitCode = 0;
   long frames = 0;
@@ -527,8 +586,13 @@ int run(int argc, char** argv) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!engine.quitRequested()) {
-    double dt = kHeadlessFrame;
-    if (!o.headless) {
+    double dt = frameTimes.empty() ? kHeadlessFrame : frameTimes[static_cast<size_t>(frames) % frameTimes.size()];
+    // A record played back brings each frame's time with it.
+    const bool playedFrame = recorder.playing();
+    if (playedFrame) {
+      dt = recorder.beginPlaybackFrame();
+      last = SDL_GetPerformanceCounter();
+    } else if (!o.headless) {
       Uint64 now = SDL_GetPerformanceCounter();
       dt = static_cast<double>(now - last) / freq;
       last = now;
@@ -540,15 +604,17 @@ int run(int argc, char** argv) {
     if (g_stopSignal) lastFrame = true;
     if (!untilPattern.empty())
       if (auto t = dv::report::firstMatch(untilPattern); t && next >= *t + untilDelay - 1e-9) lastFrame = true;
+    // The headless playback of a record ends with its last frame.
+    if (o.headless && replay && playedFrame && recorder.playedFrames() + 1 >= recorder.frameCount()) lastFrame = true;
     if (o.headless && wantShot && lastFrame) render.setEnabled(true);
-    player.update(dv::Time::unscaledTime(), frames > 0);
+    if (!playedFrame) player.update(dv::Time::unscaledTime(), frames > 0);
     if (player.failed()) {
       exitCode = fail(kExitUsage, player.error());
       break;
     }
     engine.frame(dt);
     ++frames;
-    if (lastFrame) break;
+    if (lastFrame || (o.headless && replay && director.playbackOver())) break;
     pacer.wait();
   }
 
@@ -561,6 +627,8 @@ int run(int argc, char** argv) {
       exitCode = fail(kExitNotWritten, "could not write the screenshot " + shownArgument(o.screenshot) + ": " + error);
   }
   if (!graphics->headless()) keepPlacement(graphics->placement());
+  // The run in progress is kept (and reported) before the report is made.
+  director.finish();
   dv::PreferenceStore::instance().flushIfDirty();
   nlohmann::json report = dv::report::build();
   report["scene"] = engine.scenes().activeSceneName();

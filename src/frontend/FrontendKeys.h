@@ -56,6 +56,26 @@ inline constexpr const char* kLastLevel = "lastlevel";
 inline constexpr const char* kLevelNumber = "levelnumber";
 }  // namespace prefs
 
+/// The player's settings, in the preference store: volumes in tenths (0 to 10), fullscreen
+/// 0 or 1, the window size as an index into the sizes offered; whether the ghost shows is
+/// ::dv::keys::kShowGhost. A progress reset asked for waits under kResetProgress (1) until
+/// the start screen carries it out.
+namespace settings {
+inline constexpr const char* kMasterVolume = "mastervolume";
+inline constexpr const char* kMusicVolume = "musicvolume";
+inline constexpr const char* kEffectsVolume = "effectsvolume";
+inline constexpr const char* kFullscreen = "fullscreen";
+inline constexpr const char* kWindowSize = "windowsize";
+inline constexpr const char* kShowGhost = ::dv::keys::kShowGhost;
+inline constexpr const char* kResetProgress = "resetprogress";
+// The report's section of the settings in force.
+inline constexpr const char* kReportSection = "settings";
+inline constexpr const char* kReportWindow = "window";
+inline constexpr const char* kControlsFile = "controls.json";
+inline constexpr const char* kKeyboard = "keyboard";
+inline constexpr const char* kGamepad = "gamepad";
+}  // namespace settings
+
 /// Scene names, as loaded by the game and by --scene.
 namespace scenes {
 inline constexpr const char* kStart = "start";
@@ -70,6 +90,15 @@ namespace events {
 /// A locked level was pressed on the map; its scene name is in "level".
 inline constexpr const char* kLevelLocked = "level_locked";
 inline constexpr const char* kLevel = "level";
+/// The settings panel: a control rebound, a rebinding refused (the control that already uses
+/// the key or button in kUsedBy), and a progress reset carried out.
+inline constexpr const char* kRebind = "rebind";
+inline constexpr const char* kRebindRefused = "rebind_refused";
+inline constexpr const char* kButton = "button";
+inline constexpr const char* kName = "name";
+inline constexpr const char* kGamepad = "gamepad";
+inline constexpr const char* kUsedBy = "used_by";
+inline constexpr const char* kProgressReset = "progress_reset";
 }  // namespace events
 
 /// The menu music's template and tag.
@@ -78,6 +107,8 @@ inline constexpr const char* kMusicTag = ::dv::tags::kAudio;
 
 /// Objects the front end and its tests look up by name.
 namespace objects {
+/// The settings panel's own canvas.
+inline constexpr const char* kSettingsCanvas = "settingscanvas";
 /// The buy button group of a car or gun entry.
 inline constexpr const char* kBuyGroup = "Button";
 /// Car entries "car" + index, gun entries "weapon" + index.
@@ -99,6 +130,8 @@ inline constexpr const char* kFinishedLevels = "finished";
 inline constexpr const char* kCardPrefix = "card";
 inline constexpr const char* kCardStar = "icon";
 inline constexpr const char* kCardLock = "lock";
+/// The stars under a map marker, "markerstar" + 1..3.
+inline constexpr const char* kMarkerStar = "markerstar";
 /// The level bar segments of the upgrade panel, "levelon" + segment.
 inline constexpr const char* kPanelBar = "level";
 /// A lit segment of a level bar is its bar's name + "on" + segment.
@@ -139,6 +172,8 @@ inline constexpr const char* kCardLeft = "cardleft";
 inline constexpr const char* kCardRight = "cardright";
 /// Plays the level of the card on show.
 inline constexpr const char* kPlayLevel = "playlevel";
+/// Plays back the best run of the level of the card on show.
+inline constexpr const char* kWatchBest = "watchbest";
 inline constexpr const char* kMapBack = "start";
 inline constexpr const char* kPageLeft = "lerpleft";
 inline constexpr const char* kPageRight = "lerpright";
@@ -146,6 +181,21 @@ inline constexpr const char* kPageRight = "lerpright";
 inline constexpr const char* kStartGame = "startgame";
 inline constexpr const char* kSaveGame = "savegame";
 inline constexpr const char* kLoadGame = "loadgame";
+inline constexpr const char* kQuit = "quit";
+// The settings panel (start screen, garage, pause menu) and its controls.
+inline constexpr const char* kSettings = "settings";
+inline constexpr const char* kCloseSettings = "closesettings";
+inline constexpr const char* kVolumeDown = "down";
+inline constexpr const char* kVolumeUp = "up";
+inline constexpr const char* kToggleFullscreen = "fullscreen";
+inline constexpr const char* kWindowSize = "windowsize";
+inline constexpr const char* kToggleGhost = "showghost";
+/// "rebindkey:" / "rebindpad:" + the button object's name.
+inline constexpr const char* kRebindKeyPrefix = "rebindkey:";
+inline constexpr const char* kRebindPadPrefix = "rebindpad:";
+inline constexpr const char* kResetProgress = "resetprogress";
+inline constexpr const char* kConfirmReset = "confirmreset";
+inline constexpr const char* kCancelReset = "cancelreset";
 }  // namespace buttons
 
 }  // namespace keys
@@ -181,6 +231,46 @@ inline constexpr const char* kFirstPrice = "150$";
 inline constexpr const char* kBuyCarFirst = "Buy this car first";
 inline constexpr const char* kCloudSave = "Cloud Save";
 inline constexpr const char* kCloudLoad = "Cloud Load";
+inline constexpr const char* kWatchBest = "Watch best run";
+// The settings panel.
+inline constexpr const char* kQuit = "QUIT";
+inline constexpr const char* kSettingsTitle = "Settings";
+inline constexpr const char* kMasterVolume = "Master volume";
+inline constexpr const char* kMusicVolume = "Music volume";
+inline constexpr const char* kEffectsVolume = "Effects volume";
+inline constexpr const char* kFullscreen = "Fullscreen";
+inline constexpr const char* kWindowSize = "Window size";
+inline constexpr const char* kShowGhost = "Show ghost";
+inline constexpr const char* kOn = "On";
+inline constexpr const char* kOff = "Off";
+inline constexpr const char* kControls = "Controls";
+inline constexpr const char* kKey = "Key";
+inline constexpr const char* kPad = "Pad";
+inline constexpr const char* kPressKeyFor = "Press a key for ";
+inline constexpr const char* kPressPadFor = "Press a gamepad button for ";
+inline constexpr const char* kRebindCancelled = "Nothing changed";
+inline constexpr const char* kAlreadyUsedFor = " is already used for ";
+inline constexpr const char* kNowBoundTo = " now: ";
+inline constexpr const char* kNotSaved = "The controls could not be saved: ";
+inline constexpr const char* kResetProgress = "Reset progress";
+inline constexpr const char* kResetQuestion = "Reset all progress? Money, cars, levels and best runs are lost.";
+inline constexpr const char* kYesReset = "Reset";
+inline constexpr const char* kNoReset = "Keep";
+inline constexpr const char* kClose = "Close";
+inline constexpr const char* kVolumeDown = "-";
+inline constexpr const char* kVolumeUp = "+";
+inline constexpr const char* kPercent = " %";
+/// Between a control's keys and its gamepad controls.
+inline constexpr const char* kKeysAndPad = "  |  ";
+inline constexpr const char* kListSeparator = ", ";
+// The controls the panel rebinds.
+inline constexpr const char* kGasControl = "Gas";
+inline constexpr const char* kBrakeControl = "Brake";
+inline constexpr const char* kTiltBackControl = "Tilt back";
+inline constexpr const char* kTiltForwardControl = "Tilt forward";
+inline constexpr const char* kBoostControl = "Boost";
+inline constexpr const char* kShootControl = "Shoot";
+inline constexpr const char* kPauseControl = "Pause";
 
 /// The labels under the garage's upgrade buttons.
 namespace tiles {

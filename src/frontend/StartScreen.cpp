@@ -2,6 +2,7 @@
 
 #include "frontend/FrontendKeys.h"
 #include "frontend/SceneLoader.h"
+#include "frontend/SettingsPanel.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -14,6 +15,7 @@ namespace dv {
 
 void StartScreen::start() {
   AudioListener::setVolume(1);
+  carryOutProgressReset();
   checkAudioObject();
 }
 

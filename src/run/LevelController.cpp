@@ -29,7 +29,7 @@ namespace {
 LevelController* g_current = nullptr;
 }
 
-LevelController::LevelController() = default;
+LevelController::LevelController() : saveFileName(keys::kSaveFile) {}
 LevelController::~LevelController() {
   if (g_current == this) g_current = nullptr;
 }
@@ -38,7 +38,7 @@ LevelController* LevelController::current() { return g_current; }
 
 void LevelController::start() {
   g_current = this;
-  saveFile = std::make_unique<SaveFile>(keys::kSaveFile);
+  saveFile = std::make_unique<SaveFile>(saveFileName);
   pooler = ObjectPooler::instance;
   const char* missing = !pauseMenu ? "pause menu" : !uiController ? "driving controls (UiController)"
                       : !runStats  ? "run stats" : !slider ? "progress bar" : !pooler ? "object pooler" : nullptr;

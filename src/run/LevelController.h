@@ -51,6 +51,8 @@ class LevelController : public Component {
   /// The goal's x, in world units: the progress bar's full length.
   float levelLength = 1;
   std::unique_ptr<SaveFile> saveFile;
+  /// The save file the run opens: the player's, or a scratch one while a record plays back.
+  std::string saveFileName;
 
   /// Set by the advert code: plays a rewarded advert for the next level. Without it, next()
   /// loads the level stored under keys::kNextLevel at once (what the advert flow does when no

@@ -38,6 +38,14 @@ inline constexpr const char* kTankItem = "/Tank";
 inline constexpr const char* kSwordItem = "/soward";
 inline constexpr const char* kWeaponsItem = "/Weapons";
 
+/// A level's best stars (1 to 3) are kept under this prefix and the level's number.
+inline constexpr const char* kStarsPrefix = "stars1:";
+inline std::string starsKey(int number) { return kStarsPrefix + std::to_string(number); }
+// The level file's pars: finish within parTime seconds for the second star, kill parKills
+// zombies for the third.
+inline constexpr const char* kParTimeField = "parTime";
+inline constexpr const char* kParKillsField = "parKills";
+
 /// The unlock key of a level number ("level1:7").
 inline std::string unlockKey(int number) { return kUnlockPrefix + std::to_string(number); }
 
@@ -66,6 +74,31 @@ inline constexpr const char* kCarMoney = "Money";
 inline constexpr const char* kCarKilledEnemies = "killedenemes";
 inline constexpr const char* kCarSwordHealth = "sowardhealth";
 inline constexpr const char* kCarLevelFinished = "lvlfinished";
+// Run records (replays) in the data folder: "replays/" + level + "-best" is the level's best
+// finished run, "-last" its latest run.
+inline constexpr const char* kReplayFolder = "replays";
+inline constexpr const char* kBestReplaySuffix = "-best";
+inline constexpr const char* kLastReplaySuffix = "-last";
+/// The save file a played-back run writes into instead of the player's.
+inline constexpr const char* kPlaybackSaveFile = "replays/playback.sf";
+// Report: the run's exact state, and the events of a record played back.
+inline constexpr const char* kRunSection = "run";
+inline constexpr const char* kRunAngle = "angle";
+inline constexpr const char* kRunFrames = "frames";
+inline constexpr const char* kRunPlayback = "playback";
+inline constexpr const char* kReplayStartedEvent = "replay_started";
+inline constexpr const char* kReplayEndedEvent = "replay_ended";
+inline constexpr const char* kReplayRefusedEvent = "replay_refused";
+inline constexpr const char* kReplaySavedEvent = "replay_saved";
+inline constexpr const char* kReasonField = "reason";
+inline constexpr const char* kGhostField = "ghost";
+inline constexpr const char* kStarsEvent = "stars";
+inline constexpr const char* kStarsField = "stars";
+inline constexpr const char* kNewBestField = "new_best";
+/// Preference: 1 (the default) shows the ghost of the level's best run, 0 hides it.
+inline constexpr const char* kShowGhost = "showghost";
+inline constexpr const char* kFileField = "file";
+inline constexpr const char* kBestField = "best";
 }  // namespace keys
 
 namespace scenes {
@@ -76,6 +109,8 @@ inline constexpr const char* kGarage = "shopscene";
 namespace templates {
 /// Car templates are this prefix and the car's name.
 inline constexpr const char* kCarPrefix = "cars/";
+/// The see-through look of a car that drives a recorded run: this prefix and the car's name.
+inline constexpr const char* kGhostPrefix = "ghosts/";
 /// The gun's tracer.
 inline constexpr const char* kBullet = "world/bullet";
 }  // namespace templates
@@ -106,6 +141,8 @@ inline constexpr const char* kRestart = "restart";
 inline constexpr const char* kGarage = "menu";
 inline constexpr const char* kExit = "exit";
 inline constexpr const char* kNext = "next";
+/// On the results panel after a new best: the level again, against the new best's ghost.
+inline constexpr const char* kRaceGhost = "raceghost";
 }  // namespace keys::buttons
 
 // Preferences of our own: the window as the game last left it.
@@ -154,6 +191,17 @@ inline constexpr const char* kOutOfFuelTitle = "Out Of Feul";
 inline constexpr const char* kFuelHint = "Watch a video to fill the tank and drive on";
 inline constexpr const char* kTooSlowHint = "Watch a video to get going again";
 inline constexpr const char* kFlippedHint = "Watch a video to get back on your wheels";
+// The results panel's best time.
+inline constexpr const char* kBestPrefix = "Best ";
+inline constexpr const char* kNewBest = "New best!";
+inline constexpr const char* kRaceGhost = "Race it";
+// Playing back a run record.
+inline constexpr const char* kReplayToast = "Replay";
+inline constexpr const char* kReplayOtherVersion = "it was recorded by another version of the game";
+inline constexpr const char* kReplayLevelChanged = "the level has changed since the run was recorded";
+inline constexpr const char* kReplayUnknownLevel = "its level is not in this game";
+inline constexpr const char* kReplayRefusedPrefix = "Cannot play the replay: ";
+inline constexpr const char* kReplayNoBest = "the level has no best run yet";
 }  // namespace texts
 
 }  // namespace dv

@@ -19,6 +19,7 @@
 #include "platform/physics/WheelJoint2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "run/GhostCar.h"
 #include "platform/render/TrailRenderer.h"
 #include "run/MoveTrail.h"
 #include "run/CarController.h"
@@ -295,6 +296,21 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   return root;
 }
 
+// The car's look alone, pale and see-through, for the ghost of a recorded run: no body in the
+// physics world, no sound. Drawn under the live car.
+GameObject* buildGhost(Scene& s, const CarSpec& c) {
+  constexpr Color kGhostTint{0.8f, 0.92f, 1.0f, 0.45f};
+  GameObject* root = s.createObject(std::string(templates::kGhostPrefix) + c.id);
+  auto* ghost = root->addComponent<GhostCar>();
+  ghost->body = s.createObject("ghostbody", root);
+  drawn(ghost->body, pic(c, c.body), 1, kGhostTint);
+  ghost->backWheel = s.createObject("ghostbackwheel", root);
+  drawn(ghost->backWheel, pic(c, c.wheel), 1, kGhostTint);
+  ghost->frontWheel = s.createObject("ghostfrontwheel", root);
+  drawn(ghost->frontWheel, pic(c, c.wheel), 1, kGhostTint);
+  return root;
+}
+
 }  // namespace
 
 std::vector<std::string> registerCarTemplates() {
@@ -311,6 +327,7 @@ std::vector<std::string> registerCarTemplates() {
   for (const auto& id : ids) {
     auto spec = std::make_shared<CarSpec>(readCar(id, (dir / (id + ".json")).string()));
     resources::registerTemplate(templates::kCarPrefix + id, [spec](Scene& s) { return buildCar(s, *spec); });
+    resources::registerTemplate(templates::kGhostPrefix + id, [spec](Scene& s) { return buildGhost(s, *spec); });
   }
   return ids;
 }

@@ -29,6 +29,8 @@
 #include "scenes/FrontendUi.h"
 #include "scenes/SocialUi.h"
 #include "services/AdvertButtonState.h"
+#include "frontend/SettingsPanel.h"
+#include "scenes/SettingsUi.h"
 #include "scenes/Economy.h"
 #include "world/Levels.h"
 
@@ -226,6 +228,9 @@ void buildGarageScene(SceneBuild& build) {
     shop->dayText = fe::text(canvas, keys::objects::kDay, texts::kFirstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
     fe::button(canvas, keys::buttons::kOpenLeaderboards, "ui/icon_leaderboard.svg", Anchor::TopRight, {-100, 95}, {140, 140},
                [shop] { shop->openLeaderboards(); });
+    SettingsPanel* settings = buildSettingsPanel(scene);
+    fe::button(canvas, keys::buttons::kSettings, "ui/icon_settings.svg", Anchor::TopRight, {-260, 95}, {120, 120},
+               [settings] { settings->open(); });
 
     // Tabs.
     // Each tab carries its marker, a pointer under it shown while the tab is chosen.

@@ -166,6 +166,16 @@ LevelData LevelData::fromJson(const nlohmann::json& j, const std::string& file) 
   d.carSpawnHeight = in.number(j, "carspawneheight", d.carSpawnHeight, "", -50, 100);
   d.spawnDistance = in.number(j, "spawndistance", d.spawnDistance, "", 0, 500);
   d.cameraSize = in.number(j, "cameraSize", d.cameraSize, "", 2, 30);
+  // Pars are whole numbers; a level without one has no star for it.
+  auto par = [&](const char* key, int hi) {
+    if (!j.contains(key)) return 0;
+    const auto& v = j.at(key);
+    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > hi)
+      in.bad(key, fmt::format("must be a whole number from 0 to {}", hi));
+    return v.get<int>();
+  };
+  d.parTime = par(keys::kParTimeField, 3600);
+  d.parKills = par(keys::kParKillsField, 10000);
   if (j.contains("pools")) {
     const auto& p = j.at("pools");
     if (!p.is_object()) in.bad("pools", "must be an object");

@@ -60,6 +60,10 @@ struct LevelData {
   float spawnDistance = 50;
   float cameraSize = 7;
   int bulletPool = 20;
+  /// The pars of the second and third star: finish within this many seconds, kill this many
+  /// zombies (0: that star cannot be earned).
+  int parTime = 0;
+  int parKills = 0;
   std::vector<LevelThing> things;
 
   /// The ground surface made from the recipe (left to right, spacing terrain.step).

@@ -166,10 +166,11 @@ void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot) {
     }
     sb.step("pools", [b, autopilot](Scene&) {
       buildPools(*b);
-      if (autopilot) {
-        auto* pilot = b->scene.createObject("autopilot")->addComponent<Autopilot>();
-        pilot->ui = b->ui;
-      }
+      // Every level has the built-in driver; it drives when the program asks for it, or when
+      // a record it drove is played back.
+      auto* pilot = b->scene.createObject("autopilot")->addComponent<Autopilot>();
+      pilot->ui = b->ui;
+      pilot->setEnabled(autopilot);
     });
   });
 }

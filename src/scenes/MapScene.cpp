@@ -1,5 +1,6 @@
 #include "scenes/MapScene.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "frontend/LevelSelect.h"
 #include "frontend/LevelSummary.h"
 #include "frontend/MapController.h"
+#include "frontend/BestRunCards.h"
 #include "frontend/MapMarkers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -124,6 +126,7 @@ void buildMapScene(SceneBuild& build) {
     auto* select = controllerObj->addComponent<LevelSelect>();
     auto* looks = controllerObj->addComponent<MapMarkers>();
     looks->levelSelect = select;
+    auto* bestRuns = controllerObj->addComponent<BestRunCards>();
     for (int level = 1; level <= levels::kCount; ++level) {
       MapPlace place = mapPlace(level);
       std::string worldLevel = "1." + std::to_string(level);
@@ -131,6 +134,13 @@ void buildMapScene(SceneBuild& build) {
                                   Anchor::TopLeft, place.centre, {90, 90}, [select, worldLevel] { select->selectLevel(worldLevel); });
       looks->markers.push_back(marker->gameObject().getComponent<Image>());
       fe::text(&marker->gameObject(), "number", std::to_string(level), Anchor::Centre, {0, 2}, {80, 60}, 34);
+      // The level's best stars just under its marker.
+      std::array<Image*, 3> stars{};
+      for (int i = 0; i < 3; ++i)
+        stars[static_cast<size_t>(i)] =
+            fe::image(&marker->gameObject(), keys::objects::kMarkerStar + std::to_string(i + 1), "ui/star.svg",
+                      Anchor::Bottom, {-30.0f + 30.0f * static_cast<float>(i), 16}, {34, 34});
+      bestRuns->markerStars.push_back(stars);
     }
 
     // Lock overlays over the pages not reached yet; shown by the level count.
@@ -160,6 +170,11 @@ void buildMapScene(SceneBuild& build) {
     // Plays the level of the card on show, over the card's right end.
     fe::labelButton(canvas, keys::buttons::kPlayLevel, "ui/button_green.svg", texts::kPlay, Anchor::Bottom, {255, -75},
                     {230, 88}, 40, [select] { select->playLevel(); });
+    // Over the card's right end, above PLAY: the best run of the card's level, played back.
+    bestRuns->cards = cards;
+    bestRuns->watchButton = &fe::labelButton(canvas, keys::buttons::kWatchBest, "ui/button_blue.svg", texts::kWatchBest,
+                                             Anchor::Bottom, {255, -165}, {330, 70}, 30, [bestRuns] { bestRuns->watch(); })
+                                ->gameObject();
     fe::button(canvas, keys::buttons::kCardLeft, "ui/arrow_left.svg", Anchor::Bottom, {-560, -75}, {70, 94},
                [cards] { cards->step(-1); });
     fe::button(canvas, keys::buttons::kCardRight, "ui/arrow_right.svg", Anchor::Bottom, {560, -75}, {70, 94},

@@ -19,11 +19,14 @@
 #include "run/FitPanel.h"
 #include "run/PanelHint.h"
 #include "run/PauseMenu.h"
+#include "frontend/FrontendKeys.h"
+#include "frontend/SettingsPanel.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/UiBuilders.h"
 #include "services/AdvertButtonState.h"
 #include "services/AdvertDispatcher.h"
 #include "services/ServiceKeys.h"
+#include "scenes/SettingsUi.h"
 
 namespace dv {
 
@@ -106,6 +109,11 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
   button(s, panel, keys::buttons::kExit, "button_red", "icon_exit", texts::kExit, {0, -255}, kButton, [menu] { menu->exit(); });
   if (auto* b = menu->advertButton->getComponent<Button>())
     menu->advertButton->addComponent<AdvertButtonState>()->button = b;
+  // The settings, in the panel's corner beside the exit.
+  SettingsPanel* settings = game::buildSettingsPanel(s);
+  GameObject* gear = ui::rect(s, panel, keys::buttons::kSettings, {0.5f, 0.5f}, {400, -255}, {110, 110});
+  ui::image(gear, uiArt("icon_settings"), true);
+  gear->addComponent<Button>()->onClick = [settings] { settings->open(); };
   menu->advertButton->setActive(false);
 
   // Drawn over the controls but under the loading overlay.

@@ -16,7 +16,9 @@
 #include "platform/ui/Text.h"
 #include "run/RunKeys.h"
 #include "run/LevelController.h"
+#include "run/BestTimeBadge.h"
 #include "run/PauseMenu.h"
+#include "run/RunStars.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/UiBuilders.h"
 #include "services/Screenshots.h"
@@ -50,6 +52,7 @@ ButtonSlideAnimation* slide(GameObject* o, SlideFrom from, ButtonSlideAnimation*
 struct Row {
   ButtonSlideAnimation* slide;
   Text* value;
+  GameObject* row;
 };
 
 // A result line. Rows coming from the left hang on the panel's left edge by their right
@@ -77,7 +80,7 @@ Row resultRow(Scene& s, GameObject* panel, int index, const char* label, const s
   auto* counter = valueObj->addComponent<CountAnimation>();
   counter->countingAudioSource = tick;
   counter->countingAudioClip = AudioClip::sound("count_tick");
-  return {slide(row, from, after, whoosh), value};
+  return {slide(row, from, after, whoosh), value, row};
 }
 
 ButtonSlideAnimation* panelButton(Scene& s, GameObject* panel, const std::string& name, const char* look,
@@ -116,6 +119,25 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
   GameObject* panel = ui::rect(s, done, "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, kPanelSize);
   ui::image(panel, svg("ui/results_panel"), false);
 
+  // The three stars over the ribbon: the time par's, the finish's (larger) and the kill par's.
+  // Both listen for the finish on the canvas: the panel sleeps until it is shown.
+  auto* stars = canvas->addComponent<RunStars>();
+  const struct {
+    float x, y, size;
+  } starPlaces[3] = {{340, 57, 98}, {500, 43, 125}, {660, 57, 98}};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& p = starPlaces[i];
+    GameObject* star = ui::rect(s, panel, "star" + std::to_string(i + 1), {0.5f, 1}, {0.5f, 0.5f},
+                                {p.x - kPanelSize.x / 2, -p.y}, {p.size, p.size});
+    stars->stars[i] = ui::image(star, svg("ui/star"), false);
+    stars->stars[i]->preserveAspect = true;
+  }
+  stars->runStats = b.runStats;
+  stars->level = b.controller;
+  stars->levelNumber = b.data.number;
+  stars->parTime = b.data.parTime;
+  stars->parKills = b.data.parKills;
+
   GameObject* title = ui::rect(s, panel, "title", {0.5f, 1}, {0.5f, 1}, {0, -128}, {600, 90});
   ui::text(title, 64, TextAlign::MiddleCenter)->setText("Level Complete");
   auto* titleSlide = slide(title, SlideFrom::Top, nullptr, whoosh);
@@ -127,6 +149,22 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
 
   LevelController* controller = b.controller;
   PauseMenu* menu = b.menu;
+
+  // The level's best time in the time row, between its label and the run's time; after a
+  // new best, a button to race its ghost at once.
+  auto* badge = canvas->addComponent<BestTimeBadge>();
+  GameObject* bestObj = ui::rect(s, time.row, "besttime", {0, 0.5f}, {0, 0.5f}, {268, 0}, {200, 64});
+  badge->label = ui::text(bestObj, 30, TextAlign::MiddleLeft, Color::rgba8(180, 226, 255));
+  GameObject* race = ui::rect(s, time.row, keys::buttons::kRaceGhost, {0, 0.5f}, {0, 0.5f}, {450, 0}, {150, 70});
+  ui::image(race, svg("ui/button_blue"), true);
+  ui::button(race, [badge] { badge->race(); });
+  GameObject* raceLabel = ui::rect(s, race, std::string(keys::buttons::kRaceGhost) + "label", {0.5f, 0.5f},
+                                   {0.5f, 0.5f}, {0, 2}, {140, 60});
+  ui::text(raceLabel, 28, TextAlign::MiddleCenter)->setText(texts::kRaceGhost);
+  badge->raceButton = race;
+  badge->runStats = b.runStats;
+  badge->menu = menu;
+  badge->level = b.data.scene;
   auto* restart = panelButton(s, panel, keys::buttons::kRestart, "button_orange", "icon_restart", texts::kRestart, -290, money.slide,
                               whoosh, [menu] {
                                 if (!menu) return;

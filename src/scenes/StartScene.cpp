@@ -2,6 +2,7 @@
 
 #include "frontend/FrontendKeys.h"
 #include "frontend/MenuMusic.h"
+#include "frontend/SettingsPanel.h"
 #include "frontend/StartScreen.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -10,7 +11,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Engine.h"
 #include "scenes/FrontendUi.h"
+#include "scenes/SettingsUi.h"
 #include "run/RunKeys.h"
 #include "scenes/SocialUi.h"
 
@@ -25,6 +28,7 @@ void registerMusicTemplate() {
     auto* source = root->addComponent<AudioSource>();
     source->loop = true;
     source->volume = 0.6f;
+    source->channel = Mixer::Channel::Music;
     auto* music = root->addComponent<MenuMusic>();
     music->music = AudioClip::sound("menu_music");
     music->musicSource = source;
@@ -56,6 +60,13 @@ void buildStartScene(SceneBuild& build) {
                                 fe::Align::Left, false);
 
     buildStartSocial(scene, canvas);
+
+    // Settings in the top corner, and the way out of the game under PLAY.
+    SettingsPanel* settings = buildSettingsPanel(scene);
+    fe::button(canvas, keys::buttons::kSettings, "ui/icon_settings.svg", Anchor::TopRight, {-100, 95}, {130, 130},
+               [settings] { settings->open(); });
+    fe::labelButton(canvas, keys::buttons::kQuit, "ui/button_red.svg", texts::kQuit, Anchor::Top, {0, 900}, {340, 110}, 56,
+                    [] { Engine::get().quit(); });
 
     fe::LoadingScreen loading = fe::loadingScreen(canvas);
     game->loadingScreen = loading.root;

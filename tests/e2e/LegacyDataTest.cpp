@@ -68,13 +68,13 @@ TEST_F(LegacyData, ABankedRunWritesTheSameKeysBack) {
 
   nlohmann::json before = entriesOf(kFixtures / "save.dted.sf");
   nlohmann::json after = entriesOf(data() / ".dted.sf");
-  // Same keys with the same types; the run only adds the next unlock.
+  // Same keys with the same types; the run only adds the next unlock and the level's stars.
   for (auto& [key, entry] : before.items()) {
     ASSERT_TRUE(after.contains(key)) << key;
     EXPECT_EQ(after[key].begin().key(), entry.begin().key()) << key;
   }
   for (auto& [key, entry] : after.items())
-    EXPECT_TRUE(before.contains(key) || key == "level1:3") << "new key " << key;
+    EXPECT_TRUE(before.contains(key) || key == "level1:3" || key == "stars1:2") << "new key " << key;
   int earned = finished[0]["money"].get<int>();
   EXPECT_GT(earned, 0);
   EXPECT_EQ(valueOf(after["MoneyAmount"]), valueOf(before["MoneyAmount"]).get<int>() + earned);

@@ -140,6 +140,18 @@ bool waitFor(Ready ready, int tries = 3000) {
   return false;
 }
 
+/// A copy of the game's assets in dir/assets whose level files may be edited (the other
+/// folders are links to the real ones); pass it with --assets.
+inline std::string assetsWithOwnLevels(const TempDir& dir) {
+  fs::path src = fs::path(DRAVOLT_SOURCE_DIR) / "assets";
+  fs::path out = dir.path() / "assets";
+  fs::create_directories(out);
+  for (const auto& e : fs::directory_iterator(src))
+    if (e.path().filename() != "levels") fs::create_directory_symlink(e.path(), out / e.path().filename());
+  fs::copy(src / "levels", out / "levels");
+  return out.string();
+}
+
 /// Events of one type from a report.
 inline std::vector<nlohmann::json> eventsOf(const nlohmann::json& report, const std::string& type) {
   std::vector<nlohmann::json> out;

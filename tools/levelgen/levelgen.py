@@ -8,6 +8,12 @@ jumps come from level 4 on, pits (always right after a jump) from level 12 on. T
 map pages have their own ground: rolling dusk hills, long desert dunes with many jumps, and
 steep forest and city ground with pits.
 
+Each level also gets its pars, the marks of its second and third star: a time to finish
+within ("parTime", whole seconds) and a number of kills to reach ("parKills"). They come from
+the built-in driver's runs with a fully upgraded first car (autopilot_runs.json, measured
+with the game itself): the time par leaves a player 15 % over the driver's time, the kill
+par asks for 80 % of its kills.
+
     python3 tools/levelgen/levelgen.py            # writes into assets/levels
     python3 tools/levelgen/levelgen.py --out DIR  # somewhere else
     python3 tools/levelgen/levelgen.py --check    # fails when the files differ from a fresh run
@@ -20,6 +26,35 @@ import re
 import sys
 
 THEMES = ["dusk_hills", "desert", "ruined_city", "dark_forest"]
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PAR_TIME_ALLOWANCE = 1.15
+PAR_KILL_SHARE = 0.8
+
+
+def load_pars():
+    """Level number -> (parTime, parKills), from the driver's runs; a level it did not finish
+    takes the pars on the line between its nearest finished neighbours."""
+    import math
+    with open(os.path.join(HERE, "autopilot_runs.json")) as f:
+        runs = {int(k): v for k, v in json.load(f)["levels"].items()}
+    done = sorted(n for n, v in runs.items() if v)
+    pars = {}
+    for n in range(1, 46):
+        if runs.get(n):
+            t, k = runs[n]["time"], runs[n]["kills"]
+        else:
+            lo = max((m for m in done if m < n), default=None)
+            hi = min((m for m in done if m > n), default=None)
+            lo, hi = lo or hi, hi or lo
+            w = 0 if hi == lo else (n - lo) / (hi - lo)
+            t = runs[lo]["time"] + w * (runs[hi]["time"] - runs[lo]["time"])
+            k = runs[lo]["kills"] + w * (runs[hi]["kills"] - runs[lo]["kills"])
+        pars[n] = (math.ceil(t * PAR_TIME_ALLOWANCE), max(1, math.floor(k * PAR_KILL_SHARE)))
+    return pars
+
+
+PARS = load_pars()
 
 
 def page_of(n):
@@ -144,6 +179,8 @@ def level(n):
         "spawndistance": 50,
         "cameraSize": 8,
         "pools": {"bullet": 20},
+        "parTime": PARS[n][0],
+        "parKills": PARS[n][1],
         "things": things,
     }
 
@@ -158,7 +195,7 @@ def dump(data):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    here = HERE
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "levels"))
     ap.add_argument("--check", action="store_true")

@@ -14,6 +14,7 @@ AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
       clip(other.clip),
       volume(other.volume),
+      channel(other.channel),
       pitch(other.pitch),
       loop(other.loop),
       voice_(Mixer::get().addVoice(this)) {}
@@ -28,6 +29,7 @@ void AudioSource::copySettings(Mixer::Voice& v) const {
     if (!clip) v.state = State::Stopped;
   }
   v.volume = std::clamp(volume, 0.0f, 1.0f);
+  v.channel = channel;
   v.pitch = std::max(0.0f, pitch);
   v.loop = loop;
 }

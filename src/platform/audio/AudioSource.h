@@ -21,6 +21,8 @@ class AudioSource : public Component {
 
   std::shared_ptr<AudioClip> clip;
   float volume = 1;  // 0..1
+  /// Music or an effect: the player sets the volume of each.
+  Mixer::Channel channel = Mixer::Channel::Effects;
   float pitch = 1;   // playback speed: 2 plays the clip in half the time, an octave up
   bool loop = false;
 

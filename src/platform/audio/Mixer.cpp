@@ -58,7 +58,7 @@ void Mixer::mix(float* out, int frames) {
     std::lock_guard l(mutex_);
     for (auto& v : voices_) step(*v, out, frames);
   }
-  float g = masterVolume();
+  float g = masterVolume() * playerVolume();
   for (size_t i = 0, n = static_cast<size_t>(frames) * kChannels; i < n; ++i) out[i] = limit(out[i] * g);
 }
 
@@ -73,6 +73,12 @@ float Mixer::limit(float x) {
 }
 
 void Mixer::setMasterVolume(float volume) { master_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed); }
+
+void Mixer::setPlayerVolume(float volume) { player_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed); }
+
+void Mixer::setChannelVolume(Channel channel, float volume) {
+  channels_[static_cast<size_t>(channel)].store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
+}
 
 int Mixer::activeVoices() {
   std::lock_guard l(mutex_);
@@ -119,7 +125,7 @@ void Mixer::step(Voice& v, float* out, int frames) {
   }
 
   const float* s = v.clip->samples().data();
-  const float gain = std::clamp(v.volume, 0.0f, 1.0f);
+  const float gain = std::clamp(v.volume, 0.0f, 1.0f) * channelVolume(v.channel);
   for (; i < frames; ++i) {
     size_t i0 = static_cast<size_t>(p);
     if (i0 >= len) i0 = len - 1;

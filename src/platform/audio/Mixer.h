@@ -24,11 +24,16 @@ class Mixer {
   /// The mixer of the process.
   static Mixer& get();
 
+  /// What a sound is, for the player's volume of each kind.
+  enum class Channel : uint8_t { Effects = 0, Music = 1 };
+  static constexpr int kChannelCount = 2;
+
   struct Voice {
     enum class State : uint8_t { Stopped, Waiting, Playing };
     AudioSource* source = nullptr;  // read on the game thread only
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
+    Channel channel = Channel::Effects;
     float pitch = 1;
     bool loop = false;
     State state = State::Stopped;
@@ -57,8 +62,17 @@ class Mixer {
   /// Writes `frames` interleaved stereo frames of the mixed output (audio thread or tests).
   void mix(float* out, int frames);
 
+  /// The game's master volume (the listener's: menus turn it down and up again).
   void setMasterVolume(float volume);
   float masterVolume() const { return master_.load(std::memory_order_relaxed); }
+  /// The player's volumes, 0..1: of everything, and of each channel. They multiply the
+  /// game's master volume and each source's own.
+  void setPlayerVolume(float volume);
+  float playerVolume() const { return player_.load(std::memory_order_relaxed); }
+  void setChannelVolume(Channel channel, float volume);
+  float channelVolume(Channel channel) const {
+    return channels_[static_cast<size_t>(channel)].load(std::memory_order_relaxed);
+  }
   /// Voices playing or waiting for a delayed start.
   int activeVoices();
 
@@ -68,6 +82,8 @@ class Mixer {
   std::mutex mutex_;
   std::vector<std::shared_ptr<Voice>> voices_;
   std::atomic<float> master_{1.0f};
+  std::atomic<float> player_{1.0f};
+  std::atomic<float> channels_[kChannelCount] = {1.0f, 1.0f};
   double frameRemainder_ = 0;  // part of an output frame left over by advance()
 };
 

@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -87,8 +89,23 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const std::
         entry.button = object;
       }
     }
-    if (verbs == 0) return fail(fmt::format("entry {}: needs one of \"press\", \"release\" or \"click\"", i));
-    if (verbs > 1) return fail(fmt::format("entry {}: has more than one of \"press\", \"release\" and \"click\"", i));
+    for (const char* verb : {"key", "pad"}) {
+      if (!e.contains(verb)) continue;
+      ++verbs;
+      const auto& v = e[verb];
+      bool key = std::string_view(verb) == "key";
+      if (!v.is_string()) return bad(verb, key ? "must be a key name" : "must be a gamepad button name");
+      std::string name = v.get<std::string>();
+      if (key && SDL_GetKeyFromName(name.c_str()) == SDLK_UNKNOWN)
+        return bad(verb, fmt::format("unknown key \"{}\"", name));
+      if (!key && SDL_GameControllerGetButtonFromString(name.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+        return bad(verb, fmt::format("unknown gamepad button \"{}\"", name));
+      entry.verb = key ? Verb::Key : Verb::Pad;
+      entry.button = name;
+    }
+    if (verbs == 0)
+      return fail(fmt::format("entry {}: needs one of \"press\", \"release\", \"click\", \"key\" or \"pad\"", i));
+    if (verbs > 1) return fail(fmt::format("entry {}: has more than one of \"press\", \"release\", \"click\", \"key\" and \"pad\"", i));
     if (e.contains("after")) {
       if (!e["after"].is_string() || e["after"].get<std::string>().empty()) return bad("after", "must be an event name");
       entry.after = e["after"].get<std::string>();
@@ -139,6 +156,10 @@ void InputScriptPlayer::fire(size_t i) {
     case InputScript::Verb::Release:
       if (!holds::release(scriptSource(e.button), true))
         if (Button* b = findAnyButton(e.button)) b->release(false);  // restores its look
+      break;
+    case InputScript::Verb::Key:
+    case InputScript::Verb::Pad:
+      if (sink_) sink_(e.verb, e.button);
       break;
     case InputScript::Verb::Click:
       if (Button* b = findActiveButton(e.button)) {

@@ -3,9 +3,12 @@
 //   {"t": seconds, "press": BUTTON}    hold a driving button down (like a finger)
 //   {"t": seconds, "release": BUTTON}  let it go
 //   {"t": seconds, "click": NAME}      press and release the active button of that name
+//   {"t": seconds, "key": KEY}         press and let go of a keyboard key (SDL's key name)
+//   {"t": seconds, "pad": CONTROL}     press and let go of a gamepad button (SDL's name)
 // each optionally with "after": EVENT, when t counts from the real time of the first
 // report event matching EVENT (see report::firstMatch). BUTTON is one of the driving
 // buttons the game sets (setDrivingButtons).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,11 +18,11 @@ namespace dv {
 
 class InputScript {
  public:
-  enum class Verb { Press, Release, Click };
+  enum class Verb { Press, Release, Click, Key, Pad };
   struct Entry {
     double t = 0;
     Verb verb = Verb::Click;
-    std::string button;  // the button object's name
+    std::string button;  // the button object's name, or the key or gamepad control
     std::string after;   // report event pattern, or empty
   };
 
@@ -51,6 +54,8 @@ class InputScript {
 class InputScriptPlayer {
  public:
   void setScript(const InputScript* script);
+  /// Where key and gamepad entries go (the input system, as if from a device).
+  void setDeviceSink(std::function<void(InputScript::Verb, const std::string&)> sink) { sink_ = std::move(sink); }
   /// Fires every entry that is due by now, earliest first.
   /// `started`: the scene's objects have run their start (false before the first frame,
   /// when a pressed button would reach nothing yet). Entries due before that wait for it, so
@@ -68,6 +73,7 @@ class InputScriptPlayer {
   void fire(size_t index);
 
   const InputScript* script_ = nullptr;
+  std::function<void(InputScript::Verb, const std::string&)> sink_;
   std::vector<bool> fired_;
   std::string error_;
 };

@@ -26,7 +26,31 @@ uint64_t padSource(int32_t pad, const std::string& control) {
 }
 }  // namespace
 
+namespace {
+InputSystem* g_input = nullptr;
+}
+
+InputSystem* InputSystem::current() { return g_input; }
+
+void InputSystem::tap(const std::string& name, bool gamepad) {
+  SDL_Event e{};
+  if (gamepad) {
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(SDL_GameControllerGetButtonFromString(name.c_str()));
+    handleEvent(e);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    handleEvent(e);
+  } else {
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
+    handleEvent(e);
+    e.type = SDL_KEYUP;
+    handleEvent(e);
+  }
+}
+
 InputSystem::InputSystem(bool headless) : headless_(headless), bindings_(InputBindings::defaults()) {
+  g_input = this;
   if (Engine::exists() && !Engine::get().config().dataDir.empty()) {
     std::string path = (std::filesystem::path(Engine::get().config().dataDir) / "controls.json").string();
     std::string error;
@@ -37,6 +61,7 @@ InputSystem::InputSystem(bool headless) : headless_(headless), bindings_(InputBi
 }
 
 InputSystem::~InputSystem() {
+  if (g_input == this) g_input = nullptr;
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   if (!headless_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -55,6 +80,12 @@ std::map<SDL_Keycode, std::function<void()>>& InputSystem::hotkeys() {
 void InputSystem::setHotkey(SDL_Keycode key, std::function<void()> fn) {
   if (fn) hotkeys()[key] = std::move(fn);
   else hotkeys().erase(key);
+}
+
+void InputSystem::setPlayerInputEnabled(bool enabled, std::function<void()> onEscape) {
+  if (!enabled && playerInput_) releaseAll();
+  playerInput_ = enabled;
+  onEscape_ = enabled ? nullptr : std::move(onEscape);
 }
 
 void InputSystem::releaseAll() {
@@ -104,6 +135,12 @@ void InputSystem::keyDown(const SDL_KeyboardEvent& k) {
     if (key >= SDLK_SPACE && key < SDLK_DELETE) return;
   }
   if (k.repeat) return;
+  if (capture_) {
+    auto taker = std::move(capture_);
+    capture_ = nullptr;
+    taker(SDL_GetKeyName(key), false);
+    return;
+  }
   bool alt = (k.keysym.mod & KMOD_ALT) != 0;
   if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
     if (auto* g = Graphics::current()) g->toggleFullscreen();
@@ -137,6 +174,12 @@ void InputSystem::keyUp(const SDL_KeyboardEvent& k) {
 }
 
 void InputSystem::padDown(int32_t pad, const std::string& control) {
+  if (capture_) {
+    auto taker = std::move(capture_);
+    capture_ = nullptr;
+    taker(control, true);
+    return;
+  }
   if (pressBound(padSource(pad, control), bindings_.buttonsForPad(control))) return;
   UiSystem* ui = UiSystem::current();
   if (!ui) return;
@@ -181,6 +224,13 @@ int InputSystem::pointerFor(int64_t finger) {
 }
 
 void InputSystem::handleEvent(const SDL_Event& e) {
+  if (!playerInput_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE && onEscape_) {
+      auto escape = onEscape_;
+      escape();
+    }
+    return;
+  }
   UiSystem* ui = UiSystem::current();
   switch (e.type) {
     case SDL_QUIT:

@@ -32,6 +32,16 @@ class InputSystem : public EngineSystem {
   void beginFrame() override;
   /// One event, as if it came from SDL.
   void handleEvent(const SDL_Event& e);
+  /// The input system of the program, or null.
+  static InputSystem* current();
+  /// Presses and lets go of a key (by SDL's name) or a gamepad button, as a device would.
+  void tap(const std::string& keyName, bool gamepad);
+
+  /// The next key (by SDL's name) or gamepad control pressed goes to `taker` instead of
+  /// pressing anything; a second call replaces the first, an empty one stops waiting.
+  using Capture = std::function<void(const std::string& name, bool gamepad)>;
+  void captureNext(Capture taker) { capture_ = std::move(taker); }
+  bool capturing() const { return static_cast<bool>(capture_); }
 
   const InputBindings& bindings() const { return bindings_; }
   void setBindings(InputBindings b) { bindings_ = std::move(b); }
@@ -40,6 +50,9 @@ class InputSystem : public EngineSystem {
   /// A key that runs `fn` on every screen instead of pressing a button (null: forget it).
   /// Window focus changes go to AppFocus::changed.
   static void setHotkey(SDL_Keycode key, std::function<void()> fn);
+  /// While off (a recorded run plays back), keys, pads and pointers press nothing; closing
+  /// the window and window events still work, and Escape calls `onEscape` (when given).
+  void setPlayerInputEnabled(bool enabled, std::function<void()> onEscape = {});
 
  private:
   void keyDown(const SDL_KeyboardEvent& k);
@@ -54,6 +67,9 @@ class InputSystem : public EngineSystem {
   static std::map<SDL_Keycode, std::function<void()>>& hotkeys();
 
   bool headless_;
+  bool playerInput_ = true;
+  std::function<void()> onEscape_;
+  Capture capture_;
   InputBindings bindings_;
   std::map<int32_t, SDL_GameController*> pads_;
   std::map<std::pair<int32_t, std::string>, bool> padHeld_;  // axis directions held

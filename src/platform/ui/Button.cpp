@@ -24,11 +24,22 @@ Color Button::currentTint() const {
   return {};
 }
 
+namespace {
+ButtonObserver& observer() {
+  static ButtonObserver o;
+  return o;
+}
+}  // namespace
+
+void setButtonObserver(ButtonObserver o) { observer() = std::move(o); }
+
 void Button::press() {
+  if (observer()) observer()(*this, ButtonAction::Press);
   if (holders_++ == 0 && onDown) onDown();
 }
 
 void Button::release(bool doClick) {
+  if (observer()) observer()(*this, doClick ? ButtonAction::Release : ButtonAction::ReleaseWithoutClick);
   bool wasHeld = holders_ > 0;
   if (wasHeld) --holders_;
   if (holders_ > 0) return;  // another pointer still holds it

@@ -59,6 +59,12 @@ bool buttonExists(std::string_view name);
 /// Any button of this name, preferring the active one (for releases).
 Button* findAnyButton(std::string_view name);
 
+/// What a button went through, for an observer of every button (the input recorder).
+enum class ButtonAction : uint8_t { Press, Release, ReleaseWithoutClick };
+using ButtonObserver = std::function<void(const Button&, ButtonAction)>;
+/// One observer at a time; an empty function removes it.
+void setButtonObserver(ButtonObserver observer);
+
 /// Who holds which button: every pointer, key or script finger is a source.
 namespace holds {
 /// Presses b for source (nothing when the source already holds it).
