@@ -149,6 +149,8 @@ void keepPlacement(const dv::WindowPlacement& p) {
     prefs.setInt(win::kY, *p.y);
   }
   prefs.setBool(win::kFullscreen, p.fullscreen);
+  // F11 and the settings panel switch the same fullscreen: the setting follows the window.
+  prefs.setInt(dv::keys::settings::kFullscreen, p.fullscreen ? 1 : 0);
 }
 
 int fail(int code, const std::string& message) {
@@ -458,7 +460,10 @@ int run(int argc, char** argv) {
   }
   if (!graphics) return fail(1, "cannot create the headless frame");
   // The player's settings: volumes, fullscreen, and the window's size unless --size names one.
-  dv::PlayerSettings::load().apply(app.count("--size") == 0);
+  // The settings' window size applies at launch only to a game that has no window of its
+  // own to come back to yet (the last window's size and place win, as does --size).
+  dv::PlayerSettings::load().apply(app.count("--size") == 0 &&
+                                   !dv::PreferenceStore::instance().hasKey(dv::keys::window::kWidth));
   // A window keeps a copy of each frame only when a screenshot is wanted.
   graphics->setKeepFrames(!o.screenshot.empty());
   dv::PhysicsSystem physics;
