@@ -28,6 +28,7 @@ void PanelHint::start() {
 
 void PanelHint::lateUpdate() {
   const char* want = hintOf(menu->openRole());
+  if (*want && advertsAvailable && !advertsAvailable()) want = noAdvertsText;
   if (hint->text != want) hint->setText(want);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The line under the pause menu's title: what a failure menu offers. Empty on the pause role
 // and while no menu is open.
+#include <functional>
+
 #include "platform/core/Component.h"
 
 namespace dv {
@@ -13,6 +15,10 @@ class PanelHint : public Component {
   // Set by the pause menu's builder.
   Text* hint = nullptr;
   PauseMenu* menu = nullptr;
+  /// Whether the build can show the continue video; without one a failure menu's hint says
+  /// `noAdvertsText` instead of offering the video. Unset: always offered.
+  std::function<bool()> advertsAvailable;
+  const char* noAdvertsText = "";
 
   void start() override;
   void lateUpdate() override;

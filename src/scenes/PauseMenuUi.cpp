@@ -97,6 +97,8 @@ GameObject* buildPauseMenuUi(LevelBuild& b) {
   auto* hinter = panel->addComponent<PanelHint>();
   hinter->hint = hint;
   hinter->menu = menu;
+  hinter->advertsAvailable = [] { return AdvertDispatcher::advertsAvailable(); };
+  hinter->noAdvertsText = texts::kNoAdverts;
 
   // The first row holds the role's way back into the run; resume and the advert share it.
   menu->resumeButton = button(s, panel, keys::buttons::kResume, "button_green", "icon_play", texts::kResume, {0, 52}, kWideButton,

@@ -76,8 +76,6 @@ void AdvertDispatcher::onDestroy() {
   }
 }
 
-bool AdvertDispatcher::hasNetwork() const { return network() != nullptr; }
-
 void AdvertDispatcher::playAdvert() {
   isRewarded = false;
   if (AdNetwork* n = network()) {

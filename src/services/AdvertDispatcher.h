@@ -52,9 +52,6 @@ class AdvertDispatcher : public Component {
   void onClosed();
   void onFailed();
 
-  /// Whether the build's store has an advert client to show videos with.
-  bool hasNetwork() const;
-
   /// The advert network of the router's store, or null (store None).
   AdNetwork* network() const;
   /// The live dispatcher (the persistent one), or null.

@@ -145,7 +145,7 @@ void DailyRewards::pay(int day) {
   }
   // The advert pays when it closes or cannot be shown; a build without an advert network
   // shows none and pays nothing.
-  lastPayment = ads->hasNetwork() ? Payment::ThroughAdvert : Payment::Unpaid;
+  lastPayment = ads->network() ? Payment::ThroughAdvert : Payment::Unpaid;
   ads->dailyRewardValue = amount;
   ads->purpose = AdvertPurpose::DailyReward;
   ads->playAdvert();

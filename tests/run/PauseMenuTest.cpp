@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "run/PanelHint.h"
 #include "scenes/PauseMenuUi.h"
 #include "services/AdvertDispatcher.h"
 #include "run/RunKeys.h"
@@ -113,6 +114,22 @@ TEST_F(PauseMenuTest, EachRoleStopsTheGameAndShowsItsButtons) {
       EXPECT_FLOAT_EQ(car->flippedTimeLeft, 6);
     }
   }
+}
+
+TEST_F(PauseMenuTest, AFailureMenuWithoutAVideoToShowSaysSoInsteadOfOfferingIt) {
+  openLevel();
+  gameSeconds(0.5);
+  menu->fuelMenu();
+  auto* hinter = findObjectOfType<PanelHint>();
+  ASSERT_NE(hinter, nullptr);
+  bool videos = true;
+  hinter->advertsAvailable = [&videos] { return videos; };
+  frames(1);
+  EXPECT_EQ(hinter->hint->text, texts::kFuelHint);
+  videos = false;
+  frames(1);
+  EXPECT_EQ(hinter->hint->text, hinter->noAdvertsText);
+  EXPECT_NE(std::string(hinter->noAdvertsText), "");
 }
 
 TEST_F(PauseMenuTest, PauseButtonThenResumeButtonBringsTheRunBack) {
