@@ -33,6 +33,7 @@
 #include "AllocationCounter.h"
 #include "BareWorld.h"
 #include "GameHarness.h"
+#include "PeerGame.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Report.h"
 #include "platform/core/Scene.h"
@@ -90,6 +91,9 @@ void prepareBusyLevel(GameHarness& h, const std::string& level, int copies) {
 }
 
 int g_traceAllocations = 0;
+// `--only sim,render,load,window`: the parts of the run to measure (all when empty).
+std::string g_only;
+bool measuring(const std::string& part) { return g_only.empty() || g_only.find("," + part + ",") != std::string::npos; }
 
 // The busy level's frames at normal game speed (time scale 1: the slow motion of an
 // explosion is undone each frame) against a bare Box2D world of the same bodies, stepped
@@ -255,24 +259,10 @@ void measureLevelLoad() {
   emit("level_load_ms", median(times), "ms");
 }
 
-bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string p = path ? path : "";
-  size_t at = 0;
-  while (at <= p.size()) {
-    size_t end = p.find(':', at);
-    if (end == std::string::npos) end = p.size();
-    std::string file = p.substr(at, end - at) + "/" + program;
-    if (access(file.c_str(), X_OK) == 0) return true;
-    at = end + 1;
-  }
-  return false;
-}
-
 // A 20 s windowed run on a virtual display: processor time per frame shown, and the same
 // for the peer game when it is installed.
 void measureWindowedCpu() {
-  if (!onPath("Xvfb")) {
+  if (dv::bench::findProgram("Xvfb").empty()) {
     note("cpu_per_frame_window_ms", "Xvfb is not installed (apt-get install xvfb)");
     return;
   }
@@ -308,29 +298,16 @@ void measureWindowedCpu() {
   } else {
     emit("cpu_per_frame_window_ms", cpu / static_cast<double>(frames) * 1000.0, "ms");
     emit("frames_per_second_window", static_cast<double>(frames) / 20.0, "frames/s");
-    if (onPath("xmoto")) {
-      // The peer's frames are not known from outside: processor time over the same 20 s.
-      double peer = 0;
-      pid_t p = fork();
-      if (p == 0) {
-        putenv(const_cast<char*>(("DISPLAY=" + display).c_str()));
-        FILE* err = std::freopen("/dev/null", "w", stderr);
-        FILE* out = std::freopen("/dev/null", "w", stdout);
-        (void)err;
-        (void)out;
-        execlp("xmoto", "xmoto", "-win", "-res", "1280x720", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      std::this_thread::sleep_for(std::chrono::seconds(20));
-      kill(p, SIGTERM);
-      int status = 0;
-      rusage use{};
-      wait4(p, &status, 0, &use);
-      peer = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-             static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-      if (peer > 0) emit("cpu_vs_peer", cpu / peer, "ratio");
+    // The peer driving one of its levels on the same display, for as long.
+    const double gameMs = cpu / static_cast<double>(frames) * 1000.0;
+    dv::bench::PeerFigures peer =
+        dv::bench::measurePeerGame(display, dir, selfDir() + "/dravolt-peer-frames.so", 20.0);
+    if (peer.measured) {
+      emit("cpu_per_frame_peer_ms", peer.cpuPerFrameMs, "ms");
+      emit("frames_per_second_peer", peer.framesPerSecond, "frames/s");
+      if (peer.cpuPerFrameMs > 0) emit("cpu_vs_peer", gameMs / peer.cpuPerFrameMs, "ratio");
     } else {
-      note("cpu_vs_peer", "xmoto is not installed");
+      note("cpu_vs_peer", peer.whyNot);
     }
   }
   // The garage, a menu whose picture holds still until something is pressed: processor
@@ -520,10 +497,12 @@ int main(int argc, char** argv) {
       soakPaused = a == "--soak-paused";
     } else if (a == "--trace-allocations" && i + 1 < argc) {
       g_traceAllocations = std::atoi(argv[++i]);
+    } else if (a == "--only" && i + 1 < argc) {
+      g_only = std::string(",") + argv[++i] + ",";
     } else if (a == "--level-load-child") {
       return levelLoadChild();
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N]\n");
+      std::printf("usage: dravolt-bench [--only sim,render,load,window] [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N]\n");
       return 0;
     } else {
       std::fprintf(stderr, "dravolt-bench: unknown option %s (usage: dravolt-bench [--soak MINUTES])\n", a.c_str());
@@ -532,23 +511,25 @@ int main(int argc, char** argv) {
   }
   if (soakMinutes > 0) return soakPaused ? pausedSoak(soakMinutes) : soak(soakMinutes);
 
-  {
+  if (measuring("sim") || measuring("render")) {
     GameHarness h;
     const std::string level = busyLevelName(h);
     prepareBusyLevel(h, level, 1);
-    measureSimulation(h, 1);
-    measureDrawnFrames(h, "720p", true);
-    for (int copies : {4, 8}) {
-      prepareBusyLevel(h, level, copies);
-      measureSimulation(h, copies);
+    if (measuring("sim")) measureSimulation(h, 1);
+    if (measuring("render")) measureDrawnFrames(h, "720p", true);
+    if (measuring("sim")) {
+      for (int copies : {4, 8}) {
+        prepareBusyLevel(h, level, copies);
+        measureSimulation(h, copies);
+      }
     }
   }
-  {
+  if (measuring("render")) {
     GameHarness h(1920, 1080);
     prepareBusyLevel(h, busyLevelName(h), 1);
     measureDrawnFrames(h, "1080p", false);
   }
-  measureLevelLoad();
-  measureWindowedCpu();
+  if (measuring("load")) measureLevelLoad();
+  if (measuring("window")) measureWindowedCpu();
   return 0;
 }
