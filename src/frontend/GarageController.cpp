@@ -119,6 +119,10 @@ void GarageController::update() {
   showUpgradeBars();
   moneyAmount = saveFile->loadInt(keys::save::kMoneyAmount, 0);
   moneyAmountText->text = std::to_string(moneyAmount) + texts::kMoney;
+  if (leaderboardButton) {
+    bool store = StoreRouter::instance && StoreRouter::instance->store != Store::None;
+    if (leaderboardButton->activeSelf() != store) leaderboardButton->setActive(store);
+  }
 }
 
 void GarageController::showUpgradeBars() {

@@ -49,6 +49,8 @@ class GarageController : public Component {
   AudioSource* purchaseSource = nullptr;
   std::shared_ptr<AudioClip> purchaseClip;
   Text* dayText = nullptr;
+  /// Shown only when the build has a store: without one there is no leaderboard to open.
+  GameObject* leaderboardButton = nullptr;
   /// The levels finished and the day's level, counted when the garage starts.
   LevelProgress progress;
   std::unique_ptr<SaveFile> saveFile;

@@ -226,8 +226,9 @@ void buildGarageScene(SceneBuild& build) {
                                      64, fe::colour::gold, fe::Align::Left);
     fe::image(canvas, "daybadge", "frontend/day_badge.svg", Anchor::Top, {0, 90}, {320, 110});
     shop->dayText = fe::text(canvas, keys::objects::kDay, texts::kFirstDay, Anchor::Top, {30, 90}, {200, 70}, 48);
-    fe::button(canvas, keys::buttons::kOpenLeaderboards, "ui/icon_leaderboard.svg", Anchor::TopRight, {-100, 95}, {140, 140},
-               [shop] { shop->openLeaderboards(); });
+    shop->leaderboardButton = &fe::button(canvas, keys::buttons::kOpenLeaderboards, "ui/icon_leaderboard.svg", Anchor::TopRight,
+                                          {-100, 95}, {140, 140}, [shop] { shop->openLeaderboards(); })
+                                   ->gameObject();
     SettingsPanel* settings = buildSettingsPanel(scene);
     fe::button(canvas, keys::buttons::kSettings, "ui/icon_settings.svg", Anchor::TopRight, {-260, 95}, {120, 120},
                [settings] { settings->open(); });

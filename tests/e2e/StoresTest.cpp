@@ -122,5 +122,25 @@ TEST_F(Stores, AfterTenStartsTheFirstStoreOpensItsReviewScreen) {
   }
 }
 
+TEST_F(Stores, TheGaragesLeaderboardButtonIsShownOnlyWithAStore) {
+  // Without a store there is no board to open, so the button is not on screen; with one it
+  // opens the store's leaderboard screen.
+  for (const char* store : {"none", "google"}) {
+    SCOPED_TRACE(store);
+    TempDir run;
+    run.write("input.json", R"([{"t": 1, "click": "startgame"}, {"t": 3, "click": "openleaderboards"}])");
+    std::string report = run.file("r.json");
+    RunResult r = runDravolt({"--headless", "--store", store, "--sign-in", "accept", "--seconds", "4", "--input",
+                              run.file("input.json"), "--data-dir", run.file("data"), "--report", report},
+                             report);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    bool ignored = false;
+    for (const auto& e : eventsOf(r.report, "click_ignored")) ignored = ignored || e["name"] == "openleaderboards";
+    const bool none = std::string(store) == "none";
+    EXPECT_EQ(ignored, none) << r.output;
+    EXPECT_EQ(r.output.find("leaderboard: shown") != std::string::npos, !none) << r.output;
+  }
+}
+
 }  // namespace
 }  // namespace dv::test
