@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/ServiceKeys.h"
 #include "services/StoreRouter.h"
@@ -45,6 +46,12 @@ void StartScreen::update() {
   bool cloud = stores && stores->store != Store::None;
   for (GameObject* o : cloudControls)
     if (o->activeSelf() != cloud) o->setActive(cloud);
+  if (playerPicture) {
+    std::shared_ptr<Sprite> picture = stores && !stores->username.empty() ? stores->userImage : nullptr;
+    if (playerPicture->sprite != picture) playerPicture->sprite = picture;
+    GameObject& shown = playerPicture->gameObject();
+    if (shown.activeSelf() != (picture != nullptr)) shown.setActive(picture != nullptr);
+  }
   if (!playerName) return;
   std::string want = stores && !stores->username.empty() ? texts::kSignedInAs + shownName(stores->username, texts::kNameCap) : "";
   if (playerName->text != want) playerName->setText(want);

@@ -10,6 +10,7 @@
 namespace dv {
 
 class GameObject;
+class Image;
 class Slider;
 class Text;
 
@@ -20,6 +21,8 @@ class StartScreen : public Component {
   Text* progressText = nullptr;
   /// "Signed in as " + the store account's name, empty while nobody is signed in.
   Text* playerName = nullptr;
+  /// The signed-in account's picture beside its name, hidden while there is none.
+  Image* playerPicture = nullptr;
   /// The cloud save and load buttons with their labels: shown only in a build with a store.
   std::vector<GameObject*> cloudControls;
 

@@ -10,9 +10,11 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Engine.h"
 #include "scenes/FrontendUi.h"
+#include "scenes/UiBuilders.h"
 #include "scenes/SettingsUi.h"
 #include "run/RunKeys.h"
 #include "scenes/SocialUi.h"
@@ -56,8 +58,11 @@ void buildStartScene(SceneBuild& build) {
                     [game] { game->loadGame(); })->gameObject(),
         &fe::text(canvas, "loadlabel", texts::kCloudLoad, Anchor::Top, {520, 800}, {320, 60}, 36)->gameObject()};
 
-    game->playerName = fe::text(canvas, "playername", "", Anchor::BottomLeft, {440, -60}, {800, 60}, 34, fe::colour::white,
+    // The account under the menu, between the corner button groups: its picture, then its name.
+    game->playerName = fe::text(canvas, "playername", "", Anchor::Bottom, {220, -48}, {800, 60}, 34, fe::colour::white,
                                 fe::Align::Left, false);
+    game->playerPicture = ui::image(fe::node(canvas, "playerpicture", Anchor::Bottom, {-225, -48}, {64, 64}), nullptr, false);
+    game->playerPicture->gameObject().setActive(false);
 
     buildStartSocial(scene, canvas);
 

@@ -98,6 +98,13 @@ TEST_F(GameServicesTest, TheStartScreenShowsTheSignedInNameAsCappedPlainTextAndT
   ASSERT_TRUE(runUntil([&] { return playGames()->client()->signedIn(); }));
   frames(1);
   EXPECT_EQ(textOf("playername"), std::string(texts::kSignedInAs) + "Ada");
+  // The account's picture, once downloaded, beside the name.
+  auto pictureShown = [] {
+    GameObject* o = findObject("playerpicture");
+    return o && o->activeInHierarchy();
+  };
+  ASSERT_TRUE(runUntil(pictureShown));
+  EXPECT_NE(router()->userImage, nullptr);
   EXPECT_TRUE(shown(keys::buttons::kSaveGame));
   EXPECT_TRUE(shown(keys::buttons::kLoadGame));
   // Without a store there is no cloud to save to, nor anyone signed in.
@@ -107,6 +114,7 @@ TEST_F(GameServicesTest, TheStartScreenShowsTheSignedInNameAsCappedPlainTextAndT
   EXPECT_FALSE(shown(keys::buttons::kSaveGame));
   EXPECT_FALSE(shown(keys::buttons::kLoadGame));
   EXPECT_EQ(textOf("playername"), "");
+  EXPECT_FALSE(pictureShown());
 }
 
 TEST_F(GameServicesTest, ACloudCopyThatIsNoSaveFileIsRefusedOnBothStores) {
