@@ -29,18 +29,7 @@ inline constexpr const char* kNextLevel = ::dv::keys::kNextLevel;
 inline constexpr const char* kLevelUnlockedPrefix = ::dv::keys::kUnlockPrefix;
 }  // namespace save
 
-/// The upgrades of a car: the part after "car" + index + "/" in their save keys, and the
-/// titles of their panels.
-namespace items {
-inline constexpr const char* kWeapons = "Weapons";
-inline constexpr const char* kSuspension = "Suspension";
-inline constexpr const char* kSword = "soward";
-inline constexpr const char* kWheels = "Wheels";
-inline constexpr const char* kTurbo = "Turbo";
-inline constexpr const char* kTank = "Tank";
-inline constexpr const char* kEngine = "Engine";
-inline constexpr const char* kSeparator = "/";
-}  // namespace items
+// The upgrade items (keys::items) are the run's: see run/RunKeys.h.
 
 /// Preference keys.
 namespace prefs {

@@ -24,7 +24,6 @@ namespace dv {
 
 namespace {
 
-std::string itemKey(const std::string& car, const char* item) { return car + keys::items::kSeparator + item; }
 
 GameObject* buyGroupOf(GameObject* entry) { return entry ? entry->findChild(keys::objects::kBuyGroup) : nullptr; }
 
@@ -131,7 +130,7 @@ void GarageController::showUpgradeBars() {
       {keys::items::kWheels, &wheelsBar},  {keys::items::kTurbo, &turboBar},           {keys::items::kTank, &tankBar},
       {keys::items::kEngine, &engineBar}};
   const std::string car = carSelection.key();
-  for (const auto& [item, bar] : bars) showLevel(*bar, saveFile->loadInt(itemKey(car, item), 0));
+  for (const auto& [item, bar] : bars) showLevel(*bar, saveFile->loadInt(keys::upgradeKey(car, item), 0));
 }
 
 void GarageController::showLevel(const Bar& bar, int level) {

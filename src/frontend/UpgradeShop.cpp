@@ -22,7 +22,6 @@ void show(GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
 
-std::string itemKey(const std::string& car, const std::string& item) { return car + keys::items::kSeparator + item; }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void UpgradeShop::setPanel(const std::string& item, const std::string& panelDesc
   title->text = item;
   description->text = panelDescription;
   currentItem = item;
-  itemLevel = save->loadInt(itemKey(car, item), 0);
+  itemLevel = save->loadInt(keys::upgradeKey(car, item), 0);
   showItemLevel(itemLevel);
 }
 
@@ -95,7 +94,7 @@ void UpgradeShop::buyItem() {
   SaveFile* save = garageController->saveFile.get();
   if (!save) return;
   int money = garageController->moneyAmount;
-  std::string key = itemKey(garageController->carSelection.key(), currentItem);
+  std::string key = keys::upgradeKey(garageController->carSelection.key(), currentItem);
   int level = save->loadInt(key, 0);
   if (level <= 2 && money >= currentPrice) {
     purchaseSource->play();
@@ -120,21 +119,21 @@ void UpgradeShop::showFittedItems() {
   if (!save || shown.index() < 0 || shown.index() >= static_cast<int>(items.size())) return;
   CarItems& car = items[shown.index()];
   const std::string key = shown.key();
-  int weapons = save->loadInt(itemKey(key, keys::items::kWeapons), 0);
+  int weapons = save->loadInt(keys::upgradeKey(key, keys::items::kWeapons), 0);
   if (weapons > 0) {
     show(car.weapon0Ui, weapons >= 4);
     show(car.weapon1Ui, weapons == 1);
     show(car.weapon2Ui, weapons == 2);
     show(car.weapon3Ui, weapons == 3);
   }
-  int wheels = save->loadInt(itemKey(key, keys::items::kWheels), 0);
+  int wheels = save->loadInt(keys::upgradeKey(key, keys::items::kWheels), 0);
   const std::shared_ptr<Sprite>* art = wheels == 1 ? &car.wheel1 : wheels == 2 ? &car.wheel2 : wheels == 3 ? &car.wheel3 : nullptr;
   if (art) {
     if (car.frontWheel) car.frontWheel->sprite = *art;
     if (car.backWheel) car.backWheel->sprite = *art;
   }
-  show(car.turboUi, save->loadInt(itemKey(key, keys::items::kTurbo), 0) > 0);
-  show(car.swordUi, save->loadInt(itemKey(key, keys::items::kSword), 0) > 0);
+  show(car.turboUi, save->loadInt(keys::upgradeKey(key, keys::items::kTurbo), 0) > 0);
+  show(car.swordUi, save->loadInt(keys::upgradeKey(key, keys::items::kSword), 0) > 0);
 }
 
 }  // namespace dv

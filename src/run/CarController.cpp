@@ -324,12 +324,12 @@ void CarController::unlockLevels() {
 
 void CarController::applyLoadout() {
   auto level = [this](const char* item) {
-    int v = levelController->saveFile->loadInt(levelController->carName + item, 0);
+    int v = levelController->saveFile->loadInt(keys::upgradeKey(levelController->carName, item), 0);
     return (v >= 1 && v <= 3) ? v : 0;
   };
   const UpgradeEffects& up = upgrades;
   // Turbo.
-  int t = level(keys::kTurboItem);
+  int t = level(keys::items::kTurbo);
   turboLevel = t;
   if (t > 0) {
     boostLeft = up.boost[t - 1];
@@ -340,14 +340,14 @@ void CarController::applyLoadout() {
     outOfBoost = true;
   }
   // Wheels.
-  int w = level(keys::kWheelsItem);
+  int w = level(keys::items::kWheels);
   if (w > 0) {
     const std::shared_ptr<Sprite>& pic = w == 1 ? wheel1 : w == 2 ? wheel2 : wheel3;
     frontWheelImage->sprite = pic;
     backWheelImage->sprite = pic;
   }
   // Suspension: the back wheel's spring, stiffer, on both wheels.
-  int su = level(keys::kSuspensionItem);
+  int su = level(keys::items::kSuspension);
   if (su > 0) {
     JointSuspension2D s = backWheel->suspension();
     s.frequency *= up.springFactor[su - 1];
@@ -355,13 +355,13 @@ void CarController::applyLoadout() {
     frontWheel->setSuspension(s);
   }
   // Engine.
-  int e = level(keys::kEngineItem);
+  int e = level(keys::items::kEngine);
   if (e > 0) speed = up.engineSpeed[e - 1];
   // Tank.
-  int tk = level(keys::kTankItem);
+  int tk = level(keys::items::kTank);
   fuelLeft = tk > 0 ? up.fuel[tk - 1] : up.stockFuel;
   // Sword.
-  int sw = level(keys::kSwordItem);
+  int sw = level(keys::items::kSword);
   if (sw > 0) {
     setActive(sword, true);
     swordHealth = up.swordHealth[sw - 1];
@@ -369,7 +369,7 @@ void CarController::applyLoadout() {
     setActive(sword, false);
   }
   // Gun.
-  int g = level(keys::kWeaponsItem);
+  int g = level(keys::items::kWeapons);
   ammoCount = g > 0 ? up.ammo[g - 1] : up.stockAmmo;
   if (GameObject* gun = weapons[static_cast<size_t>(g)]) {
     gun->setActive(true);

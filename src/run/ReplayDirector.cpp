@@ -32,8 +32,8 @@ namespace {
 ReplayDirector* g_director = nullptr;
 
 // The upgrade items a car's loadout is read from.
-constexpr const char* kLoadoutItems[] = {keys::kTurboItem, keys::kWheelsItem, keys::kSuspensionItem, keys::kEngineItem,
-                                         keys::kTankItem,  keys::kSwordItem,  keys::kWeaponsItem};
+constexpr const char* kLoadoutItems[] = {keys::items::kTurbo, keys::items::kWheels, keys::items::kSuspension, keys::items::kEngine,
+                                         keys::items::kTank,  keys::items::kSword,  keys::items::kWeapons};
 
 // Each run after the first gets a seed of its own, spread over the whole range.
 constexpr uint64_t kSeedStep = 0x9E3779B97F4A7C15ull;
@@ -169,7 +169,10 @@ void ReplayDirector::startRecording(Scene& scene, LevelController& level) {
   record_.levelHash = levelFileHash(scene.name());
   SaveFile save(keys::kSaveFile);
   record_.car = save.loadString(keys::kCarName, keys::kDefaultCar);
-  for (const char* item : kLoadoutItems) record_.loadout.emplace_back(item, save.loadInt(record_.car + item, 0));
+  // A record names each item as its save key's part after the car ("/Turbo"), as records
+  // always have.
+  for (const char* item : kLoadoutItems)
+    record_.loadout.emplace_back(keys::items::kSeparator + std::string(item), save.loadInt(keys::upgradeKey(record_.car, item), 0));
   auto* pilot = autopilotIn(scene);
   record_.autopilot = pilot && pilot->enabled();
   record_.seed = seed_ + kSeedStep * runs_++;

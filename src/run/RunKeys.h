@@ -29,14 +29,20 @@ inline constexpr const char* kUnlockPrefix = "level1:";
 /// Preference: direct returns to the garage since the last return-to-garage advert.
 inline constexpr const char* kAdPerClickCount = "adPerClickCount";
 
-// Upgrade levels of a car are saved under the car's name followed by one of these.
-inline constexpr const char* kTurboItem = "/Turbo";
-inline constexpr const char* kWheelsItem = "/Wheels";
-inline constexpr const char* kSuspensionItem = "/Suspension";
-inline constexpr const char* kEngineItem = "/Engine";
-inline constexpr const char* kTankItem = "/Tank";
-inline constexpr const char* kSwordItem = "/soward";
-inline constexpr const char* kWeaponsItem = "/Weapons";
+/// The upgrades of a car: saved under the car's name, the separator and the item's name
+/// ("car0/Tank"); the garage titles its panels with the same names.
+namespace items {
+inline constexpr const char* kWeapons = "Weapons";
+inline constexpr const char* kSuspension = "Suspension";
+inline constexpr const char* kSword = "soward";
+inline constexpr const char* kWheels = "Wheels";
+inline constexpr const char* kTurbo = "Turbo";
+inline constexpr const char* kTank = "Tank";
+inline constexpr const char* kEngine = "Engine";
+inline constexpr const char* kSeparator = "/";
+}  // namespace items
+/// The save key of one upgrade item of a car.
+inline std::string upgradeKey(const std::string& car, const std::string& item) { return car + items::kSeparator + item; }
 
 /// A level's best stars (1 to 3) are kept under this prefix and the level's number.
 inline constexpr const char* kStarsPrefix = "stars1:";

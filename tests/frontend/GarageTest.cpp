@@ -12,7 +12,7 @@ namespace dv::test {
 namespace {
 
 std::string car(int index) { return CarSelection::keyOf(index); }
-std::string item(int car, const char* item) { return CarSelection::keyOf(car) + keys::items::kSeparator + item; }
+std::string item(int car, const char* item) { return keys::upgradeKey(CarSelection::keyOf(car), item); }
 
 class GarageTest : public FrontendTest {
  protected:

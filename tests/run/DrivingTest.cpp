@@ -233,7 +233,7 @@ TEST_F(RunTest, AutopilotSpendsTheBoostOnlyWhenTheTankFallsShortOfTheGoal) {
     SCOPED_TRACE(c.goal);
     TearDown();
     SetUp();
-    save(keys::kDefaultCar + std::string(keys::kTurboItem), 3);
+    save(keys::upgradeKey(keys::kDefaultCar, keys::items::kTurbo), 3);
     startLevel("Level1.7", c.goal, true);
     const float boost = car->boostLeft;
     ASSERT_GT(boost, 0);

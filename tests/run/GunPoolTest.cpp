@@ -252,7 +252,7 @@ TEST_F(RunTest, ControlsSetFlagsAndPressedLooks) {
 }
 
 TEST_F(RunTest, SwordFallsOffWhenWornOut) {
-  save(keys::kDefaultCar + std::string(keys::kSwordItem), 1);
+  save(keys::upgradeKey(keys::kDefaultCar, keys::items::kSword), 1);
   startLevel();
   ASSERT_EQ(car->sword->parent(), &car->gameObject());
   car->swordHealth = 0;

@@ -32,9 +32,9 @@ TEST_F(RunTest, LoadoutTableIncludingOutOfRangeLevels) {
     SCOPED_TRACE(r.level);
     TearDown();
     SetUp();
-    for (const char* item : {keys::kTurboItem, keys::kSuspensionItem, keys::kWheelsItem, keys::kEngineItem,
-                             keys::kTankItem, keys::kSwordItem, keys::kWeaponsItem})
-      save(keys::kDefaultCar + std::string(item), r.level);
+    for (const char* item : {keys::items::kTurbo, keys::items::kSuspension, keys::items::kWheels, keys::items::kEngine,
+                             keys::items::kTank, keys::items::kSword, keys::items::kWeapons})
+      save(keys::upgradeKey(keys::kDefaultCar, item), r.level);
     startLevel();
     // The template's values the loadout starts from, read from a fresh car of the same kind.
     GameObject* fresh = resources::instantiate(templates::kCarPrefix + std::string(keys::kDefaultCar), {500, 50, 0});

@@ -14,23 +14,23 @@ namespace {
 
 struct Item {
   const char* economyName;  // the item's entry under "upgrades" in the economy file
-  const char* saveItem;     // the item's save key after the car id
+  const char* saveItem;     // the item's name in its save key
   const char* number;       // what gets better with each level
   std::function<std::vector<float>(const CarController&)> read;  // one value per part it changes
 };
 
 const std::vector<Item>& items() {
   static const std::vector<Item> table = {
-      {"Engine", keys::kEngineItem, "motor speed", [](const CarController& c) { return std::vector<float>{c.speed}; }},
-      {"Suspension", keys::kSuspensionItem, "spring frequency (back, front)",
+      {"Engine", keys::items::kEngine, "motor speed", [](const CarController& c) { return std::vector<float>{c.speed}; }},
+      {"Suspension", keys::items::kSuspension, "spring frequency (back, front)",
        [](const CarController& c) {
          return std::vector<float>{c.backWheel->suspension().frequency, c.frontWheel->suspension().frequency};
        }},
-      {"Turbo", keys::kTurboItem, "boost seconds", [](const CarController& c) { return std::vector<float>{c.boostLeft}; }},
-      {"Tank", keys::kTankItem, "fuel seconds", [](const CarController& c) { return std::vector<float>{c.fuelLeft}; }},
-      {"soward", keys::kSwordItem, "sword health",
+      {"Turbo", keys::items::kTurbo, "boost seconds", [](const CarController& c) { return std::vector<float>{c.boostLeft}; }},
+      {"Tank", keys::items::kTank, "fuel seconds", [](const CarController& c) { return std::vector<float>{c.fuelLeft}; }},
+      {"soward", keys::items::kSword, "sword health",
        [](const CarController& c) { return std::vector<float>{c.swordHealth}; }},
-      {"Weapons", keys::kWeaponsItem, "shots",
+      {"Weapons", keys::items::kWeapons, "shots",
        [](const CarController& c) { return std::vector<float>{static_cast<float>(c.ammoCount)}; }},
   };
   return table;
@@ -61,7 +61,7 @@ TEST_F(RunTest, EveryLevelOfEveryUpgradeIsAtLeastAsGoodOnEveryCar) {
         SaveFile f(keys::kSaveFile);
         f.saveString(keys::kCarName, id);
         f.saveInt(id, 1);
-        for (const auto& item : items()) f.saveInt(id + item.saveItem, level);
+        for (const auto& item : items()) f.saveInt(keys::upgradeKey(id, item.saveItem), level);
         f.sync();
       }
       startLevel();
