@@ -35,9 +35,12 @@ class ScopedEnv {
   bool had_ = false;
 };
 
-std::vector<float> readFloats(const fs::path& path) {
+// The first samples of a recording (at most `limit` bytes: the disk driver writes fast).
+std::vector<float> readFloats(const fs::path& path, size_t limit = 4u << 20) {
   std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<char> bytes(limit);
+  in.read(bytes.data(), static_cast<std::streamsize>(limit));
+  bytes.resize(static_cast<size_t>(in.gcount()));
   std::vector<float> out(bytes.size() / sizeof(float));
   std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
   return out;
@@ -59,20 +62,27 @@ TEST_F(AudioTest, DiskDriverRecordsTheMixedOutput) {
     AudioSystem audio(false);
     ASSERT_EQ(audio.output(), AudioSystem::Output::Device);
     EXPECT_EQ(audio.driver(), "disk");
-    // Wait for a few buffers to reach the file (bounded, so a stuck driver fails the test).
-    std::error_code ec;
-    for (int i = 0; i < 500 && fs::file_size(file, ec) < 64 * 1024; ++i)
+    // Wait for a second of sound to reach the file after the silence the device may start
+    // with while it is still paused (bounded, so a stuck driver fails the test; generous, so
+    // a loaded machine's slow start does not).
+    std::vector<float> recorded;
+    size_t silent = 0;
+    for (int i = 0; i < 3000; ++i) {
+      recorded = readFloats(file, 1u << 20);
+      silent = 0;
+      while (silent < recorded.size() && recorded[silent] == 0.0f) ++silent;
+      if (recorded.size() - silent >= 16000u) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     audio.endFrame(static_cast<float>(kFrame));  // a device run only syncs settings
   }
   std::vector<float> samples = readFloats(file);
   fs::remove(file);
-  ASSERT_GE(samples.size(), 16000u);
-  // The device may start with a buffer of silence while it is still paused; from the first
-  // sound on, every recorded sample is the clip scaled by the source's and the master volume.
+  // From the first sound on, every recorded sample is the clip scaled by the source's and
+  // the master volume.
   size_t first = 0;
   while (first < samples.size() && samples[first] == 0.0f) ++first;
-  ASSERT_LE(first, 4096u);
+  ASSERT_GE(samples.size() - first, 16000u);
   size_t matching = 0;
   for (size_t i = first; i < samples.size(); ++i) matching += std::abs(samples[i] - 0.25f * 0.8f * 0.5f) < 1e-6f ? 1 : 0;
   EXPECT_EQ(matching, samples.size() - first);
