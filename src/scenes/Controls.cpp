@@ -47,9 +47,10 @@ void registerControls() {
       {run::kShoot, {"rightshoulder"}},
       {run::kPause, {"start"}},
   };
-  // The screens over everything come first: Enter signs in, claims the day's reward, sends
-  // the stars.
-  b.mainButtons = {stores::names::kSignInAccept, keys::daily::kClaimButton, stores::names::kReviewSubmit,
+  // The screens over everything come first: Enter signs in, claims the day's reward (and
+  // closes its calendar once claimed), sends the stars.
+  b.mainButtons = {stores::names::kSignInAccept, keys::daily::kClaimButton, keys::daily::kCloseButton,
+                   stores::names::kReviewSubmit,
                    keys::buttons::kBuyItem, run::kNext, run::kResume, keys::buttons::kPlay, run::kRestart,
                    keys::buttons::kPlayLevel};
   b.fallbacks = {{run::kPause, run::kResume}};

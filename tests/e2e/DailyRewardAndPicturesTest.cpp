@@ -55,6 +55,22 @@ TEST_F(DailyRewardFlow, DayOneThenDayTwoThenNothingUntilTheNextDay) {
   EXPECT_EQ(eventsOf(third.report, "click_ignored").size(), 1u);
 }
 
+TEST_F(DailyRewardFlow, EnterClaimsTheDayThenClosesTheCalendar) {
+  // A keyboard player: the first Enter claims, the second closes the calendar, and the
+  // garage's PLAY is then what Enter presses.
+  dir.write("keys.json", R"([{"t": 0.5, "key": "Return"}, {"t": 0.8, "key": "Return"},
+                             {"t": 1.1, "click": "closereward"}])");
+  std::string report = dir.file("r.json");
+  RunResult r = runDravolt({"--headless", "--store", "none", "--scene", "shopscene", "--seconds", "1.5", "--input",
+                            dir.file("keys.json"), "--data-dir", data(), "--report", report},
+                           report);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.report["save"]["MoneyAmount"], 100);
+  bool closed = false;
+  for (const auto& e : eventsOf(r.report, "click_ignored")) closed = closed || e["name"] == "closereward";
+  EXPECT_TRUE(closed) << r.report["events"].dump(1);
+}
+
 TEST_F(DailyRewardFlow, AClockWithoutItsOffsetIsRefused) {
   RunResult r = runDravolt({"--headless", "--store", "none", "--scene", "shopscene", "--seconds", "0.1", "--data-dir", data(), "--clock",
                             "2026-12-24T09:00:00"});
