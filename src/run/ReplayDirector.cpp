@@ -85,16 +85,24 @@ std::string ReplayDirector::lastPath(const std::string& level) {
   return storage::dataPath(std::string(keys::kReplayFolder) + "/" + level + keys::kLastReplaySuffix);
 }
 
-uint64_t ReplayDirector::levelFileHash(const std::string& level) {
-  RegularFile f = readRegularFile(resources::assetPath("levels/" + level + ".json"));
-  return f.read() ? fnv1a(f.content) : 0;
+uint64_t ReplayDirector::runDataHash(const std::string& level, const std::string& car) {
+  RegularFile levelFile = readRegularFile(resources::assetPath("levels/" + level + ".json"));
+  if (!levelFile.read()) return 0;
+  // The car's template and the upgrades' effects drive the run as much as the ground does.
+  std::string data = std::move(levelFile.content);
+  for (const std::string& other : {"cars/" + car + ".json", std::string("economy.json")}) {
+    RegularFile f = readRegularFile(resources::assetPath(other));
+    data += '\0';
+    if (f.read()) data += f.content;
+  }
+  return fnv1a(data);
 }
 
 std::optional<std::string> ReplayDirector::problemWith(const RunRecord& record) const {
   if (record.gameVersion != gameVersion_) return std::string(texts::kReplayOtherVersion) + " (" + record.gameVersion + ")";
   if (levels::numberOf(record.level) < 1 || !engine_.scenes().hasScene(record.level))
     return std::string(texts::kReplayUnknownLevel) + " (\"" + record.level + "\")";
-  if (levelFileHash(record.level) != record.levelHash) return std::string(texts::kReplayLevelChanged);
+  if (runDataHash(record.level, record.car) != record.levelHash) return std::string(texts::kReplayLevelChanged);
   return std::nullopt;
 }
 
@@ -166,9 +174,9 @@ void ReplayDirector::startRecording(Scene& scene, LevelController& level) {
   record_ = {};
   record_.gameVersion = gameVersion_;
   record_.level = scene.name();
-  record_.levelHash = levelFileHash(scene.name());
   SaveFile save(keys::kSaveFile);
   record_.car = save.loadString(keys::kCarName, keys::kDefaultCar);
+  record_.levelHash = runDataHash(record_.level, record_.car);
   // A record names each item as its save key's part after the car ("/Turbo"), as records
   // always have.
   for (const char* item : kLoadoutItems)

@@ -66,8 +66,9 @@ class ReplayDirector : public EngineSystem {
   /// The best record's file of a level.
   static std::string bestPath(const std::string& level);
   static std::string lastPath(const std::string& level);
-  /// Hash of a level's file, 0 when it cannot be read.
-  static uint64_t levelFileHash(const std::string& level);
+  /// Hash of what a run of `level` with `car` is played from: the level's file, the car's
+  /// template file and the economy file; 0 when the level's file cannot be read.
+  static uint64_t runDataHash(const std::string& level, const std::string& car);
 
   /// The run being recorded has finished faster than the level's best record (or the level
   /// has none yet): it becomes the best when the level is left.

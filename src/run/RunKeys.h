@@ -204,7 +204,7 @@ inline constexpr const char* kRaceGhost = "Race it";
 // Playing back a run record.
 inline constexpr const char* kReplayToast = "Replay";
 inline constexpr const char* kReplayOtherVersion = "it was recorded by another version of the game";
-inline constexpr const char* kReplayLevelChanged = "the level has changed since the run was recorded";
+inline constexpr const char* kReplayLevelChanged = "the level or its car has changed since the run was recorded";
 inline constexpr const char* kReplayUnknownLevel = "its level is not in this game";
 inline constexpr const char* kReplayRefusedPrefix = "Cannot play the replay: ";
 inline constexpr const char* kReplayNoBest = "the level has no best run yet";

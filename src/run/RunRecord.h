@@ -6,7 +6,7 @@
 //
 // On disk (little-endian): "DVRP", the format version, then the fields in the order below,
 // and last a 64-bit FNV-1a checksum of every byte before it. A record is played only by the
-// game version that wrote it and only while the level file hashes as it did.
+// game version that wrote it and only while its level, car and economy files hash as they did.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,7 +33,8 @@ struct RunRecord {
   static constexpr uint16_t kFormatVersion = 1;
 
   std::string gameVersion;
-  /// The level's scene name and the hash of its level file.
+  /// The level's scene name, and the hash of its level file with the car's template and the
+  /// economy file (ReplayDirector::runDataHash).
   std::string level;
   uint64_t levelHash = 0;
   std::string car;

@@ -157,7 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string level = readFile(dir.file("assets/levels/Level1.1.json"));
                       writeFile(dir.file("assets/levels/Level1.1.json"), level + "\n");
                     },
-                    "the level has changed"}),
+                    "the level or its car has changed"},
+        RefusedCase{"CarChanged",
+                    [](const TempDir& dir, std::string&) {
+                      // The same level driven by a car whose template was edited since.
+                      assetsWithOwnLevels(dir);
+                      fs::path cars = dir.path() / "assets" / "cars";
+                      fs::path source = fs::read_symlink(cars);
+                      fs::remove(cars);
+                      fs::copy(source, cars);
+                      std::string car = readFile((cars / "car0.json").string());
+                      writeFile((cars / "car0.json").string(), car + "\n");
+                    },
+                    "the level or its car has changed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Replay, OnlyAFasterFinishReplacesTheBestRecord) {
