@@ -7,6 +7,9 @@
 //                                  objects per paused minute, first minute against the last
 //   dravolt-bench --trace-allocations N   also prints the call stacks of N allocations made
 //                                  in the middle of the drawn busy run (to stderr)
+//   dravolt-bench --only GROUP     one group of measurements: sim (the simulated busy frames
+//                                  at x1, x4 and x8), render (drawn frames and allocations),
+//                                  load (level load) or window (the windowed runs)
 //
 // Ratios are timed in interleaved windows (game, then its floor, then the game again...)
 // and the median window ratio is reported, so a busy machine slows both sides alike.
@@ -113,13 +116,15 @@ void measureSimulation(GameHarness& h, int copies) {
       game += seconds(t0, Clock::now());
     }
     int steps = world->stepCount() - steps0;
+    auto t0 = Clock::now();
+    for (int s = 0; s < steps; ++s) bare.step(dv::Time::fixedDeltaTime());
+    double floor = seconds(t0, Clock::now());
+    // Both worlds counted after the window's steps: a fresh copy starts with tight proxy
+    // boxes and fewer contacts, and catches up as its bodies move.
     if (w == 0)
       std::fprintf(stderr, "busy level x%d: %zu objects, game world %d bodies %d joints %d contacts, floor %d bodies %d joints %d contacts\n",
                    copies, h.liveObjects(), world->b2().GetBodyCount(), world->b2().GetJointCount(),
                    world->b2().GetContactCount(), bare.bodyCount(), bare.jointCount(), bare.contactCount());
-    auto t0 = Clock::now();
-    for (int s = 0; s < steps; ++s) bare.step(dv::Time::fixedDeltaTime());
-    double floor = seconds(t0, Clock::now());
     gameTotal += game;
     frames += kFrames;
     if (steps > 0 && floor > 0) ratios.push_back(game / floor);
@@ -508,6 +513,7 @@ int pausedSoak(double minutes) {
 int main(int argc, char** argv) {
   double soakMinutes = -1;
   bool soakPaused = false;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if ((a == "--soak" || a == "--soak-paused") && i + 1 < argc) {
@@ -520,10 +526,16 @@ int main(int argc, char** argv) {
       soakPaused = a == "--soak-paused";
     } else if (a == "--trace-allocations" && i + 1 < argc) {
       g_traceAllocations = std::atoi(argv[++i]);
+    } else if (a == "--only" && i + 1 < argc) {
+      only = argv[++i];
+      if (only != "sim" && only != "render" && only != "load" && only != "window") {
+        std::fprintf(stderr, "dravolt-bench: --only takes sim, render, load or window, not %s\n", only.c_str());
+        return 2;
+      }
     } else if (a == "--level-load-child") {
       return levelLoadChild();
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N]\n");
+      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N] [--only sim|render|load|window]\n");
       return 0;
     } else {
       std::fprintf(stderr, "dravolt-bench: unknown option %s (usage: dravolt-bench [--soak MINUTES])\n", a.c_str());
@@ -532,23 +544,25 @@ int main(int argc, char** argv) {
   }
   if (soakMinutes > 0) return soakPaused ? pausedSoak(soakMinutes) : soak(soakMinutes);
 
-  {
+  auto wanted = [&only](const char* group) { return only.empty() || only == group; };
+  if (wanted("sim") || wanted("render")) {
     GameHarness h;
     const std::string level = busyLevelName(h);
     prepareBusyLevel(h, level, 1);
-    measureSimulation(h, 1);
-    measureDrawnFrames(h, "720p", true);
-    for (int copies : {4, 8}) {
-      prepareBusyLevel(h, level, copies);
-      measureSimulation(h, copies);
-    }
+    if (wanted("sim")) measureSimulation(h, 1);
+    if (wanted("render")) measureDrawnFrames(h, "720p", true);
+    if (wanted("sim"))
+      for (int copies : {4, 8}) {
+        prepareBusyLevel(h, level, copies);
+        measureSimulation(h, copies);
+      }
   }
-  {
+  if (wanted("render")) {
     GameHarness h(1920, 1080);
     prepareBusyLevel(h, busyLevelName(h), 1);
     measureDrawnFrames(h, "1080p", false);
   }
-  measureLevelLoad();
-  measureWindowedCpu();
+  if (wanted("load")) measureLevelLoad();
+  if (wanted("window")) measureWindowedCpu();
   return 0;
 }
