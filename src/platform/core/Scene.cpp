@@ -26,6 +26,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
     o->activeInHierarchy_ = parent->activeInHierarchy_;
+    hierarchyChanged();
   }
   return o;
 }
@@ -84,6 +85,9 @@ void Scene::adopt(GameObject* root) {
   if (!root || &root->scene() == this) return;
   Scene& from = root->scene();
   if (root->parent_) root->setParent(nullptr, true);
+  from.hierarchyChanged();
+  hierarchyChanged();
+  startsDue_ = true;
   std::vector<GameObject*> tree;
   auto collect = [&](auto&& self, GameObject* o) -> void {
     tree.push_back(o);
@@ -168,7 +172,10 @@ void Scene::wake(Component* c) {
     c->enabledCalled_ = true;
     c->onEnable();
   }
-  if (!c->started_) pendingStart_.push_back(c);
+  if (!c->started_) {
+    pendingStart_.push_back(c);
+    startsDue_ = true;
+  }
 }
 
 void Scene::wakePending() {
@@ -184,10 +191,12 @@ void Scene::wakePending() {
 
 void Scene::setLive(bool on) {
   live_ = on;
+  startsDue_ = true;
   if (on && constructionDepth_ == 0) wakePending();
 }
 
 void Scene::objectActivated(GameObject* o) {
+  startsDue_ = true;
   if (!live_ || constructionDepth_ > 0) return;
   if (o->activeInHierarchy_) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -208,6 +217,7 @@ void Scene::objectActivated(GameObject* o) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
+  startsDue_ = true;
   if (!live_ || !c->awoken_) return;
   GameObject& o = *c->owner_;
   if (c->enabled_) {
@@ -224,6 +234,11 @@ void Scene::componentEnabledChanged(Component* c) {
 
 void Scene::runStarts() {
   if (!live_) return;
+  // A pass with nothing new since the last one would start nothing: a component starts once
+  // it is queued, enabled and its object active, and each of those goes through a call that
+  // sets the flag. (Pooled objects keep unstarted components waiting here while they are off.)
+  if (!startsDue_) return;
+  startsDue_ = false;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
     if (!c || c->started_) continue;

@@ -82,6 +82,9 @@ class Scene {
     Scene& s_;
   };
   bool live() const { return live_; }
+  /// Counts changes of parents in this scene (an object re-parented, or made below another).
+  unsigned hierarchyVersion() const { return hierarchyVersion_; }
+  void hierarchyChanged() { ++hierarchyVersion_; }
 
   // Engine interface.
   void setLive(bool on);  // a live scene wakes its components and takes part in the frame
@@ -107,6 +110,10 @@ class Scene {
   int buildIndex_;
   bool live_ = false;
   int constructionDepth_ = 0;
+  unsigned hierarchyVersion_ = 0;
+  // Something may have become ready to start since the last pass over pendingStart_: a
+  // component queued, an object switched on, a component enabled.
+  bool startsDue_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingWake_;
   std::vector<Component*> pendingStart_;
