@@ -21,6 +21,7 @@ Scene::~Scene() {
 
 GameObject* Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+  ++objectsVersion_;
   GameObject* o = objects_.back().get();
   if (parent) {
     o->parent_ = parent;
@@ -100,6 +101,8 @@ void Scene::adopt(GameObject* root) {
     if (it == from.objects_.end()) continue;
     objects_.push_back(std::move(*it));
     from.objects_.erase(it);
+    ++objectsVersion_;
+    ++from.objectsVersion_;
     o->scene_ = this;
     for (auto& c : o->components_) {
       from.removeFromLists(c.get());
@@ -138,9 +141,9 @@ GameObject* Scene::findWithTag(std::string_view tag) const {
   return nullptr;
 }
 
-void Scene::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+void Scene::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out, bool includeInactive) const {
   for (auto& o : objects_)
-    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+    if (!o->destroyed_ && (includeInactive || o->activeInHierarchy_) && o->tag == tag) out.push_back(o.get());
 }
 
 std::vector<GameObject*> Scene::roots() const {
@@ -337,9 +340,9 @@ void Scene::flushDestroyed() {
       sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
     }
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
-                 objects_.end());
+  auto freed = std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  if (freed != objects_.end()) ++objectsVersion_;
+  objects_.erase(freed, objects_.end());
 }
 
 void Scene::destroyAll() {
@@ -355,6 +358,7 @@ void Scene::destroyAll() {
   toDestroy_.clear();
   delayed_.clear();
   objects_.clear();
+  ++objectsVersion_;
   live_ = false;
 }
 

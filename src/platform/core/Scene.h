@@ -41,7 +41,11 @@ class Scene {
 
   GameObject* find(std::string_view name) const;            // active objects only
   GameObject* findWithTag(std::string_view tag) const;      // active objects only
-  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  /// Active objects only, unless includeInactive (switched-off and pooled ones too).
+  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out, bool includeInactive = false) const;
+  /// Counts changes of the object list (objects made, adopted, moved away or freed), so a list
+  /// of objects found once can be kept until it changes.
+  unsigned objectsVersion() const { return objectsVersion_; }
   template <typename T>
   T* findObjectOfType() const {
     for (auto& o : objects_)
@@ -111,6 +115,7 @@ class Scene {
   bool live_ = false;
   int constructionDepth_ = 0;
   unsigned hierarchyVersion_ = 0;
+  unsigned objectsVersion_ = 0;
   // Something may have become ready to start since the last pass over pendingStart_: a
   // component queued, an object switched on, a component enabled.
   bool startsDue_ = false;
