@@ -126,6 +126,8 @@ BareWorld::BareWorld(b2World& source)
 
 BareWorld::~BareWorld() = default;
 
-void BareWorld::step(float dt) { world_->Step(dt, kVelocityIterations, kPositionIterations); }
+void BareWorld::step(float dt) { stepWorld(*world_, dt); }
+
+void BareWorld::stepWorld(b2World& world, float dt) { world.Step(dt, kVelocityIterations, kPositionIterations); }
 
 }  // namespace dv::bench

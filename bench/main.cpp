@@ -10,6 +10,8 @@
 //   dravolt-bench --only GROUP     one group of measurements: sim (the simulated busy frames
 //                                  at x1, x4 and x8), render (drawn frames and allocations),
 //                                  load (level load) or window (the windowed runs)
+//   dravolt-bench --world-age      after the simulated windows of each crowd, the game's own
+//                                  Box2D world stepped alone against a fresh copy of it
 //
 // Ratios are timed in interleaved windows (game, then its floor, then the game again...)
 // and the median window ratio is reported, so a busy machine slows both sides alike.
@@ -132,6 +134,35 @@ void measureSimulation(GameHarness& h, int copies) {
   std::string suffix = copies == 1 ? "" : "_" + std::to_string(copies) + "x";
   emit("sim_vs_box2d" + suffix, median(ratios), "ratio");
   if (copies == 1) emit("frames_per_second_headless", gameTotal > 0 ? frames / gameTotal : 0, "frames/s");
+}
+
+// How much slower the game's own Box2D world, after the simulated windows, steps than a fresh
+// copy of it made from the same state: the same bodies, contacts and sleep, but after minutes
+// of bodies and contacts coming and going, its memory and broad-phase boxes are no longer
+// those of a world built in one go. Steps the game's world without the game (no pose sync, no
+// contact reports), so it ends the level's run for measuring.
+void measureWorldAge(GameHarness& h, int copies) {
+  dv::PhysicsWorld* world = h.world();
+  if (!world) return;
+  b2World& live = world->b2();
+  auto& contacts = const_cast<b2ContactManager&>(live.GetContactManager());
+  b2ContactListener silent;
+  b2ContactListener* listener = contacts.m_contactListener;
+  contacts.m_contactListener = &silent;
+  std::vector<double> ratios;
+  for (int round = 0; round < 5; ++round) {
+    dv::bench::BareWorld fresh(live);
+    constexpr int kSteps = 25;
+    auto t0 = Clock::now();
+    for (int s = 0; s < kSteps; ++s) dv::bench::BareWorld::stepWorld(live, dv::Time::fixedDeltaTime());
+    double own = seconds(t0, Clock::now());
+    t0 = Clock::now();
+    for (int s = 0; s < kSteps; ++s) fresh.step(dv::Time::fixedDeltaTime());
+    double copy = seconds(t0, Clock::now());
+    if (copy > 0) ratios.push_back(own / copy);
+  }
+  contacts.m_contactListener = listener;
+  emit("box2d_world_age" + std::string(copies == 1 ? "" : "_" + std::to_string(copies) + "x"), median(ratios), "ratio");
 }
 
 // Drawn frames of the busy level (simulated and drawn, every frame counted, deaths and
@@ -514,6 +545,7 @@ int main(int argc, char** argv) {
   double soakMinutes = -1;
   bool soakPaused = false;
   std::string only;
+  bool worldAge = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if ((a == "--soak" || a == "--soak-paused") && i + 1 < argc) {
@@ -532,10 +564,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dravolt-bench: --only takes sim, render, load or window, not %s\n", only.c_str());
         return 2;
       }
+    } else if (a == "--world-age") {
+      worldAge = true;
     } else if (a == "--level-load-child") {
       return levelLoadChild();
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N] [--only sim|render|load|window]\n");
+      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N] [--only sim|render|load|window] [--world-age]\n");
       return 0;
     } else {
       std::fprintf(stderr, "dravolt-bench: unknown option %s (usage: dravolt-bench [--soak MINUTES])\n", a.c_str());
@@ -544,6 +578,16 @@ int main(int argc, char** argv) {
   }
   if (soakMinutes > 0) return soakPaused ? pausedSoak(soakMinutes) : soak(soakMinutes);
 
+  if (worldAge) {
+    GameHarness h;
+    const std::string level = busyLevelName(h);
+    for (int copies : {1, 4, 8}) {
+      prepareBusyLevel(h, level, copies);
+      measureSimulation(h, copies);
+      measureWorldAge(h, copies);
+    }
+    return 0;
+  }
   auto wanted = [&only](const char* group) { return only.empty() || only == group; };
   if (wanted("sim") || wanted("render")) {
     GameHarness h;
