@@ -1,6 +1,8 @@
 #include "BareWorld.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -28,8 +30,16 @@ BareWorld::BareWorld(b2World& source)
   world_->SetContactFilter(filter_.get());
   world_->SetContinuousPhysics(source.GetContinuousPhysics());
   world_->SetAllowSleeping(source.GetAllowSleeping());
+  // Bodies, fixtures and joints in the order the game made them (Box2D lists the newest first). The order sets
+  // the broad phase's proxy numbers, and with them which body of a new pair Box2D searches
+  // for an existing contact: copied newest first, the level's ground (one body with every
+  // ground edge, and a contact with everything lying on it) would come last and be searched
+  // for every pair near the ground, work the game's world never does.
+  std::vector<b2Body*> order;
+  for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) order.push_back(b);
+  std::reverse(order.begin(), order.end());
   std::unordered_map<const b2Body*, b2Body*> copies;
-  for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
+  for (b2Body* b : order) {
     b2BodyDef def;
     def.type = b->GetType();
     def.position = b->GetPosition();
@@ -45,7 +55,10 @@ BareWorld::BareWorld(b2World& source)
     def.enabled = b->IsEnabled();
     def.gravityScale = b->GetGravityScale();
     b2Body* copy = world_->CreateBody(&def);
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+    std::vector<b2Fixture*> fixtures;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+    for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) {
+      b2Fixture* f = *it;
       b2FixtureDef fd;
       fd.shape = f->GetShape();
       fd.density = f->GetDensity();
@@ -64,7 +77,10 @@ BareWorld::BareWorld(b2World& source)
     if (def.type == b2_dynamicBody) copy->SetMassData(&mass);
     copies[b] = copy;
   }
-  for (b2Joint* j = source.GetJointList(); j; j = j->GetNext()) {
+  std::vector<b2Joint*> joints;
+  for (b2Joint* j = source.GetJointList(); j; j = j->GetNext()) joints.push_back(j);
+  for (auto it = joints.rbegin(); it != joints.rend(); ++it) {
+    b2Joint* j = *it;
     b2Body* a = copies[j->GetBodyA()];
     b2Body* b = copies[j->GetBodyB()];
     if (!a || !b) continue;
@@ -110,6 +126,8 @@ BareWorld::BareWorld(b2World& source)
 
 BareWorld::~BareWorld() = default;
 
-void BareWorld::step(float dt) { world_->Step(dt, kVelocityIterations, kPositionIterations); }
+void BareWorld::step(float dt) { stepWorld(*world_, dt); }
+
+void BareWorld::stepWorld(b2World& world, float dt) { world.Step(dt, kVelocityIterations, kPositionIterations); }
 
 }  // namespace dv::bench

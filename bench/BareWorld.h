@@ -19,6 +19,8 @@ class BareWorld {
   BareWorld& operator=(const BareWorld&) = delete;
 
   void step(float dt);
+  /// Steps any world with the game's iterations.
+  static void stepWorld(b2World& world, float dt);
   int bodyCount() const { return world_->GetBodyCount(); }
   int jointCount() const { return world_->GetJointCount(); }
   int contactCount() const { return world_->GetContactCount(); }

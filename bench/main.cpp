@@ -7,6 +7,11 @@
 //                                  objects per paused minute, first minute against the last
 //   dravolt-bench --trace-allocations N   also prints the call stacks of N allocations made
 //                                  in the middle of the drawn busy run (to stderr)
+//   dravolt-bench --only GROUPS    some groups of measurements, by commas: sim (the simulated busy frames
+//                                  at x1, x4 and x8), render (drawn frames and allocations),
+//                                  load (level load) or window (the windowed runs)
+//   dravolt-bench --world-age      after the simulated windows of each crowd, the game's own
+//                                  Box2D world stepped alone against a fresh copy of it
 //
 // Ratios are timed in interleaved windows (game, then its floor, then the game again...)
 // and the median window ratio is reported, so a busy machine slows both sides alike.
@@ -117,13 +122,15 @@ void measureSimulation(GameHarness& h, int copies) {
       game += seconds(t0, Clock::now());
     }
     int steps = world->stepCount() - steps0;
+    auto t0 = Clock::now();
+    for (int s = 0; s < steps; ++s) bare.step(dv::Time::fixedDeltaTime());
+    double floor = seconds(t0, Clock::now());
+    // Both worlds counted after the window's steps: a fresh copy starts with tight proxy
+    // boxes and fewer contacts, and catches up as its bodies move.
     if (w == 0)
       std::fprintf(stderr, "busy level x%d: %zu objects, game world %d bodies %d joints %d contacts, floor %d bodies %d joints %d contacts\n",
                    copies, h.liveObjects(), world->b2().GetBodyCount(), world->b2().GetJointCount(),
                    world->b2().GetContactCount(), bare.bodyCount(), bare.jointCount(), bare.contactCount());
-    auto t0 = Clock::now();
-    for (int s = 0; s < steps; ++s) bare.step(dv::Time::fixedDeltaTime());
-    double floor = seconds(t0, Clock::now());
     gameTotal += game;
     frames += kFrames;
     if (steps > 0 && floor > 0) ratios.push_back(game / floor);
@@ -131,6 +138,35 @@ void measureSimulation(GameHarness& h, int copies) {
   std::string suffix = copies == 1 ? "" : "_" + std::to_string(copies) + "x";
   emit("sim_vs_box2d" + suffix, median(ratios), "ratio");
   if (copies == 1) emit("frames_per_second_headless", gameTotal > 0 ? frames / gameTotal : 0, "frames/s");
+}
+
+// How much slower the game's own Box2D world, after the simulated windows, steps than a fresh
+// copy of it made from the same state: the same bodies, contacts and sleep, but after minutes
+// of bodies and contacts coming and going, its memory and broad-phase boxes are no longer
+// those of a world built in one go. Steps the game's world without the game (no pose sync, no
+// contact reports), so it ends the level's run for measuring.
+void measureWorldAge(GameHarness& h, int copies) {
+  dv::PhysicsWorld* world = h.world();
+  if (!world) return;
+  b2World& live = world->b2();
+  auto& contacts = const_cast<b2ContactManager&>(live.GetContactManager());
+  b2ContactListener silent;
+  b2ContactListener* listener = contacts.m_contactListener;
+  contacts.m_contactListener = &silent;
+  std::vector<double> ratios;
+  for (int round = 0; round < 5; ++round) {
+    dv::bench::BareWorld fresh(live);
+    constexpr int kSteps = 25;
+    auto t0 = Clock::now();
+    for (int s = 0; s < kSteps; ++s) dv::bench::BareWorld::stepWorld(live, dv::Time::fixedDeltaTime());
+    double own = seconds(t0, Clock::now());
+    t0 = Clock::now();
+    for (int s = 0; s < kSteps; ++s) fresh.step(dv::Time::fixedDeltaTime());
+    double copy = seconds(t0, Clock::now());
+    if (copy > 0) ratios.push_back(own / copy);
+  }
+  contacts.m_contactListener = listener;
+  emit("box2d_world_age" + std::string(copies == 1 ? "" : "_" + std::to_string(copies) + "x"), median(ratios), "ratio");
 }
 
 // Drawn frames of the busy level (simulated and drawn, every frame counted, deaths and
@@ -485,6 +521,7 @@ int pausedSoak(double minutes) {
 int main(int argc, char** argv) {
   double soakMinutes = -1;
   bool soakPaused = false;
+  bool worldAge = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if ((a == "--soak" || a == "--soak-paused") && i + 1 < argc) {
@@ -499,10 +536,22 @@ int main(int argc, char** argv) {
       g_traceAllocations = std::atoi(argv[++i]);
     } else if (a == "--only" && i + 1 < argc) {
       g_only = std::string(",") + argv[++i] + ",";
+      for (size_t at = 1; at < g_only.size();) {
+        size_t end = g_only.find(',', at);
+        std::string part = g_only.substr(at, end - at);
+        if (part != "sim" && part != "render" && part != "load" && part != "window") {
+          std::fprintf(stderr, "dravolt-bench: --only takes sim, render, load and window, separated by commas, not \"%s\"\n",
+                       part.c_str());
+          return 2;
+        }
+        at = end + 1;
+      }
+    } else if (a == "--world-age") {
+      worldAge = true;
     } else if (a == "--level-load-child") {
       return levelLoadChild();
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: dravolt-bench [--only sim,render,load,window] [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N]\n");
+      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N] [--only sim,render,load,window] [--world-age]\n");
       return 0;
     } else {
       std::fprintf(stderr, "dravolt-bench: unknown option %s (usage: dravolt-bench [--soak MINUTES])\n", a.c_str());
@@ -511,18 +560,27 @@ int main(int argc, char** argv) {
   }
   if (soakMinutes > 0) return soakPaused ? pausedSoak(soakMinutes) : soak(soakMinutes);
 
+  if (worldAge) {
+    GameHarness h;
+    const std::string level = busyLevelName(h);
+    for (int copies : {1, 4, 8}) {
+      prepareBusyLevel(h, level, copies);
+      measureSimulation(h, copies);
+      measureWorldAge(h, copies);
+    }
+    return 0;
+  }
   if (measuring("sim") || measuring("render")) {
     GameHarness h;
     const std::string level = busyLevelName(h);
     prepareBusyLevel(h, level, 1);
     if (measuring("sim")) measureSimulation(h, 1);
     if (measuring("render")) measureDrawnFrames(h, "720p", true);
-    if (measuring("sim")) {
+    if (measuring("sim"))
       for (int copies : {4, 8}) {
         prepareBusyLevel(h, level, copies);
         measureSimulation(h, copies);
       }
-    }
   }
   if (measuring("render")) {
     GameHarness h(1920, 1080);

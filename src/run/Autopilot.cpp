@@ -188,9 +188,17 @@ void Autopilot::update() {
 
   // Shoot zombies ahead.
   bool targetAhead = false;
-  enemies_.clear();
-  gameObject().scene().findAllWithTag(tags::kEnemy, enemies_);
+  // Zombies are tagged when they are made: the list (pooled ones that are off included) is
+  // found again only when the scene's objects change, not searched for in every frame.
+  Scene& scene = gameObject().scene();
+  if (enemiesVersion_ != scene.objectsVersion() || !enemiesFound_) {
+    enemies_.clear();
+    scene.findAllWithTag(tags::kEnemy, enemies_, true);
+    enemiesVersion_ = scene.objectsVersion();
+    enemiesFound_ = true;
+  }
   for (GameObject* z : enemies_) {
+    if (z->destroyed() || !z->activeInHierarchy() || z->tag != tags::kEnemy) continue;
     Vec3 zp = z->transform().position();
     float dx = zp.x - pos.x;
     if (dx > 0 && dx < 15 && std::fabs(zp.y - pos.y) < 6) {

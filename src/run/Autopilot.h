@@ -33,7 +33,10 @@ class Autopilot : public Component {
   class GameObject* goal_ = nullptr;
   float averageSpeed_ = 0;
   float drivenTime_ = 0;
+  /// Every object tagged as a zombie when the scene's object list was at enemiesVersion_.
   std::vector<class GameObject*> enemies_;
+  unsigned enemiesVersion_ = 0;
+  bool enemiesFound_ = false;
 };
 
 }  // namespace dv

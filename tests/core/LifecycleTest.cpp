@@ -74,6 +74,59 @@ TEST_F(EngineTest, ConstructionWakesTheWholeTreeTogether) {
   EXPECT_EQ(g_calls, (Calls{"off.awake", "off.onEnable"}));
 }
 
+// A component that woke and was switched off before its first frame (a pooled object) waits
+// for its start through frames in which nothing can start; each way of becoming ready must
+// still start it, once, and in the order the components were queued.
+TEST_F(EngineTest, WaitingComponentsStartOnceReadyInQueueOrder) {
+  struct Way {
+    const char* name;
+    void (*holdBack)(GameObject& o, Recorder& r, GameObject& offParent);
+    void (*release)(GameObject& o, Recorder& r, GameObject& offParent, Scene& s);
+  };
+  const Way ways[] = {
+      {"switched on", [](GameObject& o, Recorder&, GameObject&) { o.setActive(false); },
+       [](GameObject& o, Recorder&, GameObject&, Scene&) { o.setActive(true); }},
+      {"switched on while a tree is built",
+       [](GameObject& o, Recorder&, GameObject&) { o.setActive(false); },
+       [](GameObject& o, Recorder&, GameObject&, Scene& s) {
+         Scene::ConstructionScope scope(s);
+         o.setActive(true);
+       }},
+      {"enabled", [](GameObject&, Recorder& r, GameObject&) { r.setEnabled(false); },
+       [](GameObject&, Recorder& r, GameObject&, Scene&) { r.setEnabled(true); }},
+      {"its parent switched on", [](GameObject& o, Recorder&, GameObject& off) { o.setParent(&off); },
+       [](GameObject&, Recorder&, GameObject& off, Scene&) { off.setActive(true); }},
+      {"moved out from under a parent that is off", [](GameObject& o, Recorder&, GameObject& off) { o.setParent(&off); },
+       [](GameObject& o, Recorder&, GameObject&, Scene&) { o.setParent(nullptr); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    GameObject* offParent = scene().createObject("off parent");
+    offParent->setActive(false);
+    GameObject* a = scene().createObject("a");
+    auto* ra = a->addComponent<Recorder>("a");
+    GameObject* b = scene().createObject("b");
+    auto* rb = b->addComponent<Recorder>("b");
+    way.holdBack(*a, *ra, *offParent);
+    way.holdBack(*b, *rb, *offParent);
+    g_calls.clear();
+    frames(3);
+    EXPECT_TRUE(g_calls.empty());
+    // Released the other way round: they still start in the order they were queued.
+    way.release(*b, *rb, *offParent, scene());
+    way.release(*a, *ra, *offParent, scene());
+    frames(3);
+    std::vector<std::string> starts;
+    for (const auto& c : g_calls)
+      if (c.ends_with(".start")) starts.push_back(c);
+    EXPECT_EQ(starts, (Calls{"a.start", "b.start"}));
+    destroy(a);
+    destroy(b);
+    destroy(offParent);
+    frames(1);
+  }
+}
+
 class Counter : public Component {
  public:
   DV_CLONEABLE(Counter)

@@ -123,6 +123,25 @@ TEST_F(PhysicsTest, ChildBodyKeepsItsOwnMotionUnderAMovingParentBody) {
   EXPECT_NEAR(crb->velocity().y, 0, 1e-4f);
 }
 
+TEST_F(PhysicsTest, BodyPutBelowALaterBodyFollowsItsOwnPoseUnderTheMovingParent) {
+  // The child's body is made before the parent's, so its pose would be written first; once
+  // it is put below the falling parent, the parent's pose must be written before it again, or
+  // each step leaves the child's object behind its body by the parent's fall.
+  GameObject* child = scene().createObject("child");
+  child->transform().setPosition({3, 10});
+  auto* crb = child->addComponent<Rigidbody2D>();
+  crb->setGravityScale(0);
+  child->addComponent<CircleCollider2D>();
+  GameObject* parent = ball({0, 10});
+  frames(10);
+  child->setParent(parent, true);
+  frames(30);
+  EXPECT_LT(parent->transform().position().y, 8);
+  EXPECT_NEAR(child->transform().position().x, crb->position().x, 1e-4f);
+  EXPECT_NEAR(child->transform().position().y, crb->position().y, 1e-4f);
+  EXPECT_NEAR(crb->position().y, 10, 1e-3f);
+}
+
 TEST_F(PhysicsTest, InterpolatedDrawingShowsInBetweenPoseAndRestoresIt) {
   GameObject* o = ball({0, 0});
   auto* rb = o->getComponent<Rigidbody2D>();

@@ -250,3 +250,37 @@ TEST_F(RunTest, AutopilotSpendsTheBoostOnlyWhenTheTankFallsShortOfTheGoal) {
 
 }  // namespace
 }  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// The autopilot keeps the zombies it found until the scene's objects change: one switched on
+// or off in between (as the pool does) must still count or stop counting at once.
+TEST_F(RunTest, AutopilotShootsAtWhateverZombieStandsAheadNow) {
+  startLevel("Level1.7", 90, true);
+  car->ammoCount = 50;
+  frames(2);
+  EXPECT_FALSE(car->shootDown);
+  auto placeAhead = [this](GameObject* z) {
+    Vec2 p = car->rb->position();
+    z->transform().setPosition({p.x + 8, p.y + 0.5f});
+  };
+  GameObject* zombie = activeScene().createObject("zombie");
+  zombie->tag = tags::kEnemy;
+  placeAhead(zombie);
+  frames(1);
+  EXPECT_TRUE(car->shootDown);
+  zombie->setActive(false);
+  frames(1);
+  EXPECT_FALSE(car->shootDown);
+  placeAhead(zombie);
+  zombie->setActive(true);
+  frames(1);
+  EXPECT_TRUE(car->shootDown);
+  destroy(zombie);
+  frames(2);
+  EXPECT_FALSE(car->shootDown);
+}
+
+}  // namespace
+}  // namespace dv::test

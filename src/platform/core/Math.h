@@ -28,7 +28,9 @@ struct Vec2 {
   constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
   Vec2 normalized() const { float l = length(); return l > 0 ? Vec2{x / l, y / l} : Vec2{}; }
   Vec2 rotated(float degrees) const {
-    float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
+    float r = degrees * kDeg2Rad;
+    // Unturned (most objects): cos 0 is 1 and sin of a zero is that zero, without calling them.
+    float c = r == 0 ? 1.0f : std::cos(r), s = r == 0 ? r : std::sin(r);
     return {x * c - y * s, x * s + y * c};
   }
 };

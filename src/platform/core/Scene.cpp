@@ -21,11 +21,13 @@ Scene::~Scene() {
 
 GameObject* Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+  ++objectsVersion_;
   GameObject* o = objects_.back().get();
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
     o->activeInHierarchy_ = parent->activeInHierarchy_;
+    hierarchyChanged();
   }
   return o;
 }
@@ -84,6 +86,9 @@ void Scene::adopt(GameObject* root) {
   if (!root || &root->scene() == this) return;
   Scene& from = root->scene();
   if (root->parent_) root->setParent(nullptr, true);
+  from.hierarchyChanged();
+  hierarchyChanged();
+  startsDue_ = true;
   std::vector<GameObject*> tree;
   auto collect = [&](auto&& self, GameObject* o) -> void {
     tree.push_back(o);
@@ -96,6 +101,8 @@ void Scene::adopt(GameObject* root) {
     if (it == from.objects_.end()) continue;
     objects_.push_back(std::move(*it));
     from.objects_.erase(it);
+    ++objectsVersion_;
+    ++from.objectsVersion_;
     o->scene_ = this;
     for (auto& c : o->components_) {
       from.removeFromLists(c.get());
@@ -134,9 +141,9 @@ GameObject* Scene::findWithTag(std::string_view tag) const {
   return nullptr;
 }
 
-void Scene::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+void Scene::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out, bool includeInactive) const {
   for (auto& o : objects_)
-    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+    if (!o->destroyed_ && (includeInactive || o->activeInHierarchy_) && o->tag == tag) out.push_back(o.get());
 }
 
 std::vector<GameObject*> Scene::roots() const {
@@ -168,7 +175,10 @@ void Scene::wake(Component* c) {
     c->enabledCalled_ = true;
     c->onEnable();
   }
-  if (!c->started_) pendingStart_.push_back(c);
+  if (!c->started_) {
+    pendingStart_.push_back(c);
+    startsDue_ = true;
+  }
 }
 
 void Scene::wakePending() {
@@ -184,10 +194,12 @@ void Scene::wakePending() {
 
 void Scene::setLive(bool on) {
   live_ = on;
+  startsDue_ = true;
   if (on && constructionDepth_ == 0) wakePending();
 }
 
 void Scene::objectActivated(GameObject* o) {
+  startsDue_ = true;
   if (!live_ || constructionDepth_ > 0) return;
   if (o->activeInHierarchy_) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -208,6 +220,7 @@ void Scene::objectActivated(GameObject* o) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
+  startsDue_ = true;
   if (!live_ || !c->awoken_) return;
   GameObject& o = *c->owner_;
   if (c->enabled_) {
@@ -224,6 +237,11 @@ void Scene::componentEnabledChanged(Component* c) {
 
 void Scene::runStarts() {
   if (!live_) return;
+  // A pass with nothing new since the last one would start nothing: a component starts once
+  // it is queued, enabled and its object active, and each of those goes through a call that
+  // sets the flag. (Pooled objects keep unstarted components waiting here while they are off.)
+  if (!startsDue_) return;
+  startsDue_ = false;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
     if (!c || c->started_) continue;
@@ -322,9 +340,9 @@ void Scene::flushDestroyed() {
       sib.erase(std::remove(sib.begin(), sib.end(), o.get()), sib.end());
     }
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
-                 objects_.end());
+  auto freed = std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  if (freed != objects_.end()) ++objectsVersion_;
+  objects_.erase(freed, objects_.end());
 }
 
 void Scene::destroyAll() {
@@ -340,6 +358,7 @@ void Scene::destroyAll() {
   toDestroy_.clear();
   delayed_.clear();
   objects_.clear();
+  ++objectsVersion_;
   live_ = false;
 }
 

@@ -41,7 +41,11 @@ class Scene {
 
   GameObject* find(std::string_view name) const;            // active objects only
   GameObject* findWithTag(std::string_view tag) const;      // active objects only
-  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  /// Active objects only, unless includeInactive (switched-off and pooled ones too).
+  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out, bool includeInactive = false) const;
+  /// Counts changes of the object list (objects made, adopted, moved away or freed), so a list
+  /// of objects found once can be kept until it changes.
+  unsigned objectsVersion() const { return objectsVersion_; }
   template <typename T>
   T* findObjectOfType() const {
     for (auto& o : objects_)
@@ -82,6 +86,9 @@ class Scene {
     Scene& s_;
   };
   bool live() const { return live_; }
+  /// Counts changes of parents in this scene (an object re-parented, or made below another).
+  unsigned hierarchyVersion() const { return hierarchyVersion_; }
+  void hierarchyChanged() { ++hierarchyVersion_; }
 
   // Engine interface.
   void setLive(bool on);  // a live scene wakes its components and takes part in the frame
@@ -107,6 +114,11 @@ class Scene {
   int buildIndex_;
   bool live_ = false;
   int constructionDepth_ = 0;
+  unsigned hierarchyVersion_ = 0;
+  unsigned objectsVersion_ = 0;
+  // Something may have become ready to start since the last pass over pendingStart_: a
+  // component queued, an object switched on, a component enabled.
+  bool startsDue_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingWake_;
   std::vector<Component*> pendingStart_;

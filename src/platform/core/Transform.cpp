@@ -6,6 +6,10 @@
 
 namespace dv {
 
+namespace {
+float safeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; }
+}  // namespace
+
 Transform* Transform::parent() const {
   GameObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;
@@ -30,8 +34,26 @@ void Transform::setPosition(Vec3 world) {
   Vec3 pp = p->position();
   Vec3 ps = p->lossyScale();
   Vec2 d = Vec2{world.x - pp.x, world.y - pp.y}.rotated(-p->rotation());
-  auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; };
   setLocalPosition({safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(world.z - pp.z, ps.z)});
+}
+
+void Transform::setWorldPose(Vec2 xy, float degrees) {
+  const Transform* p = parent();
+  if (!p) {
+    localPosition_ = {xy.x, xy.y, localPosition_.z};
+    localRotation_ = degrees;
+    touch();
+    return;
+  }
+  // The same arithmetic as setPosition({xy, position().z}) followed by setRotation(degrees).
+  Vec3 pp = p->position();
+  Vec3 ps = p->lossyScale();
+  float pr = p->rotation();
+  float z = pp.z + localPosition_.z * ps.z;
+  Vec2 d = Vec2{xy.x - pp.x, xy.y - pp.y}.rotated(-pr);
+  localPosition_ = {safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(z - pp.z, ps.z)};
+  localRotation_ = degrees - pr;
+  touch();
 }
 
 float Transform::rotation() const {

@@ -27,6 +27,9 @@ class Transform {
   void setPosition(Vec3 p);
   float rotation() const;
   void setRotation(float degrees);
+  /// Sets the world x and y (the world z stays) and the world rotation in one go, reading the
+  /// parent's pose once: what setPosition and setRotation do one after the other.
+  void setWorldPose(Vec2 xy, float degrees);
   /// The world scale as the product of the local scales up the chain (x, y and z apart).
   Vec3 lossyScale() const;
 

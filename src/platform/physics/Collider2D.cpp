@@ -181,6 +181,7 @@ void Collider2D::createFixtures() {
   }
   ShapeBuilder builder(*this, body, bodyObject->transform().position().xy(), bodyObject->transform().rotation());
   buildShapes(builder);
+  *compoundPart_ = bodyObject != &o;
   *shapeSig_ = shapeSignature();
   if (Rigidbody2D* rb = attachedRigidbody()) rb->applyMass();
 }
@@ -233,7 +234,8 @@ void Collider2D::prepareStep() {
   if (fixtures_->empty()) return;
   if (gameObject().layer != *layer_) refreshFilter();
   // A part of a compound body moved or scaled against its body: place its shapes again.
-  if (attachedRigidbody() && shapeSignature() != *shapeSig_) rebuild();
+  // (While the shapes exist, so does the body they were made on.)
+  if (*compoundPart_ && shapeSignature() != *shapeSig_) rebuild();
 }
 
 void Collider2D::refreshFilter() {

@@ -102,6 +102,7 @@ class Collider2D : public Component {
   detail::Unshared<PhysicsWorld*> world_;
   detail::Unshared<int> layer_;
   detail::Unshared<unsigned> shapeSig_;
+  detail::Unshared<bool> compoundPart_;  // on an object below the body it is part of
 };
 
 }  // namespace dv

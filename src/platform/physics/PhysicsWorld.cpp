@@ -119,6 +119,7 @@ void PhysicsWorld::setGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
 
 void PhysicsWorld::addLink(detail::BodyLink* link) {
   links_.push_back(link);
+  linksDirty_ = true;
   recordPose(*link);
 }
 
@@ -181,8 +182,13 @@ void PhysicsWorld::prepareStep() {
   }
 }
 
-void PhysicsWorld::writePoses() {
+void PhysicsWorld::sortLinks() {
   // Parents before children, so a child's world pose is set against its parent's new pose.
+  // Depths change only with the links or the scene's hierarchy.
+  unsigned hv = scene_.hierarchyVersion();
+  if (!linksDirty_ && hv == hierarchyVersion_) return;
+  linksDirty_ = false;
+  hierarchyVersion_ = hv;
   bool sorted = true;
   for (size_t i = 0; i < links_.size(); ++i) {
     int d = 0;
@@ -193,22 +199,27 @@ void PhysicsWorld::writePoses() {
   if (!sorted)
     std::stable_sort(links_.begin(), links_.end(),
                      [](const detail::BodyLink* a, const detail::BodyLink* b) { return a->depth < b->depth; });
+}
+
+void PhysicsWorld::writePoses() {
+  sortLinks();
+  // One pass, parents first: a link's pose is recorded right after it is written, since
+  // nothing later in the pass moves its ancestors.
   for (auto* link : links_) {
     b2Body* body = link->body;
-    if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
-    if (body->GetType() == b2_kinematicBody && link->object->parent()) {
-      followParent(*link);
+    if (!body->IsEnabled()) continue;
+    b2BodyType type = body->GetType();
+    if (type == b2_dynamicBody || (type == b2_kinematicBody && !link->object->parent())) {
+      // A sleeping body whose object nothing moved has nothing to write.
+      if (!body->IsAwake() && detail::chainSignature(link->object) == link->signature) continue;
+      b2Vec2 p = body->GetPosition();
+      link->object->transform().setWorldPose({p.x, p.y}, body->GetAngle() * kRad2Deg);
+      recordPose(*link);
       continue;
     }
-    // A sleeping body whose object nothing moved has nothing to write.
-    if (!body->IsAwake() && detail::chainSignature(link->object) == link->signature) continue;
-    Transform& t = link->object->transform();
-    b2Vec2 p = body->GetPosition();
-    t.setPosition({p.x, p.y, t.position().z});
-    t.setRotation(body->GetAngle() * kRad2Deg);
+    if (type == b2_kinematicBody) followParent(*link);
+    if (detail::chainSignature(link->object) != link->signature) recordPose(*link);
   }
-  for (auto* link : links_)
-    if (link->body->IsEnabled() && detail::chainSignature(link->object) != link->signature) recordPose(*link);
 }
 
 void PhysicsWorld::followParent(detail::BodyLink& link) {
@@ -310,7 +321,7 @@ void PhysicsWorld::dispatchContacts() {
   dispatching_ = true;
   // Handlers may switch objects off, which ends contacts and queues more reports: index loop.
   for (size_t i = 0; i < pending_.size(); ++i) {
-    PendingContact e = pending_[i];
+    PendingContact e = std::move(pending_[i]);  // a handler may add reports and move the list
     Collider2D* a = e.a.get();
     Collider2D* b = e.b.get();
     if (!a || !b) continue;

@@ -93,6 +93,7 @@ class PhysicsWorld : public SceneExtension {
     float localRotation;
   };
   void prepareStep();
+  void sortLinks();
   void writePoses();
   void followParent(detail::BodyLink& link);
   void dispatchContacts();
@@ -110,6 +111,8 @@ class PhysicsWorld : public SceneExtension {
   std::vector<PendingContact> pending_;
   std::vector<SavedPose> saved_;
   unsigned matrixVersion_ = 0;
+  unsigned hierarchyVersion_ = 0;
+  bool linksDirty_ = true;
   bool dispatching_ = false;
   bool interpolating_ = false;
   int steps_ = 0;
