@@ -141,8 +141,37 @@ Collider2D::~Collider2D() {
   if (*world_) (*world_)->removeCollider(this);
 }
 
-void Collider2D::onEnable() { createFixtures(); }
-void Collider2D::onDisable() { destroyFixtures(); }
+void Collider2D::onEnable() {
+  if (b2Body* own = ownLink_->body; own && !own->IsEnabled()) {
+    // Kept while the object was off: back where the object now is.
+    own->SetEnabled(true);
+    if (PhysicsWorld* w = *world_) w->pullPose(*ownLink_);
+    return;
+  }
+  createFixtures();
+}
+
+void Collider2D::onDisable() {
+  // When the whole body goes off with its object, its shapes stay on it (a disabled body
+  // takes no part in the world), so switching it on again builds nothing. A collider that
+  // goes off on its own, or whose body stays on, lets go of its shapes.
+  GameObject& o = gameObject();
+  if (!o.destroying() && enabled() && !o.activeInHierarchy()) {
+    if (b2Body* own = ownLink_->body) {
+      own->SetEnabled(false);
+      return;
+    }
+    Rigidbody2D* rb = attachedRigidbody();
+    if (rb && !fixtures_->empty() && !rb->gameObject().activeInHierarchy() && rb->body() == fixtures_->front()->GetBody())
+      return;
+  }
+  destroyFixtures();
+}
+
+bool Collider2D::simulatedNow() const {
+  if (fixtures_->empty()) return false;
+  return fixtures_->front()->GetBody()->IsEnabled();
+}
 void Collider2D::onDestroy() {
   destroyFixtures();
   if (*world_) (*world_)->removeCollider(this);
@@ -230,7 +259,7 @@ unsigned Collider2D::shapeSignature() const {
 }
 
 void Collider2D::prepareStep() {
-  if (fixtures_->empty()) return;
+  if (!simulatedNow()) return;
   if (gameObject().layer != *layer_) refreshFilter();
   // A part of a compound body moved or scaled against its body: place its shapes again.
   if (attachedRigidbody() && shapeSignature() != *shapeSig_) rebuild();
@@ -287,6 +316,10 @@ GameObject& Collider2D::reportedObject() const {
 
 Rect Collider2D::bounds() const {
   bool any = false;
+  if (!simulatedNow()) {
+    Vec2 p = transform().position().xy();
+    return {p.x, p.y, 0, 0};
+  }
   b2AABB box;
   for (b2Fixture* f : *fixtures_) {
     const b2Shape* s = f->GetShape();
@@ -309,7 +342,7 @@ Rect Collider2D::bounds() const {
 
 int Collider2D::overlapCollider(const ContactFilter2D& filter, std::span<Collider2D*> results) const {
   PhysicsWorld* w = *world_;
-  if (!w || results.empty()) return 0;
+  if (!w || results.empty() || !simulatedNow()) return 0;
   int count = 0;
   for (b2Fixture* f : *fixtures_) {
     b2Body* body = f->GetBody();
@@ -320,6 +353,7 @@ int Collider2D::overlapCollider(const ContactFilter2D& filter, std::span<Collide
 }
 
 bool Collider2D::overlapPoint(Vec2 p) const {
+  if (!simulatedNow()) return false;
   for (b2Fixture* f : *fixtures_)
     if (f->TestPoint({p.x, p.y})) return true;
   return false;
