@@ -142,11 +142,20 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::onEnable() {
-  if (b2Body* own = ownLink_->body; own && !own->IsEnabled()) {
-    // Kept while the object was off: back where the object now is.
-    own->SetEnabled(true);
-    if (PhysicsWorld* w = *world_) w->pullPose(*ownLink_);
-    return;
+  if (*suspended_) {
+    *suspended_ = false;
+    PhysicsWorld* w = *world_;
+    if (w) w->resumeCollider(this);
+    if (b2Body* own = ownLink_->body) {
+      // Kept while the object was off: back where the object now is.
+      own->SetEnabled(true);
+      if (w) {
+        w->pullPose(*ownLink_);
+        w->resumeLink(&*ownLink_);
+      }
+      return;
+    }
+    if (!fixtures_->empty()) return;  // still on its body
   }
   createFixtures();
 }
@@ -156,14 +165,21 @@ void Collider2D::onDisable() {
   // takes no part in the world), so switching it on again builds nothing. A collider that
   // goes off on its own, or whose body stays on, lets go of its shapes.
   GameObject& o = gameObject();
-  if (!o.destroying() && enabled() && !o.activeInHierarchy()) {
-    if (b2Body* own = ownLink_->body) {
-      own->SetEnabled(false);
+  PhysicsWorld* w = *world_;
+  if (w && !o.destroying() && enabled() && !o.activeInHierarchy()) {
+    Rigidbody2D* rb = attachedRigidbody();
+    b2Body* own = ownLink_->body;
+    bool keep = own || (rb && !fixtures_->empty() && !rb->gameObject().activeInHierarchy() &&
+                        rb->body() == fixtures_->front()->GetBody());
+    if (keep) {
+      if (own) {
+        own->SetEnabled(false);
+        w->suspendLink(&*ownLink_);
+      }
+      w->suspendCollider(this);
+      *suspended_ = true;
       return;
     }
-    Rigidbody2D* rb = attachedRigidbody();
-    if (rb && !fixtures_->empty() && !rb->gameObject().activeInHierarchy() && rb->body() == fixtures_->front()->GetBody())
-      return;
   }
   destroyFixtures();
 }
@@ -222,6 +238,7 @@ void Collider2D::destroyFixtures() {
   }
   if (b2Body* own = ownLink_->body) {
     w->removeLink(&*ownLink_);
+    ownLink_->suspended = false;
     ownLink_->body = nullptr;
     w->b2().DestroyBody(own);  // takes the fixtures with it (reported to fixtureDestroyed)
     fixtures_->clear();

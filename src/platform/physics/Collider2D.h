@@ -105,6 +105,7 @@ class Collider2D : public Component {
   detail::Unshared<PhysicsWorld*> world_;
   detail::Unshared<int> layer_;
   detail::Unshared<unsigned> shapeSig_;
+  detail::Unshared<bool> suspended_;  // kept while switched off, out of the world's step list
 };
 
 }  // namespace dv
