@@ -4,29 +4,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Graphics.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Sprite.h"
+#include "world/DrawPreparation.h"
 #include "world/PooledObject.h"
 
 namespace dv {
-
-namespace {
-/// Makes what drawing a switched-off clone will need (its rasters at the camera's scale,
-/// particle steps), so that the first death or break draws nothing new.
-void prepareToDraw(GameObject& clone) {
-  Graphics* g = Graphics::current();
-  Camera* cam = Camera::main();
-  if (!g || !cam || cam->orthographicSize <= 0) return;
-  std::vector<Renderer*> renderers;
-  clone.getComponentsInChildren(renderers, true);
-  std::vector<Sprite::RasterRequest> requests;
-  for (Renderer* r : renderers) r->rasterRequest(*cam, requests);
-  Sprite::prepareRasters(*g, requests);
-  for (Renderer* r : renderers) r->prepare(*g, *cam);
-}
-}  // namespace
 
 GameObject* ObjectPooler::Ring::firstIdle() const {
   for (size_t i = 0; i < items_.size(); ++i)
@@ -60,6 +41,7 @@ void ObjectPooler::build() {
         buildError_ = BuildError::MissingTemplate;
         return;
       }
+      prepareToDraw(*clone);
       clone->setActive(false);
       ring.append(clone);
     }
