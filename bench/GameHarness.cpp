@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Report.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -38,6 +39,8 @@ GameHarness::GameHarness(int width, int height) {
   storage::setDataDir(dataDir_);
   log::setQuiet(true);
   PreferenceStore::instance().reload();
+  // As the program without --report: no run report is kept.
+  report::setEventLimit(0);
 
   EngineConfig config;
   config.headless = true;

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "run/RunKeys.h"
+#include "world/DrawPreparation.h"
 #include "world/ObjectPooler.h"
 #include "world/ZombieController.h"
 
@@ -30,6 +31,8 @@ void GunController::start() {
   shootSource->loop = false;
   shootSource->pitch = 1.2f;
   shootSource->volume = 0.5f;
+  // The flash shows for the first time at the first shot: its picture is made now.
+  prepareToDraw(*flash);
   flash->setActive(false);
 }
 

@@ -63,6 +63,9 @@ void UiController::shoot(bool down) {
 void UiController::update() {
   // The text follows the count every frame; it is only rebuilt when the count changed.
   if (!car) return;
+  // Every count from the full magazine down is rendered with the first draw of the run.
+  if (ammo->expectedTexts.empty())
+    for (int n = 0; n <= car->ammoCount; ++n) ammo->expectedTexts.push_back(std::to_string(n));
   if (car->ammoCount != shownAmmo_ || ammo->text.empty()) {
     shownAmmo_ = car->ammoCount;
     ammo->setText(std::to_string(shownAmmo_));

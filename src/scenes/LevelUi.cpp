@@ -62,6 +62,7 @@ void buildLevelInterface(LevelBuild& b) {
   uic->brakeImage = ui::image(brake, uiSprite("brake_up"), true);
   uic->brakeUpSprite = uiSprite("brake_up");
   uic->brakeDownSprite = uiSprite("brake_down");
+  uic->brakeImage->alternateSprites = {uic->brakeUpSprite, uic->brakeDownSprite};
   ui::holdButton(brake, [uic](bool d) { uic->brake(d); });
 
   GameObject* left = ui::rect(s, canvasObj, keys::buttons::kTiltBack, {0, 0}, {30, 330}, {170, 170});
@@ -78,6 +79,7 @@ void buildLevelInterface(LevelBuild& b) {
   uic->gasImage = ui::image(gas, uiSprite("gas_up"), true);
   uic->gasUpSprite = uiSprite("gas_up");
   uic->gasDownSprite = uiSprite("gas_down");
+  uic->gasImage->alternateSprites = {uic->gasUpSprite, uic->gasDownSprite};
   ui::holdButton(gas, [uic](bool d) { uic->gas(d); });
 
   GameObject* boost = ui::rect(s, canvasObj, keys::buttons::kBoost, {1, 0}, {-30, 370}, {170, 170});

@@ -3,8 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
+#include "world/ObjectPooler.h"
 #include "world/RunStats.h"
 
 namespace dv {
@@ -17,6 +17,7 @@ void BombParticles::start() {
     setEnabled(false);
     return;
   }
+  slowMotionTime = slowMotionLength;
   ps->simulate(1);
   ps->loop = true;
   ps->play();
@@ -32,7 +33,7 @@ void BombParticles::update() {
   }
   if (runStats->paused || gameObject().destroying()) return;
   Time::setTimeScale(1);
-  destroy(&gameObject());
+  ObjectPooler::retire(gameObject());
 }
 
 void BombParticles::remapAfterClone(const CloneMap& map) { ps = map.map(ps); }

@@ -1,7 +1,8 @@
 #pragma once
 // The fire ball of an exploding barrel. It starts already under way, loops, and while its
 // countdown runs it slows the game to 0.4 whenever it is on screen; an open menu freezes it.
-// When the countdown is over it puts the time scale back to 1 and removes itself.
+// When the countdown is over it puts the time scale back to 1 and removes itself (switched
+// off in a pooled set of debris).
 #include "platform/core/Component.h"
 
 namespace dv {
@@ -17,7 +18,9 @@ class BombParticles : public Component {
   ParticleSystem* ps = nullptr;
   /// The run whose menus freeze the effect; found in the effect's scene when it starts.
   RunStats* runStats = nullptr;
-  /// Game seconds of slow motion left.
+  /// Game seconds of slow motion an explosion makes.
+  float slowMotionLength = 2;
+  /// Game seconds of slow motion left (slowMotionLength when it starts).
   float slowMotionTime = 2;
 
   /// Time scale of the slow motion.

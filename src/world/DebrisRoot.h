@@ -1,11 +1,14 @@
 #pragma once
 // The empty root of a set of debris: plays the break sound when it starts and removes itself
-// once all its pieces are gone.
+// (back to its pool) once all its pieces are gone.
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 
 namespace dv {
+
+class AudioClip;
 
 class DebrisRoot : public Component {
  public:
@@ -16,8 +19,13 @@ class DebrisRoot : public Component {
   /// Volume of the break sound, 0..1.
   float volume = 0.9f;
 
+  void awake() override;
   void start() override;
   void update() override;
+
+ private:
+  /// The break sound, found once when the debris is made.
+  std::shared_ptr<AudioClip> clip_;
 };
 
 }  // namespace dv

@@ -3,8 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "world/ObjectPooler.h"
 
 namespace dv {
 
@@ -19,7 +19,7 @@ void Explosion::start() {
   } else {
     log::warn("{}: a flung piece needs a rigid body", gameObject().name);
   }
-  destroy(&gameObject(), kLifetime);
+  ObjectPooler::retire(gameObject(), kLifetime);
 }
 
 }  // namespace dv

@@ -1,6 +1,7 @@
 #pragma once
 // A piece flung from a shattered barrel or box: on its first frame it gets a random kick and
-// spin from its ranges and it removes itself 2 s of game time later.
+// spin from its ranges and it removes itself 2 s of game time later (switched off in a
+// pooled set of debris).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 

@@ -4,8 +4,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "world/DrawPreparation.h"
+#include "world/PooledObject.h"
 
 namespace dv {
+
+GameObject* ObjectPooler::Ring::firstIdle() const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (GameObject* o = at(i); !o->activeSelf() && !o->destroying()) return o;
+  return nullptr;
+}
 
 ObjectPooler* ObjectPooler::instance = nullptr;
 
@@ -33,6 +41,7 @@ void ObjectPooler::build() {
         buildError_ = BuildError::MissingTemplate;
         return;
       }
+      prepareToDraw(*clone);
       clone->setActive(false);
       ring.append(clone);
     }
@@ -43,6 +52,86 @@ void ObjectPooler::build() {
     }
     rings.emplace(entry.tag, std::move(ring));
   }
+  // The zombies just made have reserved their ragdolls.
+  fillStocks();
+}
+
+void ObjectPooler::update() {
+  if (stocksShort_) fillStocks();
+}
+
+ObjectPooler* ObjectPooler::inSceneOf(const GameObject& object) {
+  if (instance && &instance->gameObject().scene() == &object.scene()) return instance;
+  return object.scene().findObjectOfType<ObjectPooler>();
+}
+
+void ObjectPooler::reserve(const std::string& path) {
+  if (path.empty()) return;
+  auto it = stocks_.find(path);
+  if (it == stocks_.end()) it = stocks_.emplace(path, Stock{}).first;
+  ++it->second.wanted;
+  // Made after the pools are built, or once the reservations of the build are in; never
+  // in the middle of making another clone.
+  stocksShort_ = true;
+}
+
+void ObjectPooler::fillStocks() {
+  if (!built_) return;
+  stocksShort_ = false;
+  for (auto& [path, stock] : stocks_)
+    while (static_cast<int>(stock.ring.size()) < stock.wanted)
+      if (!addToStock(path, stock)) {
+        stock.wanted = static_cast<int>(stock.ring.size());
+        break;
+      }
+}
+
+GameObject* ObjectPooler::addToStock(const std::string& path, Stock& stock) {
+  Scene& scene = gameObject().scene();
+  GameObject* clone = resources::instantiate(path, {0, 0, 0}, 0, &scene);
+  if (!clone) return nullptr;  // instantiate has said so
+  clone->addComponent<PooledObject>()->remember();
+  prepareToDraw(*clone);
+  clone->setActive(false);
+  stock.ring.append(clone);
+  return clone;
+}
+
+int ObjectPooler::stockSize(std::string_view path) const {
+  auto it = stocks_.find(path);
+  return it == stocks_.end() ? 0 : static_cast<int>(it->second.ring.size());
+}
+
+GameObject* ObjectPooler::takeFromStock(const std::string& path, Vec3 position, float rotation) {
+  auto it = stocks_.find(path);
+  if (it == stocks_.end()) it = stocks_.emplace(path, Stock{}).first;
+  Stock& stock = it->second;
+  GameObject* o = stock.ring.firstIdle();
+  if (!o) {
+    o = addToStock(path, stock);
+    if (!o) return nullptr;
+    stock.wanted = std::max(stock.wanted, static_cast<int>(stock.ring.size()));
+    ++grown_;
+    log::info("pool \"{}\" grew to {}: all its clones were out", path, stock.ring.size());
+  }
+  o->getComponent<PooledObject>()->restore();
+  o->transform().setPosition(position);
+  o->transform().setRotation(rotation);
+  o->setActive(true);
+  return o;
+}
+
+GameObject* ObjectPooler::take(const GameObject& near, const std::string& path, Vec3 position, float rotation) {
+  if (ObjectPooler* pooler = inSceneOf(near); pooler && pooler->built_)
+    return pooler->takeFromStock(path, position, rotation);
+  return resources::instantiate(path, position, rotation, &near.scene());
+}
+
+void ObjectPooler::retire(GameObject& object, float delaySeconds) {
+  if (PooledObject::isPooled(object))
+    object.scene().switchOff(&object, delaySeconds);
+  else
+    object.scene().destroy(&object, delaySeconds);
 }
 
 ObjectPooler::SpawnResult ObjectPooler::spawnFromPool(std::string_view tag, Vec3 position, float rotation) {

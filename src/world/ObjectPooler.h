@@ -1,8 +1,18 @@
 #pragma once
-// Tag-keyed pools of clones made when the level starts. A spawn hands out the clone of a tag
-// that was handed out least recently, switches it on, places it and files it at the back of
-// its ring again: pools never grow, shrink or hand anything back, so the size of a pool is
-// how many of its objects can be in the world at once.
+// The level's pools of clones, made while the level loads, of two kinds:
+//
+// - Rings (zombies, tracers), configured in `pools` by tag: a spawn hands out the clone that
+//   was handed out least recently, in use or not, switches it on, places it and files it at
+//   the back of its ring again. Rings never grow, so their size is how many of their objects
+//   can be in the world at once.
+// - Stocks (ragdolls, debris), keyed by template path: take() hands out a clone that is
+//   switched off, put back as it was made (PooledObject), and retire() switches a done
+//   clone off again. Whatever may need one reserves it when it is made (a zombie its two
+//   ragdolls, a barrel its debris), so a stock holds one clone for each; it grows by a clone
+//   only when all of them are out at once.
+//
+// Without a pooler in the scene (tests, tools) take() makes a new clone and retire()
+// destroys it, as for anything that is not pooled.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +61,8 @@ class ObjectPooler : public Component {
     /// i-th from the front.
     GameObject* at(size_t i) const { return items_[(head_ + i) % items_.size()]; }
     void append(GameObject* o) { items_.push_back(o); }
+    /// The first clone that is switched off and not on its way out, or null.
+    GameObject* firstIdle() const;
 
    private:
     std::vector<GameObject*> items_;
@@ -81,9 +93,40 @@ class ObjectPooler : public Component {
   /// A tag without a ring or with an empty ring fails with one log line and changes nothing.
   SpawnResult spawnFromPool(std::string_view tag, Vec3 position, float rotation);
 
+  void update() override;
+
+  /// The pooler of an object's scene, or null.
+  static ObjectPooler* inSceneOf(const GameObject& object);
+  /// One more clone of a template may be out at a time: the stock gets it while the level
+  /// loads (or at the next frame, for what is made later).
+  void reserve(const std::string& path);
+  /// A clone of the template at the pose, switched on: from the stock of the object's
+  /// scene's pooler, else a new one. Null when there is no such template.
+  static GameObject* take(const GameObject& near, const std::string& path, Vec3 position, float rotation);
+  /// A part of the world is done: a pooled one (or part of one) is switched off now (at the
+  /// end of the frame) or after the delay in game time; anything else is destroyed then.
+  static void retire(GameObject& object, float delaySeconds = 0);
+
+  /// Clones in the stock of a template path, in use or not.
+  int stockSize(std::string_view path) const;
+  /// Times a stock had to grow because every clone was out.
+  int grownCount() const { return grown_; }
+
  private:
+  struct Stock {
+    Ring ring;
+    int wanted = 0;
+  };
+  GameObject* takeFromStock(const std::string& path, Vec3 position, float rotation);
+  /// Makes the clones the reservations ask for.
+  void fillStocks();
+  GameObject* addToStock(const std::string& path, Stock& stock);
+
   bool built_ = false;
+  bool stocksShort_ = false;
+  int grown_ = 0;
   BuildError buildError_ = BuildError::None;
+  std::unordered_map<std::string, Stock, TagHash, std::equal_to<>> stocks_;
 };
 
 }  // namespace dv

@@ -5,11 +5,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "world/ObjectPooler.h"
 #include "world/WorldKeys.h"
 
 namespace dv {
@@ -24,13 +24,18 @@ bool shouldShatter(const Collision2D& collision, float explodeVelocity, bool arm
 
 void shatterInto(GameObject& obstacle, const std::string& debrisTemplate) {
   const Transform& t = obstacle.transform();
-  report::event(keys::kShatterEvent,
-                {{keys::kObjectField, obstacle.name}, {keys::kXField, std::round(t.position().x * 100) / 100}});
+  if (report::recording())
+    report::event(keys::kShatterEvent,
+                  {{keys::kObjectField, obstacle.name}, {keys::kXField, std::round(t.position().x * 100) / 100}});
   if (!debrisTemplate.empty())
-    resources::instantiate(debrisTemplate, t.position(), t.rotation(), &obstacle.scene());
+    ObjectPooler::take(obstacle, debrisTemplate, t.position(), t.rotation());
   else
     log::warn("{}: no debris template to shatter into", obstacle.name);
   destroy(&obstacle);
+}
+
+void BreakableObstacle::awake() {
+  if (ObjectPooler* pooler = ObjectPooler::inSceneOf(gameObject())) pooler->reserve(debrisPath);
 }
 
 void BreakableObstacle::update() {

@@ -16,10 +16,12 @@ inline constexpr float kObstacleArmDelay = 5;
 /// A contact breaks the obstacle when it is faster than explodeVelocity and either comes from
 /// the car (tags::kPlayer) or its sword (tags::kSword), or the obstacle is armed.
 bool shouldShatter(const Collision2D& collision, float explodeVelocity, bool armed);
-/// Clones the debris template at the obstacle's pose and destroys the obstacle.
+/// Puts a set of the debris template (from the level's pool) at the obstacle's pose and
+/// destroys the obstacle.
 void shatterInto(GameObject& obstacle, const std::string& debrisTemplate);
 
-/// A breakable obstacle: armed after 5 s of game time, shattered into its debris once.
+/// A breakable obstacle: armed after 5 s of game time, shattered into its debris once. It
+/// reserves its set of debris in the level's pool when it is made.
 class BreakableObstacle : public Component {
  public:
   /// Template path of the debris that replaces the obstacle.
@@ -27,6 +29,7 @@ class BreakableObstacle : public Component {
   /// A contact must be faster than this (world units per second) to shatter the obstacle.
   float explodeVelocity = 5;
 
+  void awake() override;
   void update() override;
   void onCollisionEnter2D(const Collision2D& collision) override;
 

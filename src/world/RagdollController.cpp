@@ -11,8 +11,17 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "world/ObjectPooler.h"
 
 namespace dv {
+
+// A ragdoll taken from its pool again starts with no push, whole (its pool puts back the
+// joints, layers and pose).
+void RagdollController::onEnable() {
+  isShot = false;
+  isDead = false;
+  force = {};
+}
 
 void RagdollController::start() {
   if (!rb) {
@@ -22,7 +31,7 @@ void RagdollController::start() {
   }
   // Both timers run on game time: they stretch in slow motion and stand still in a pause.
   startRoutine(comeApartAfter(kApartAfter));
-  gameObject().scene().destroy(&gameObject(), kRemoveAfter);
+  ObjectPooler::retire(gameObject(), kRemoveAfter);
 }
 
 Routine RagdollController::comeApartAfter(float time) {

@@ -1,8 +1,8 @@
 #pragma once
 // The root of a zombie's ragdoll: the torso with the main body, the joints that hold the
-// limbs and the hit sound. A push given at the clone is spent as a burst of decaying
+// limbs and the hit sound. A push given at the ragdoll is spent as a burst of decaying
 // impulses; 0.75 s after it starts the ragdoll comes apart into loose limbs on the
-// loose-limb layer, and 10 s after it starts it is removed.
+// loose-limb layer, and 10 s after it starts it is removed (back to its pool).
 #include <memory>
 #include <vector>
 
@@ -38,6 +38,7 @@ class RagdollController : public Component {
   /// The push still to come, in newton-seconds a step.
   Vec2 force;
 
+  void onEnable() override;
   void start() override;
   void fixedUpdate() override;
   void remapAfterClone(const CloneMap& map) override;

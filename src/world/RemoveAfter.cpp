@@ -1,9 +1,9 @@
 #include "world/RemoveAfter.h"
 
-#include "platform/core/World.h"
+#include "world/ObjectPooler.h"
 
 namespace dv {
 
-void RemoveAfter::start() { destroy(&gameObject(), seconds); }
+void RemoveAfter::start() { ObjectPooler::retire(gameObject(), seconds); }
 
 }  // namespace dv

@@ -1,6 +1,6 @@
 #pragma once
 // Removes its object a fixed time of game time after it starts (a barrel's blast trigger and
-// sparks).
+// sparks; switched off in a pooled set of debris).
 #include "platform/core/Component.h"
 
 namespace dv {

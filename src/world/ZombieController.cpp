@@ -4,7 +4,6 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -12,12 +11,20 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/core/Log.h"
+#include "world/ObjectPooler.h"
 #include "world/RagdollController.h"
 #include "world/RunStats.h"
 #include "world/SwordHolder.h"
 #include "world/WorldKeys.h"
 
 namespace dv {
+
+void ZombieController::awake() {
+  if (ObjectPooler* pooler = ObjectPooler::inSceneOf(gameObject())) {
+    pooler->reserve(ragdollTemplate);
+    pooler->reserve(bodyPartsTemplate);
+  }
+}
 
 void ZombieController::onEnable() {
   // Every spawn that finds the zombie switched off straightens it up before the pool moves
@@ -62,8 +69,8 @@ void ZombieController::update() {
 }
 
 RagdollController* ZombieController::spawnRagdoll(const std::string& path) {
-  GameObject* clone = resources::instantiate(path, transform().position(), transform().rotation(), &gameObject().scene());
-  return clone ? clone->getComponent<RagdollController>() : nullptr;
+  GameObject* ragdoll = ObjectPooler::take(gameObject(), path, transform().position(), transform().rotation());
+  return ragdoll ? ragdoll->getComponent<RagdollController>() : nullptr;
 }
 
 void ZombieController::payKill(int reward) {

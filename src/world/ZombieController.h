@@ -2,7 +2,8 @@
 // A zombie: stands in the car's path with a looping groan, leans on the car with a small
 // leftward push and dies to the car, its ram sword, a gunshot or an explosion. A death pays
 // the run's money counter, counts a kill, switches the zombie off (it stays in its pool and
-// can be spawned again) and leaves a ragdoll clone where it stood.
+// can be spawned again) and leaves a ragdoll where it stood, taken from the level's pool of
+// ragdolls, where each zombie has one whole and one torn-apart ragdoll set aside.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,7 @@ class ZombieController : public Component {
   /// The run the zombie's deaths pay; found in the zombie's scene when it starts.
   RunStats* runStats = nullptr;
 
+  void awake() override;
   void onEnable() override;
   void start() override;
   void update() override;
@@ -58,7 +60,7 @@ class ZombieController : public Component {
   static constexpr float kHitSoundSpeed = 0.5f;
 
  private:
-  /// A new clone of a ragdoll template at the zombie's pose, or null.
+  /// A ragdoll of the template at the zombie's pose (from the level's pool), or null.
   RagdollController* spawnRagdoll(const std::string& path);
   /// Pays a reward into the run and counts the kill.
   void payKill(int reward);

@@ -196,23 +196,53 @@ TEST_F(PhysicsTest, SwitchedOffObjectLeavesTheSimulation) {
   ground(0);
   GameObject* o = ball({0, 5});
   auto* rb = o->getComponent<Rigidbody2D>();
+  auto* shape = o->getComponent<Collider2D>();
   frames(5);
+  const b2Fixture* kept = shape->fixtures().front();
   o->setActive(false);
   EXPECT_FALSE(rb->body()->IsEnabled());
   float y = rb->position().y;
   frames(30);
   EXPECT_FLOAT_EQ(rb->position().y, y);
-  // Placed somewhere else while off, it comes back there.
+  // Off, it is in no query: a ray from above finds the ground under it.
+  EXPECT_FALSE(shape->simulatedNow());
+  EXPECT_FALSE(shape->overlapPoint(rb->position()));
+  EXPECT_EQ(shape->bounds().w, 0);
+  RaycastHit2D hit = world().raycast({0, 50}, {0, -1}, 100, ~0u);
+  ASSERT_TRUE(hit);
+  EXPECT_NE(&hit.collider->gameObject(), o);
+  // Placed somewhere else while off, it comes back there, with the shape it had.
   o->transform().setPosition({4, 8});
   o->setActive(true);
   EXPECT_TRUE(rb->body()->IsEnabled());
   EXPECT_NEAR(rb->position().x, 4, 1e-4f);
+  ASSERT_EQ(shape->fixtures().size(), 1u);
+  EXPECT_EQ(shape->fixtures().front(), kept);
+  EXPECT_TRUE(shape->overlapPoint({4, 8}));
+  // A collider switched off by itself on a live body lets go of its shape.
+  shape->setEnabled(false);
+  EXPECT_TRUE(shape->fixtures().empty());
+  shape->setEnabled(true);
+  EXPECT_EQ(shape->fixtures().size(), 1u);
   frames(120);
   EXPECT_NEAR(o->transform().position().y, 0.5f, 0.03f);  // collides with the ground again
   rb->sleep();
   EXPECT_FALSE(rb->isAwake());
   rb->wakeUp();
   EXPECT_TRUE(rb->isAwake());
+
+  // A shape without a body of its own (a static trigger) moved while off is found where it
+  // went once it is back.
+  GameObject* wall = scene().createObject("wall");
+  wall->addComponent<BoxCollider2D>()->setSize({1, 1});
+  frames(1);
+  wall->setActive(false);
+  wall->transform().setPosition({-6, 3});
+  frames(2);
+  EXPECT_EQ(world().raycast({-6, 50}, {0, -1}, 100, ~0u).collider->gameObject().name, "ground");
+  wall->setActive(true);
+  EXPECT_TRUE(wall->getComponent<Collider2D>()->overlapPoint({-6, 3}));
+  EXPECT_EQ(&world().raycast({-6, 50}, {0, -1}, 100, ~0u).collider->gameObject(), wall);
 
   int bodies = world().bodyCount();
   destroy(o);

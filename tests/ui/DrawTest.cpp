@@ -112,6 +112,38 @@ TEST_F(DrawTest, TextRendersOnceUntilItChanges) {
   EXPECT_TRUE(lit);
 }
 
+TEST_F(DrawTest, ExpectedTextsRenderWithTheFirstDrawAndShowLikeAnyOther) {
+  Canvas* c = makeCanvas("canvas");
+  RectTransform* rt = makeRect("ammo", &c->gameObject(), {0.5f, 0.5f}, {}, {800, 200});
+  auto* t = rt->gameObject().addComponent<Text>();
+  t->fontSize = 100;
+  t->expectedTexts = {"0", "1", "2", "IIIII"};
+  t->setText("2");
+  drawAndRead(0, 0);
+  EXPECT_EQ(t->renderCount(), 4);
+  // Counting down among them renders nothing, and each shows its own letters.
+  int wide = 0, narrow = 0;
+  for (const char* s : {"1", "0", "IIIII", "2"}) {
+    t->text = s;
+    drawAndRead(0, 0);
+    (std::string(s) == "IIIII" ? wide : narrow) = t->textureWidth();
+  }
+  EXPECT_EQ(t->renderCount(), 4);
+  EXPECT_GT(wide, narrow);
+  bool lit = false;
+  t->text = "IIIII";
+  for (int x = 600; x < 680 && !lit; ++x) lit = drawAndRead(x, 360).r > 200;
+  EXPECT_TRUE(lit);
+  // Anything else renders as before; a new size renders the expected ones again.
+  t->text = "3";
+  drawAndRead(0, 0);
+  EXPECT_EQ(t->renderCount(), 5);
+  t->fontSize = 50;
+  t->text = "1";
+  drawAndRead(0, 0);
+  EXPECT_EQ(t->renderCount(), 9);
+}
+
 TEST_F(DrawTest, MaskCutsItsChildrenForDrawingPointersAndFocus) {
   Canvas* c = makeCanvas("canvas");
   // A 600-unit frame (400 pixels at 1280x720) holding a strip of two 500-unit cards, the

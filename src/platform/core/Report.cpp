@@ -51,8 +51,21 @@ void trim(State& s) {
 }
 }  // namespace
 
+bool recording() {
+  const State& s = st();
+  if (s.limit > 0) return true;
+  for (const auto& [pattern, scan] : s.scans)
+    if (!scan.found) return true;
+  return false;
+}
+
 void event(const std::string& type, nlohmann::json data) {
   State& s = st();
+  // Nothing keeps or looks for events (a game without a report): count it as dropped.
+  if (!recording()) {
+    ++s.dropped;
+    return;
+  }
   nlohmann::json e = {{"t", now()}, {"type", type}};
   if (data.is_object())
     for (auto& [k, v] : data.items()) e[k] = v;

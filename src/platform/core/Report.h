@@ -12,6 +12,9 @@
 namespace dv::report {
 
 void event(const std::string& type, nlohmann::json data = nlohmann::json::object());
+/// Whether an event would be kept or looked at (a report is being made, or a pattern waits
+/// for its first match); callers that build an event's fields can skip them otherwise.
+bool recording();
 /// A toast; consecutive identical toasts collapse into one event with a count.
 void toast(const std::string& text, double seconds);
 using Section = std::function<nlohmann::json()>;

@@ -11,6 +11,10 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
   // Room for the destroys of a busy moment, so a steady level does not grow these lists.
   delayed_.reserve(128);
   toDestroy_.reserve(64);
+  destroyBatch_.reserve(64);
+  toSwitchOff_.reserve(64);
+  // Reused objects start again through this list: a burst of them must not grow it.
+  pendingStart_.reserve(512);
 }
 
 Scene::~Scene() {
@@ -74,12 +78,27 @@ GameObject* Scene::cloneObject(const GameObject& original, Vec3 position, float 
 void Scene::destroy(GameObject* obj, float delaySeconds) {
   if (!obj || obj->destroyed_) return;
   if (delaySeconds > 0) {
-    delayed_.push_back({Ref<GameObject>(obj), delaySeconds});
+    delayed_.push_back({Ref<GameObject>(obj), delaySeconds, false});
     return;
   }
   if (obj->pendingDestroy_) return;
   obj->pendingDestroy_ = true;
   toDestroy_.push_back(obj);
+}
+
+void Scene::switchOff(GameObject* obj, float delaySeconds) {
+  if (!obj || obj->destroying()) return;
+  if (delaySeconds > 0) {
+    delayed_.push_back({Ref<GameObject>(obj), delaySeconds, true});
+    return;
+  }
+  toSwitchOff_.emplace_back(obj);
+}
+
+void Scene::prepareRestart(GameObject& root) {
+  if (root.activeInHierarchy_) return;  // only a tree that is off can start again
+  for (auto& c : root.components_) c->started_ = false;
+  for (auto* ch : root.children_) prepareRestart(*ch);
 }
 
 void Scene::adopt(GameObject* root) {
@@ -289,7 +308,11 @@ void Scene::tickDelayedDestroys(float dt) {
   for (auto& d : delayed_) {
     if (!d.obj) continue;
     d.left -= dt;
-    if (d.left <= 0) destroy(d.obj.get());
+    if (d.left > 0) continue;
+    if (d.switchOff)
+      switchOff(d.obj.get());
+    else
+      destroy(d.obj.get());
   }
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                 [](const Delayed& d) { return !d.obj || d.left <= 0; }),
@@ -317,13 +340,18 @@ void Scene::destroyNow(GameObject* o) {
 }
 
 void Scene::flushDestroyed() {
+  // Switching off may destroy or switch off more (handlers): index loop, then the destroys.
+  for (size_t i = 0; i < toSwitchOff_.size(); ++i)
+    if (GameObject* o = toSwitchOff_[i].get(); o && !o->destroying()) o->setActive(false);
+  toSwitchOff_.clear();
   if (toDestroy_.empty() && !listsDirty_) return;
   listsDirty_ = false;
-  // Destroy handlers may destroy more objects: loop until nothing is left.
+  // Destroy handlers may destroy more objects: loop until nothing is left. The two lists
+  // trade places, so neither loses its room.
   while (!toDestroy_.empty()) {
-    std::vector<GameObject*> batch;
-    batch.swap(toDestroy_);
-    for (GameObject* o : batch) destroyNow(o);
+    destroyBatch_.swap(toDestroy_);
+    for (GameObject* o : destroyBatch_) destroyNow(o);
+    destroyBatch_.clear();
   }
   auto gone = [](Component* c) { return !c || c->owner_->destroyed_; };
   auto compact = [&](std::vector<Component*>& v) { v.erase(std::remove_if(v.begin(), v.end(), gone), v.end()); };
@@ -356,6 +384,7 @@ void Scene::destroyAll() {
   pendingStart_.clear();
   pendingWake_.clear();
   toDestroy_.clear();
+  toSwitchOff_.clear();
   delayed_.clear();
   objects_.clear();
   ++objectsVersion_;

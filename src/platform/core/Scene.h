@@ -36,6 +36,12 @@ class Scene {
   GameObject* cloneObject(const GameObject& original, Vec3 position, float rotation, GameObject* parent = nullptr);
   /// Destroys an object and its children now (end of frame) or after a delay in game time.
   void destroy(GameObject* obj, float delaySeconds = 0);
+  /// Switches an object off at the end of this frame, or after a delay in game time, at the
+  /// moment destroy() would remove it; the object stays for reuse.
+  void switchOff(GameObject* obj, float delaySeconds = 0);
+  /// Marks every component of a switched-off tree as not started, so switching it on runs
+  /// onEnable and then start() again, as for a new object (a reused object).
+  void prepareRestart(GameObject& root);
   /// Moves a root object (and its children) from another scene into this one.
   void adopt(GameObject* root);
 
@@ -124,9 +130,11 @@ class Scene {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
   bool listsDirty_ = false;
-  struct Delayed { Ref<GameObject> obj; float left; };
+  struct Delayed { Ref<GameObject> obj; float left; bool switchOff; };
   std::vector<Delayed> delayed_;
   std::vector<GameObject*> toDestroy_;
+  std::vector<GameObject*> destroyBatch_;  // the batch being destroyed; keeps its room
+  std::vector<Ref<GameObject>> toSwitchOff_;
   std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
 };
 

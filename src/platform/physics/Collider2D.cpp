@@ -141,8 +141,53 @@ Collider2D::~Collider2D() {
   if (*world_) (*world_)->removeCollider(this);
 }
 
-void Collider2D::onEnable() { createFixtures(); }
-void Collider2D::onDisable() { destroyFixtures(); }
+void Collider2D::onEnable() {
+  if (*suspended_) {
+    *suspended_ = false;
+    PhysicsWorld* w = *world_;
+    if (w) w->resumeCollider(this);
+    if (b2Body* own = ownLink_->body) {
+      // Kept while the object was off: back where the object now is.
+      own->SetEnabled(true);
+      if (w) {
+        w->pullPose(*ownLink_);
+        w->resumeLink(&*ownLink_);
+      }
+      return;
+    }
+    if (!fixtures_->empty()) return;  // still on its body
+  }
+  createFixtures();
+}
+
+void Collider2D::onDisable() {
+  // When the whole body goes off with its object, its shapes stay on it (a disabled body
+  // takes no part in the world), so switching it on again builds nothing. A collider that
+  // goes off on its own, or whose body stays on, lets go of its shapes.
+  GameObject& o = gameObject();
+  PhysicsWorld* w = *world_;
+  if (w && !o.destroying() && enabled() && !o.activeInHierarchy()) {
+    Rigidbody2D* rb = attachedRigidbody();
+    b2Body* own = ownLink_->body;
+    bool keep = own || (rb && !fixtures_->empty() && !rb->gameObject().activeInHierarchy() &&
+                        rb->body() == fixtures_->front()->GetBody());
+    if (keep) {
+      if (own) {
+        own->SetEnabled(false);
+        w->suspendLink(&*ownLink_);
+      }
+      w->suspendCollider(this);
+      *suspended_ = true;
+      return;
+    }
+  }
+  destroyFixtures();
+}
+
+bool Collider2D::simulatedNow() const {
+  if (fixtures_->empty()) return false;
+  return fixtures_->front()->GetBody()->IsEnabled();
+}
 void Collider2D::onDestroy() {
   destroyFixtures();
   if (*world_) (*world_)->removeCollider(this);
@@ -194,6 +239,7 @@ void Collider2D::destroyFixtures() {
   }
   if (b2Body* own = ownLink_->body) {
     w->removeLink(&*ownLink_);
+    ownLink_->suspended = false;
     ownLink_->body = nullptr;
     w->b2().DestroyBody(own);  // takes the fixtures with it (reported to fixtureDestroyed)
     fixtures_->clear();
@@ -231,7 +277,7 @@ unsigned Collider2D::shapeSignature() const {
 }
 
 void Collider2D::prepareStep() {
-  if (fixtures_->empty()) return;
+  if (!simulatedNow()) return;
   if (gameObject().layer != *layer_) refreshFilter();
   // A part of a compound body moved or scaled against its body: place its shapes again.
   // (While the shapes exist, so does the body they were made on.)
@@ -289,6 +335,10 @@ GameObject& Collider2D::reportedObject() const {
 
 Rect Collider2D::bounds() const {
   bool any = false;
+  if (!simulatedNow()) {
+    Vec2 p = transform().position().xy();
+    return {p.x, p.y, 0, 0};
+  }
   b2AABB box;
   for (b2Fixture* f : *fixtures_) {
     const b2Shape* s = f->GetShape();
@@ -311,7 +361,7 @@ Rect Collider2D::bounds() const {
 
 int Collider2D::overlapCollider(const ContactFilter2D& filter, std::span<Collider2D*> results) const {
   PhysicsWorld* w = *world_;
-  if (!w || results.empty()) return 0;
+  if (!w || results.empty() || !simulatedNow()) return 0;
   int count = 0;
   for (b2Fixture* f : *fixtures_) {
     b2Body* body = f->GetBody();
@@ -322,6 +372,7 @@ int Collider2D::overlapCollider(const ContactFilter2D& filter, std::span<Collide
 }
 
 bool Collider2D::overlapPoint(Vec2 p) const {
+  if (!simulatedNow()) return false;
   for (b2Fixture* f : *fixtures_)
     if (f->TestPoint({p.x, p.y})) return true;
   return false;

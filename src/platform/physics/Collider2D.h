@@ -51,6 +51,9 @@ class Collider2D : public Component {
   /// The layer the collision filter currently uses.
   int filterLayer() const { return *layer_; }
   const std::vector<b2Fixture*>& fixtures() const { return *fixtures_; }
+  /// Has shapes on a body that takes part in the world (a switched-off object's body keeps
+  /// its shapes but does not).
+  bool simulatedNow() const;
 
   void onEnable() override;
   void onDisable() override;
@@ -103,6 +106,7 @@ class Collider2D : public Component {
   detail::Unshared<int> layer_;
   detail::Unshared<unsigned> shapeSig_;
   detail::Unshared<bool> compoundPart_;  // on an object below the body it is part of
+  detail::Unshared<bool> suspended_;  // kept while switched off, out of the world's step list
 };
 
 }  // namespace dv

@@ -98,12 +98,14 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
   matrixVersion_ = Physics2D::layerMatrixVersion();
   links_.reserve(64);
   colliders_.reserve(64);
+  idleColliders_.reserve(64);
   pending_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive their world (an object moved to another scene) must not touch it.
   for (auto* c : colliders_) c->worldGone();
+  for (auto* c : idleColliders_) c->worldGone();
   for (auto* j : joints_) j->worldGone();
   for (auto* rb : rigidbodies_) rb->worldGone();
   world_->SetDestructionListener(nullptr);
@@ -131,6 +133,41 @@ void PhysicsWorld::removeLink(detail::BodyLink* link) {
 void PhysicsWorld::removeCollider(Collider2D* c) {
   auto it = std::find(colliders_.begin(), colliders_.end(), c);
   if (it != colliders_.end()) colliders_.erase(it);
+  auto idle = std::find(idleColliders_.begin(), idleColliders_.end(), c);
+  if (idle != idleColliders_.end()) idleColliders_.erase(idle);
+}
+
+void PhysicsWorld::suspendLink(detail::BodyLink* link) {
+  if (link->suspended) return;
+  auto it = std::find(links_.begin(), links_.end(), link);
+  if (it == links_.end()) return;
+  links_.erase(it);  // the rest keeps its parents-first order
+  link->suspended = true;
+}
+
+void PhysicsWorld::resumeLink(detail::BodyLink* link) {
+  if (!link->suspended) return;
+  link->suspended = false;
+  // Back among the links of its depth, so the list stays parents first without a sort.
+  int d = 0;
+  for (const GameObject* o = link->object->parent(); o; o = o->parent()) ++d;
+  link->depth = d;
+  auto at = std::find_if(links_.begin(), links_.end(), [d](const detail::BodyLink* l) { return l->depth > d; });
+  links_.insert(at, link);
+}
+
+void PhysicsWorld::suspendCollider(Collider2D* c) {
+  auto it = std::find(colliders_.begin(), colliders_.end(), c);
+  if (it == colliders_.end()) return;
+  colliders_.erase(it);
+  idleColliders_.push_back(c);
+}
+
+void PhysicsWorld::resumeCollider(Collider2D* c) {
+  auto it = std::find(idleColliders_.begin(), idleColliders_.end(), c);
+  if (it == idleColliders_.end()) return;
+  idleColliders_.erase(it);
+  colliders_.push_back(c);
 }
 
 void PhysicsWorld::removeRigidbody(Rigidbody2D* rb) {

@@ -28,6 +28,7 @@ struct BodyLink {
   float angle = 0;                    // degrees
   unsigned signature = 0;             // transform versions up the parent chain at that time
   int depth = 0;
+  bool suspended = false;     // switched off with its object: out of the per-step list
   b2Vec2 prevPosition{0, 0};  // pose before the last step, for interpolated drawing
   float prevAngle = 0;        // radians
 };
@@ -74,6 +75,13 @@ class PhysicsWorld : public SceneExtension {
   void pullPose(detail::BodyLink& link);
   void addCollider(Collider2D* c) { colliders_.push_back(c); }
   void removeCollider(Collider2D* c);
+  /// A body or collider switched off with its object keeps its Box2D state but leaves the
+  /// lists every step walks, and comes back when it is switched on (a pooled ragdoll waiting
+  /// in its pool costs the steps nothing).
+  void suspendLink(detail::BodyLink* link);
+  void resumeLink(detail::BodyLink* link);
+  void suspendCollider(Collider2D* c);
+  void resumeCollider(Collider2D* c);
   void addRigidbody(Rigidbody2D* rb) { rigidbodies_.push_back(rb); }
   void removeRigidbody(Rigidbody2D* rb);
   void addJoint(Joint2D* j) { joints_.push_back(j); }
@@ -106,6 +114,7 @@ class PhysicsWorld : public SceneExtension {
   b2Body* ground_ = nullptr;
   std::vector<detail::BodyLink*> links_;
   std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*> idleColliders_;  // suspended
   std::vector<Rigidbody2D*> rigidbodies_;
   std::vector<Joint2D*> joints_;
   std::vector<PendingContact> pending_;

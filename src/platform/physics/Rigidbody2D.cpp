@@ -30,11 +30,15 @@ void Rigidbody2D::onEnable() {
   if (!b) return;
   // The object may have been moved while it was off (a pooled zombie placed at its spawn).
   world()->pullPose(*link_);
+  world()->resumeLink(&*link_);
   updateEnabled();
 }
 
 void Rigidbody2D::onDisable() {
-  if (b2Body* b = body()) b->SetEnabled(false);
+  if (b2Body* b = body()) {
+    b->SetEnabled(false);
+    world()->suspendLink(&*link_);
+  }
 }
 
 void Rigidbody2D::onDestroy() { destroyBody(); }
@@ -87,6 +91,7 @@ void Rigidbody2D::destroyBody() {
   w->removeLink(&*link_);
   w->removeRigidbody(this);
   link_->body = nullptr;
+  link_->suspended = false;
   w->b2().DestroyBody(b);  // its fixtures and joints report back through the world's listener
 }
 

@@ -158,14 +158,13 @@ Rect ParticleSystem::bounds() const {
   return Rect{minX, minY, maxX - minX, maxY - minY};
 }
 
-void ParticleSystem::draw(Graphics& g, const Camera& cam) {
-  if (particles_.empty()) return;
+void ParticleSystem::prepare(Graphics& g, const Camera& cam) {
+  prepareSteps(g, cam.pixelsPerUnit());
+}
+
+void ParticleSystem::prepareSteps(Graphics& g, float ppu) {
   Sprite* pic = sprite ? sprite.get() : Sprite::softDot().get();
-  float ppu = cam.pixelsPerUnit();
   float aspect = pic->aspect();
-  const Transform& t = transform();
-  Vec2 origin = t.position().xy();
-  float rot = t.rotation();
   // Each particle is copied 1:1 from the size step nearest to its size; every step and
   // kind of tint its particles can meet is made before the first is drawn.
   float largest = std::max(startSize.min, startSize.max) * std::max(sizeOverLifeStart, sizeOverLifeEnd) * ppu * aspect;
@@ -187,6 +186,17 @@ void ParticleSystem::draw(Graphics& g, const Camera& cam) {
   // Opaque rows of an opaque particle are copied without blending.
   if (opaque && colourTinted) kinds[kindCount++] = PictureTextures::kColourTinted;
   pic->prepareSteps(g, largest, std::span<const int>(kinds, static_cast<size_t>(kindCount)));
+}
+
+void ParticleSystem::draw(Graphics& g, const Camera& cam) {
+  if (particles_.empty()) return;
+  Sprite* pic = sprite ? sprite.get() : Sprite::softDot().get();
+  float ppu = cam.pixelsPerUnit();
+  float aspect = pic->aspect();
+  const Transform& t = transform();
+  Vec2 origin = t.position().xy();
+  float rot = t.rotation();
+  prepareSteps(g, ppu);
   for (const Particle& p : particles_) {
     float f = clamp01(p.age / p.life);
     Color c{lerp(startColor.r, endColor.r, f), lerp(startColor.g, endColor.g, f), lerp(startColor.b, endColor.b, f),

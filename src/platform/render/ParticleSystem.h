@@ -77,6 +77,8 @@ class ParticleSystem : public Renderer {
 
   Rect bounds() const override;
   void draw(Graphics& g, const Camera& cam) override;
+  /// Makes every size step and tint its particles can meet (also done by the first draw).
+  void prepare(Graphics& g, const Camera& cam) override;
   void fingerprint(FrameFingerprint& f) const override;
   void awake() override;
   void onEnable() override;
@@ -88,6 +90,7 @@ class ParticleSystem : public Renderer {
     float age, life, size;
   };
   void reservePool();
+  void prepareSteps(Graphics& g, float pixelsPerUnit);
   void step(float dt);
   void spawnOne();
 

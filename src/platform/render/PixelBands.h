@@ -22,6 +22,8 @@ class PixelBands {
   void analyse(const SDL_Surface& rgba, int minOpaqueRows = 8);
   /// One band covering the whole picture, blended (for pictures not worth reading).
   void whole(int width, int height);
+  /// Room for this many bands, so analysing a picture of up to that many rows allocates nothing.
+  void reserve(int bandCount) { bands_.reserve(static_cast<size_t>(bandCount)); }
 
   const std::vector<Band>& bands() const { return bands_; }
   int width() const { return width_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -127,6 +128,38 @@ void TerrainRenderer::draw(Graphics& g, const Camera& cam) {
 void TerrainRenderer::prepare(Graphics& g, const Camera& cam) {
   if (surface_.size() < 2) return;
   walkPieces(g, cam, false);
+  if (pieceGeneration_ == g.generation() && canvasRenderer_) growPieces(g);
+}
+
+int TerrainRenderer::piecesNeeded(const Graphics& g) const {
+  return (g.width() / kPiece + 2) * (g.height() / kPiece + 2) + kSparePieces;
+}
+
+void TerrainRenderer::growPieces(Graphics& g) {
+  int needed = piecesNeeded(g);
+  pieces_.reserve(static_cast<size_t>(needed));
+  while (static_cast<int>(pieces_.size()) < needed) {
+    Piece& p = pieces_.emplace_back();
+    // On no place of the grid, and let go longest ago: the first to take a new place.
+    p.col = p.row = std::numeric_limits<int>::min();
+    p.lastUse = 0;
+  }
+  for (Piece& p : pieces_) {
+    p.bands.reserve(kPiece);
+    for (int kind : {0, static_cast<int>(PictureTextures::kBlended)}) pieceTexture(g, p, kind);
+  }
+}
+
+bool TerrainRenderer::pieceTexture(Graphics& g, Piece& p, int kind) {
+  SDL_Texture*& tex = p.textures.kinds[kind];
+  if (tex) return true;
+  tex = SDL_CreateTexture(g.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPiece, kPiece);
+  if (!tex) {
+    log::error("render: cannot make a piece of ground: {}", SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(tex, kind ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  return true;
 }
 
 bool TerrainRenderer::startCanvas(Graphics& g, float ppu) {
@@ -207,7 +240,7 @@ TerrainRenderer::Piece* TerrainRenderer::piece(Graphics& g, int col, int row) {
   }
   // A new piece: the pool grows to what the view needs plus a few spares, then pieces
   // let go longest ago take the new places.
-  int needed = (g.width() / kPiece + 2) * (g.height() / kPiece + 2) + kSparePieces;
+  int needed = piecesNeeded(g);
   Piece* p = oldest;
   if (static_cast<int>(pieces_.size()) < needed || !p) {
     pieces_.push_back({});
@@ -259,16 +292,8 @@ void TerrainRenderer::drawPiece(Graphics& g, Piece& p) {
   // Each kind of copy has its own texture, so no copy switches a texture's blending.
   for (int kind : {0, static_cast<int>(PictureTextures::kBlended)}) {
     if (!(kind ? blended : opaque)) continue;
-    SDL_Texture*& tex = p.textures.kinds[kind];
-    if (!tex) {
-      tex = SDL_CreateTexture(g.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kPiece, kPiece);
-      if (!tex) {
-        log::error("render: cannot make a piece of ground: {}", SDL_GetError());
-        continue;
-      }
-      SDL_SetTextureBlendMode(tex, kind ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    }
-    SDL_UpdateTexture(tex, nullptr, canvas_->pixels, canvas_->pitch);
+    if (!pieceTexture(g, p, kind)) continue;
+    SDL_UpdateTexture(p.textures.kinds[kind], nullptr, canvas_->pixels, canvas_->pitch);
   }
   p.ready = true;
   ++lastPieces_;

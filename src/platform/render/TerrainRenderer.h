@@ -78,6 +78,13 @@ class TerrainRenderer : public Renderer {
   /// Draws the ground into the pieces in view that are not ready, and copies them all when draw is set.
   void walkPieces(Graphics& g, const Camera& cam, bool copy);
   Piece* piece(Graphics& g, int col, int row);
+  /// How many pieces the pool holds at most: what the view needs plus a few spares.
+  int piecesNeeded(const Graphics& g) const;
+  /// Fills the pool to that size, each piece with both kinds of texture and room for its
+  /// bands, so a piece coming into view reuses one and makes nothing.
+  void growPieces(Graphics& g);
+  /// The texture of one kind of copy of a piece, made when it has none.
+  bool pieceTexture(Graphics& g, Piece& p, int kind);
   void drawPiece(Graphics& g, Piece& p);
   bool startCanvas(Graphics& g, float ppu);
   void releasePieces();

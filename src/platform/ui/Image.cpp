@@ -61,8 +61,20 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
       // part the fill shows.
       bool mirrorX = p1.x < p0.x, mirrorY = p1.y > p0.y;
       float fullW = fill > 0 ? dst.w / fill : dst.w;
-      if (const Sprite::Raster* raster = sprite->raster(d.g, std::max(1, static_cast<int>(std::lround(fullW))),
-                                                        std::max(1, static_cast<int>(std::lround(dst.h))), mirrorX, mirrorY)) {
+      int rw = std::max(1, static_cast<int>(std::lround(fullW))), rh = std::max(1, static_cast<int>(std::lround(dst.h)));
+      if (!alternateSprites.empty() && (rw != alternatesWidth_ || rh != alternatesHeight_ ||
+                                        mirrorX != alternatesMirrorX_ || mirrorY != alternatesMirrorY_)) {
+        alternatesWidth_ = rw;
+        alternatesHeight_ = rh;
+        alternatesMirrorX_ = mirrorX;
+        alternatesMirrorY_ = mirrorY;
+        for (const auto& alt : alternateSprites) {
+          if (!alt) continue;
+          alt->texture(d.g, pw, ph);
+          alt->raster(d.g, rw, rh, mirrorX, mirrorY);
+        }
+      }
+      if (const Sprite::Raster* raster = sprite->raster(d.g, rw, rh, mirrorX, mirrorY)) {
         int shown = std::max(1, static_cast<int>(std::lround(fill * static_cast<float>(raster->width))));
         SDL_Rect part{mirrorX ? raster->width - shown : 0, 0, shown, raster->height};
         int x = static_cast<int>(std::lround(mirrorX ? dst.x + dst.w - static_cast<float>(raster->width) : dst.x));

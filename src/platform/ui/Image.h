@@ -3,6 +3,8 @@
 // optionally keeping the sprite's aspect, and optionally filled in part (a horizontal bar
 // or a 360 degree sweep for gauges).
 #include <memory>
+#include <vector>
+
 #include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
 
@@ -24,11 +26,19 @@ class Image : public Graphic {
   /// the top) and which way it turns.
   float fillStartAngle = 90;
   bool fillClockwise = true;
+  /// Pictures the image is switched to later (a button's pressed look): each is made at the
+  /// size the image is drawn, with its first draw, so switching draws nothing new.
+  std::vector<std::shared_ptr<Sprite>> alternateSprites;
 
   /// The part of r the picture covers (all of r, or the centred fit with preserveAspect).
   Rect drawnRect(const Rect& r) const;
   void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) override;
   void fingerprint(FrameFingerprint& f) const override;
+
+ private:
+  /// The size the alternates were last made for.
+  int alternatesWidth_ = 0, alternatesHeight_ = 0;
+  bool alternatesMirrorX_ = false, alternatesMirrorY_ = false;
 };
 
 }  // namespace dv

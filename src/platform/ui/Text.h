@@ -3,9 +3,12 @@
 // are plain fields; the rendered picture is kept until the string, the size in pixels, the
 // weight or the effect changes, so unchanged text costs one copy a frame (a plain 1:1 copy
 // on an upright canvas, a textured quad otherwise). Colour and alpha are applied as a tint
-// and never re-render.
+// and never re-render. Strings the text will show later (a counter's values) can be named
+// in expectedTexts: they are rendered with the first draw and kept, so changing to one of
+// them renders nothing.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/render/PictureTextures.h"
 #include "platform/render/PixelBands.h"
@@ -36,6 +39,9 @@ class Text : public Graphic {
   TextAlign alignment = TextAlign::MiddleCenter;
   TextEffect effect = TextEffect::None;
 
+  /// Strings to render ahead with the first draw and keep (see above).
+  std::vector<std::string> expectedTexts;
+
   void setText(std::string value) { text = std::move(value); }
 
   void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) override;
@@ -44,25 +50,33 @@ class Text : public Graphic {
 
   /// How many times the texture was rendered (a cache that works renders once per change).
   int renderCount() const { return renders_; }
-  /// Pixel size of the cached texture (0 x 0 before the first draw).
-  int textureWidth() const { return texW_; }
-  int textureHeight() const { return texH_; }
+  /// Pixel size of the texture shown last (0 x 0 before the first draw).
+  int textureWidth() const { return shown_ ? shown_->width : 0; }
+  int textureHeight() const { return shown_ ? shown_->height : 0; }
 
  private:
+  /// One rendered string and what it was rendered for.
+  struct Render {
+    SDL_Surface* pixels = nullptr;  // the rendered letters, the source of the textures
+    PictureTextures textures;
+    PixelBands bands;
+    uint32_t generation = 0;
+    int width = 0, height = 0;
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false;
+    TextEffect effect = TextEffect::None;
+    int column = -1;  // left, centre or right: how several lines line up
+    void release();
+  };
   void release();
-  bool rebuild(Graphics& g, int pixelSize);
+  /// Whether a render shows this text's settings at that size on that renderer.
+  bool fits(const Render& r, const Graphics& g, int pixelSize) const;
+  bool rebuild(Graphics& g, int pixelSize, const std::string& value, Render& into);
 
-  SDL_Surface* pixels_ = nullptr;  // the rendered letters, the source of the textures
-  PictureTextures textures_;
-  PixelBands bands_;
-  uint32_t texGeneration_ = 0;
-  int texW_ = 0, texH_ = 0;
-  // What the texture shows.
-  std::string cachedText_;
-  int cachedPixels_ = 0;
-  bool cachedBold_ = false;
-  TextEffect cachedEffect_ = TextEffect::None;
-  int cachedColumn_ = -1;  // left, centre or right: how several lines line up
+  Render own_;                    // the text when it is none of the expected ones
+  std::vector<Render> expected_;  // one per expectedTexts entry
+  Render* shown_ = nullptr;
   int renders_ = 0;
 };
 
