@@ -297,6 +297,12 @@ TTF_Font* Graphics::font(int pixelSize, bool bold) {
 
 void Graphics::clear(Color c) {
   SDL_Color k = toSdlColor(c);
+  if (frame_.attached()) {
+    // What the frame hides is left out (the draw depth says what hides it).
+    SDL_RenderFlush(renderer_);
+    frame_.fill(0, 0, frame_.width(), frame_.height(), k);
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
   SDL_RenderClear(renderer_);
 }
@@ -311,14 +317,49 @@ void Graphics::drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, 
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
+void Graphics::beginFrame() {
+  if (window_) {
+    // SDL's software renderer draws into the window's surface; so does the frame itself.
+    // The surface is fetched again each frame: a resize replaces it.
+    if (rendererName_ == "software") frame_.attach(SDL_GetWindowSurface(window_));
+  } else if (!frame_.attached() && target_) {
+    frame_.attach(target_);
+  }
+  frame_.resetCover();
+}
+
+void Graphics::setDrawDepth(int depth) { frame_.setDepth(depth); }
+
+void Graphics::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, Color tint) {
+  if (!frame_.attached() || toSdlColor(tint).a != 255) return;
+  const int w = bands.width(), h = bands.height();
+  for (const PixelBands::Band& b : bands.bands()) {
+    if (!b.opaque) continue;
+    // Opaque bands are opaque all across the picture.
+    int by0 = mirroredY ? h - b.y1 : b.y0, by1 = mirroredY ? h - b.y0 : b.y1;
+    (void)mirroredX;
+    frame_.cover(x, y + by0, x + w, y + by1, frame_.depth());
+  }
+}
+
 void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX,
                            bool mirroredY, Color tint, const SDL_Rect* part) {
   SDL_Color k = toSdlColor(tint);
   if (k.a == 0) return;
   const int w = bands.width(), h = bands.height();
-  // The visible part of the picture, in its own pixels.
-  int vx0 = std::max(0, -x), vy0 = std::max(0, -y);
-  int vx1 = std::min(w, width_ - x), vy1 = std::min(h, height_ - y);
+  const Uint32* pixels = frame_.attached() ? textures.framePixels(frame_.layout()) : nullptr;
+  // The visible part of the picture, in its own pixels: inside the frame, the clip and part.
+  int fx0 = 0, fy0 = 0, fx1 = pixels ? frame_.width() : width_, fy1 = pixels ? frame_.height() : height_;
+  if (pixels && SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    fx0 = std::max(fx0, c.x);
+    fy0 = std::max(fy0, c.y);
+    fx1 = std::min(fx1, c.x + c.w);
+    fy1 = std::min(fy1, c.y + c.h);
+  }
+  int vx0 = std::max(0, fx0 - x), vy0 = std::max(0, fy0 - y);
+  int vx1 = std::min(w, fx1 - x), vy1 = std::min(h, fy1 - y);
   if (part) {
     vx0 = std::max(vx0, part->x);
     vy0 = std::max(vy0, part->y);
@@ -326,6 +367,8 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
     vy1 = std::min(vy1, part->y + part->h);
   }
   if (vx0 >= vx1 || vy0 >= vy1) return;
+  // Draws SDL has queued land first.
+  if (pixels) SDL_RenderFlush(renderer_);
   // Opaque bands and the others are copied from textures of their own kind, so no copy
   // switches a texture's blending (which would rebuild its blit mapping).
   int kind = -1;
@@ -338,6 +381,10 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
     by0 = std::max(by0, vy0);
     by1 = std::min(by1, vy1);
     if (bx0 >= bx1 || by0 >= by1) continue;
+    if (pixels) {
+      frame_.draw(pixels + static_cast<ptrdiff_t>(by0) * w + bx0, w, x + bx0, y + by0, x + bx1, y + by1, k, b.opaque);
+      continue;
+    }
     int want = PictureTextures::kindOf(k, !(b.opaque && k.a == 255));
     if (want != kind) {
       kind = want;
@@ -388,6 +435,7 @@ void Graphics::drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertic
 }
 
 void Graphics::present() {
+  frame_.setDepth(SoftwareFrame::kTop);
   if (target_) {
     SDL_RenderFlush(renderer_);
     return;
@@ -401,6 +449,7 @@ void Graphics::present() {
     if (kept_) SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, kept_->pixels, kept_->pitch);
   }
   SDL_RenderPresent(renderer_);
+  frame_.detach();  // the window's surface may be replaced before the next frame
 }
 
 SDL_Texture* Graphics::whiteTexture() {

@@ -16,6 +16,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/PictureTextures.h"
 #include "platform/render/PixelBands.h"
+#include "platform/render/SoftwareFrame.h"
 
 namespace dv {
 
@@ -89,6 +90,19 @@ class Graphics {
   TTF_Font* font(int pixelSize, bool bold = false);
 
   // Drawing, in pixels.
+  /// Starts a frame. A software frame (headless, or a window under SDL's software renderer)
+  /// is then drawn by Graphics itself where it can: see SoftwareFrame.
+  void beginFrame();
+  /// The frame Graphics draws into itself this frame, or null (a hardware renderer).
+  const SoftwareFrame* softwareFrame() const { return frame_.attached() ? &frame_ : nullptr; }
+  /// Draws from now on are at this depth of the frame's draw order (deeper is drawn later);
+  /// before drawing, each draw that paints pixels fully opaque marks them at its depth with
+  /// the cover calls, and then draws at lower depths leave those pixels out. Only a software
+  /// frame leaves anything out; the depth returns to the top when the frame is presented.
+  void setDrawDepth(int depth);
+  /// Marks the opaque bands of a picture drawn by drawPicture at (x, y) with this tint.
+  void coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, Color tint);
+  /// Sets the whole frame to a colour, leaving out what the draw depth hides.
   void clear(Color c);
   void drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, SDL_FPoint centre, bool flipX, bool flipY,
                    Color tint);
@@ -135,6 +149,7 @@ class Graphics {
   std::string rendererName_;
   uint32_t generation_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  SoftwareFrame frame_;
 };
 
 }  // namespace dv

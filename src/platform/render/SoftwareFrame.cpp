@@ -1,0 +1,250 @@
+#include "platform/render/SoftwareFrame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace dv {
+
+namespace {
+
+// x / 255 rounded, for x up to 255 * 255.
+inline Uint32 div255(Uint32 x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// One pixel: dst = src + dst x (255 - src alpha) / 255 in every byte.
+inline Uint32 blendPixel(Uint32 s, Uint32 d) {
+  Uint32 a = s >> 24;
+  if (a == 255) return s;
+  if (a == 0) return d;
+  Uint32 inv = 255 - a, out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    Uint32 v = ((s >> shift) & 255) + div255(((d >> shift) & 255) * inv);
+    out |= std::min<Uint32>(v, 255) << shift;
+  }
+  return out;
+}
+
+// One pixel with the source's bytes multiplied by m[byte] / 255 first.
+inline Uint32 tintedPixel(Uint32 s, Uint32 d, const Uint16 (&m)[4]) {
+  Uint32 t = 0;
+  for (int b = 0; b < 4; ++b) t |= div255(((s >> (b * 8)) & 255) * m[b]) << (b * 8);
+  return blendPixel(t, d);
+}
+
+#if defined(__SSE2__)
+// The blend of 16-bit lanes: s + d x (255 - a) / 255, two pixels per register.
+inline __m128i blendLanes(__m128i s, __m128i d) {
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);  // each pixel's alpha in its four lanes
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(c255, a)), c128);
+  x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_add_epi16(s, x);
+}
+
+inline __m128i tintLanes(__m128i s, __m128i m) {
+  const __m128i c128 = _mm_set1_epi16(128);
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, m), c128);
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+void blendRow(Uint32* d, const Uint32* s, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i a = _mm_and_si128(sv, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {      // four opaque ones
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+      continue;
+    }
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = blendLanes(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = blendLanes(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = blendPixel(s[i], d[i]);
+}
+
+void tintedRow(Uint32* d, const Uint32* s, int n, const Uint16 (&m)[4]) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const __m128i mv = _mm_set_epi16(static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]),
+                                   static_cast<short>(m[0]), static_cast<short>(m[3]), static_cast<short>(m[2]),
+                                   static_cast<short>(m[1]), static_cast<short>(m[0]));
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) == 0xffff) continue;
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = blendLanes(tintLanes(_mm_unpacklo_epi8(sv, zero), mv), _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = blendLanes(tintLanes(_mm_unpackhi_epi8(sv, zero), mv), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = tintedPixel(s[i], d[i], m);
+}
+
+}  // namespace
+
+SoftwareFrame::Layout SoftwareFrame::layoutOf(Uint32 sdlFormat) {
+  if (SDL_ISPIXELFORMAT_FOURCC(sdlFormat) || SDL_BYTESPERPIXEL(sdlFormat) != 4) return Layout::None;
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (!SDL_PixelFormatEnumToMasks(sdlFormat, &bpp, &r, &g, &b, &a)) return Layout::None;
+  if (g != 0x0000ff00u || (a != 0 && a != 0xff000000u)) return Layout::None;
+  if (r == 0x000000ffu && b == 0x00ff0000u) return Layout::RedFirst;
+  if (r == 0x00ff0000u && b == 0x000000ffu) return Layout::BlueFirst;
+  return Layout::None;
+}
+
+bool SoftwareFrame::attach(SDL_Surface* s) {
+  detach();
+  if (!s || !s->pixels || s->w <= 0 || s->h <= 0 || s->pitch % 4 != 0 || SDL_MUSTLOCK(s)) return false;
+  Layout l = layoutOf(s->format->format);
+  if (l == Layout::None) return false;
+  pixels_ = static_cast<Uint32*>(s->pixels);
+  pitch_ = s->pitch / 4;
+  layout_ = l;
+  if (s->w != width_ || s->h != height_) {
+    width_ = s->w;
+    height_ = s->h;
+    strips_ = (width_ + kStrip - 1) / kStrip;
+    cells_.assign(static_cast<size_t>(strips_) * static_cast<size_t>(height_), 0);
+    rowTop_.assign(static_cast<size_t>(height_), 0);
+    anyCover_ = false;
+  }
+  resetCover();
+  return true;
+}
+
+void SoftwareFrame::detach() {
+  pixels_ = nullptr;
+  layout_ = Layout::None;
+}
+
+void SoftwareFrame::premultiply(const SDL_Surface& s, Layout layout, bool mirrorX, bool mirrorY, std::vector<Uint32>& out) {
+  out.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
+  const int redShift = layout == Layout::BlueFirst ? 16 : 0, blueShift = 16 - redShift;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* from = static_cast<const Uint8*>(s.pixels) + (mirrorY ? s.h - 1 - y : y) * s.pitch;
+    Uint32* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(s.w);
+    for (int x = 0; x < s.w; ++x) {
+      const Uint8* p = from + (mirrorX ? s.w - 1 - x : x) * 4;  // RGBA32: bytes R, G, B, A
+      Uint32 a = p[3];
+      auto pm = [a](Uint8 c) { return (static_cast<Uint32>(c) * a + 127) / 255; };
+      to[x] = pm(p[0]) << redShift | pm(p[1]) << 8 | pm(p[2]) << blueShift | a << 24;
+    }
+  }
+}
+
+void SoftwareFrame::resetCover() {
+  if (anyCover_) {
+    std::fill(cells_.begin(), cells_.end(), 0);
+    std::fill(rowTop_.begin(), rowTop_.end(), 0);
+  }
+  anyCover_ = false;
+  depth_ = kTop;
+}
+
+void SoftwareFrame::cover(int x0, int y0, int x1, int y1, int depth) {
+  if (!attached()) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, height_);
+  // Only strips hidden all across; the frame's last strip may be narrower.
+  int c0 = (x0 + kStrip - 1) / kStrip, c1 = x1 >= width_ ? strips_ : x1 / kStrip;
+  if (c0 >= c1 || y0 >= y1) return;
+  auto d = static_cast<uint16_t>(std::clamp(depth, 0, kTop - 1));
+  for (int y = y0; y < y1; ++y) {
+    uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+    for (int c = c0; c < c1; ++c) row[c] = std::max(row[c], d);
+    rowTop_[static_cast<size_t>(y)] = std::max(rowTop_[static_cast<size_t>(y)], d);
+  }
+  anyCover_ = true;
+}
+
+template <typename Span>
+void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) const {
+  if (!anyCover_ || rowTop_[static_cast<size_t>(y)] <= depth_) {
+    span(x0, x1);
+    return;
+  }
+  const uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+  int start = -1;
+  const int last = (x1 - 1) / kStrip;
+  for (int c = x0 / kStrip; c <= last; ++c) {
+    bool shown = row[c] <= depth_;
+    if (shown && start < 0) start = std::max(x0, c * kStrip);
+    if (!shown && start >= 0) {
+      span(start, c * kStrip);
+      start = -1;
+    }
+  }
+  if (start >= 0) span(start, x1);
+}
+
+bool SoftwareFrame::rowShown(int y, int x0, int x1) const {
+  if (!anyCover_ || rowTop_[static_cast<size_t>(y)] <= depth_) return true;
+  const uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+  for (int c = x0 / kStrip, last = (x1 - 1) / kStrip; c <= last; ++c)
+    if (row[c] <= depth_) return true;
+  return false;
+}
+
+void SoftwareFrame::draw(const Uint32* src, int srcPitch, int x0, int y0, int x1, int y1, SDL_Color tint, bool opaque) {
+  if (!attached() || x0 >= x1 || y0 >= y1 || tint.a == 0) return;
+  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+  const bool plain = white && tint.a == 255;
+  // The tint's multiplier of each byte: colour scaled by alpha (the pixels are premultiplied).
+  const Uint8 red = layout_ == Layout::BlueFirst ? 2 : 0, blue = 2 - red;
+  Uint16 m[4];
+  m[red] = static_cast<Uint16>(div255(tint.r * tint.a));
+  m[1] = static_cast<Uint16>(div255(tint.g * tint.a));
+  m[blue] = static_cast<Uint16>(div255(tint.b * tint.a));
+  m[3] = tint.a;
+  for (int y = y0; y < y1; ++y) {
+    const Uint32* s = src + static_cast<ptrdiff_t>(y - y0) * srcPitch - x0;
+    Uint32* d = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
+    shownRuns(y, x0, x1, [&](int a, int b) {
+      if (plain && opaque)
+        std::memcpy(d + a, s + a, static_cast<size_t>(b - a) * 4);
+      else if (plain)
+        blendRow(d + a, s + a, b - a);
+      else
+        tintedRow(d + a, s + a, b - a, m);
+    });
+  }
+}
+
+Uint32 SoftwareFrame::pack(SDL_Color c) const {
+  Uint32 r = c.r, b = c.b;
+  if (layout_ == Layout::BlueFirst) std::swap(r, b);
+  return r | static_cast<Uint32>(c.g) << 8 | b << 16 | static_cast<Uint32>(c.a) << 24;
+}
+
+void SoftwareFrame::fill(int x0, int y0, int x1, int y1, SDL_Color colour) {
+  if (!attached()) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, height_);
+  if (x0 >= x1) return;
+  const Uint32 v = pack(colour);
+  for (int y = y0; y < y1; ++y) {
+    Uint32* d = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
+    shownRuns(y, x0, x1, [&](int a, int b) { std::fill(d + a, d + b, v); });
+  }
+}
+
+}  // namespace dv
