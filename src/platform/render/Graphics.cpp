@@ -349,15 +349,8 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
   const int w = bands.width(), h = bands.height();
   const Uint32* pixels = frame_.attached() ? textures.framePixels(frame_.layout()) : nullptr;
   // The visible part of the picture, in its own pixels: inside the frame, the clip and part.
-  int fx0 = 0, fy0 = 0, fx1 = pixels ? frame_.width() : width_, fy1 = pixels ? frame_.height() : height_;
-  if (pixels && SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect c;
-    SDL_RenderGetClipRect(renderer_, &c);
-    fx0 = std::max(fx0, c.x);
-    fy0 = std::max(fy0, c.y);
-    fx1 = std::min(fx1, c.x + c.w);
-    fy1 = std::min(fy1, c.y + c.h);
-  }
+  SDL_Rect clip = pixels ? frameClip() : SDL_Rect{0, 0, width_, height_};
+  int fx0 = clip.x, fy0 = clip.y, fx1 = clip.x + clip.w, fy1 = clip.y + clip.h;
   int vx0 = std::max(0, fx0 - x), vy0 = std::max(0, fy0 - y);
   int vx1 = std::min(w, fx1 - x), vy1 = std::min(h, fy1 - y);
   if (part) {
@@ -399,6 +392,45 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
     SDL_Rect dst{x + bx0, y + by0, src.w, src.h};
     SDL_RenderCopy(renderer_, tex, &src, &dst);
   }
+}
+
+SDL_Rect Graphics::frameClip() const {
+  SDL_Rect r{0, 0, frame_.width(), frame_.height()};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&r, &c, &both)) return SDL_Rect{0, 0, 0, 0};
+    r = both;
+  }
+  return r;
+}
+
+void Graphics::drawQuad(PictureTextures& textures, const PixelBands& bands, const SDL_FPoint (&corners)[4], bool flipX,
+                        bool flipY, Color tint) {
+  const Uint32* pixels = frame_.attached() ? textures.framePixels(frame_.layout()) : nullptr;
+  if (!pixels) {
+    drawQuad(textures.get(renderer_, PictureTextures::kBlended), corners, flipX, flipY, tint);
+    return;
+  }
+  SDL_Color k = toSdlColor(tint);
+  if (k.a == 0) return;
+  float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+  const SDL_Vertex v[4] = {{corners[0], k, {u0, v0}}, {corners[1], k, {u1, v0}}, {corners[2], k, {u1, v1}},
+                           {corners[3], k, {u0, v1}}};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderFlush(renderer_);
+  frame_.drawTriangles(pixels, bands.width(), bands.height(), v, kIndices, frameClip());
+}
+
+void Graphics::drawGeometry(PictureTextures& textures, const PixelBands& bands, std::span<const SDL_Vertex> vertices,
+                            std::span<const int> indices) {
+  const Uint32* pixels = frame_.attached() ? textures.framePixels(frame_.layout()) : nullptr;
+  if (pixels) {
+    SDL_RenderFlush(renderer_);
+    if (frame_.drawTriangles(pixels, bands.width(), bands.height(), vertices, indices, frameClip())) return;
+  }
+  drawGeometry(textures.get(renderer_, PictureTextures::kBlended), vertices, indices);
 }
 
 void Graphics::drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint) {

@@ -119,8 +119,16 @@ class Graphics {
   /// A texture on the quad with corners a, b, c, d (pixels, clockwise from the picture's
   /// top-left), for rotated pictures: drawn straight into the frame, no temporary surface.
   void drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint);
+  /// The same for a picture of a raster (its upright textures and bands): a software frame
+  /// maps it from its premultiplied pixels itself.
+  void drawQuad(PictureTextures& textures, const PixelBands& bands, const SDL_FPoint (&corners)[4], bool flipX, bool flipY,
+                Color tint);
   void fillRect(SDL_FRect r, Color c);
   void drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+  /// Triangles of a picture (texture coordinates 0..1 of the picture as textures holds it);
+  /// a software frame draws those of one colour itself.
+  void drawGeometry(PictureTextures& textures, const PixelBands& bands, std::span<const SDL_Vertex> vertices,
+                    std::span<const int> indices);
   /// Ends a frame: keeps it for savePng and shows it in a window.
   void present();
 
@@ -150,6 +158,8 @@ class Graphics {
   uint32_t generation_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   SoftwareFrame frame_;
+  /// The frame inside SDL's clip rectangle, for the software frame's own draws.
+  SDL_Rect frameClip() const;
 };
 
 }  // namespace dv

@@ -1,6 +1,7 @@
 #include "platform/render/SoftwareFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -121,6 +122,7 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
     strips_ = (width_ + kStrip - 1) / kStrip;
     cells_.assign(static_cast<size_t>(strips_) * static_cast<size_t>(height_), 0);
     rowTop_.assign(static_cast<size_t>(height_), 0);
+    samples_.resize(static_cast<size_t>(width_));
     anyCover_ = false;
   }
   resetCover();
@@ -202,29 +204,111 @@ bool SoftwareFrame::rowShown(int y, int x0, int x1) const {
   return false;
 }
 
-void SoftwareFrame::draw(const Uint32* src, int srcPitch, int x0, int y0, int x1, int y1, SDL_Color tint, bool opaque) {
-  if (!attached() || x0 >= x1 || y0 >= y1 || tint.a == 0) return;
-  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
-  const bool plain = white && tint.a == 255;
+void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const {
+  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+    blendRow(d, s, n);
+    return;
+  }
   // The tint's multiplier of each byte: colour scaled by alpha (the pixels are premultiplied).
-  const Uint8 red = layout_ == Layout::BlueFirst ? 2 : 0, blue = 2 - red;
+  const int red = layout_ == Layout::BlueFirst ? 2 : 0, blue = 2 - red;
   Uint16 m[4];
   m[red] = static_cast<Uint16>(div255(tint.r * tint.a));
   m[1] = static_cast<Uint16>(div255(tint.g * tint.a));
   m[blue] = static_cast<Uint16>(div255(tint.b * tint.a));
   m[3] = tint.a;
+  tintedRow(d, s, n, m);
+}
+
+void SoftwareFrame::draw(const Uint32* src, int srcPitch, int x0, int y0, int x1, int y1, SDL_Color tint, bool opaque) {
+  if (!attached() || x0 >= x1 || y0 >= y1 || tint.a == 0) return;
+  const bool copy = opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   for (int y = y0; y < y1; ++y) {
     const Uint32* s = src + static_cast<ptrdiff_t>(y - y0) * srcPitch - x0;
     Uint32* d = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
     shownRuns(y, x0, x1, [&](int a, int b) {
-      if (plain && opaque)
+      if (copy)
         std::memcpy(d + a, s + a, static_cast<size_t>(b - a) * 4);
-      else if (plain)
-        blendRow(d + a, s + a, b - a);
       else
-        tintedRow(d + a, s + a, b - a, m);
+        blendRun(d + a, s + a, b - a, tint);
     });
   }
+}
+
+bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices,
+                                  std::span<const int> indices, const SDL_Rect& clip) {
+  if (!attached() || vertices.empty() || texW <= 0 || texH <= 0) return false;
+  const SDL_Color tint = vertices[0].color;
+  for (const SDL_Vertex& v : vertices)
+    if (v.color.r != tint.r || v.color.g != tint.g || v.color.b != tint.b || v.color.a != tint.a) return false;
+  if (tint.a == 0) return true;
+  const int cx0 = std::max(0, clip.x), cy0 = std::max(0, clip.y);
+  const int cx1 = std::min(width_, clip.x + clip.w), cy1 = std::min(height_, clip.y + clip.h);
+  if (cx0 >= cx1 || cy0 >= cy1) return true;
+  const size_t count = indices.empty() ? vertices.size() : indices.size();
+  auto at = [&](size_t k) -> const SDL_Vertex* {
+    int i = indices.empty() ? static_cast<int>(k) : indices[k];
+    return i >= 0 && static_cast<size_t>(i) < vertices.size() ? &vertices[static_cast<size_t>(i)] : nullptr;
+  };
+  for (size_t t = 0; t + 2 < count; t += 3) {
+    const SDL_Vertex* p[3] = {at(t), at(t + 1), at(t + 2)};
+    if (!p[0] || !p[1] || !p[2]) continue;
+    const float x0 = p[0]->position.x, y0 = p[0]->position.y;
+    const float e1x = p[1]->position.x - x0, e1y = p[1]->position.y - y0;
+    const float e2x = p[2]->position.x - x0, e2y = p[2]->position.y - y0;
+    const float area = e1x * e2y - e2x * e1y;
+    if (std::fabs(area) < 1e-6f) continue;
+    // The picture's pixel coordinates as affine functions of the frame position.
+    auto gradient = [&](float a0, float a1, float a2, float scale, float& ddx, float& ddy) {
+      float d1 = (a1 - a0) * scale, d2 = (a2 - a0) * scale;
+      ddx = (d1 * e2y - d2 * e1y) / area;
+      ddy = (d2 * e1x - d1 * e2x) / area;
+    };
+    float dudx, dudy, dvdx, dvdy;
+    gradient(p[0]->tex_coord.x, p[1]->tex_coord.x, p[2]->tex_coord.x, static_cast<float>(texW), dudx, dudy);
+    gradient(p[0]->tex_coord.y, p[1]->tex_coord.y, p[2]->tex_coord.y, static_cast<float>(texH), dvdx, dvdy);
+    const float u0 = p[0]->tex_coord.x * static_cast<float>(texW), v0 = p[0]->tex_coord.y * static_cast<float>(texH);
+    float minY = std::min({y0, p[1]->position.y, p[2]->position.y});
+    float maxY = std::max({y0, p[1]->position.y, p[2]->position.y});
+    // Rows whose centre lies in [minY, maxY).
+    int rowStart = std::max(cy0, static_cast<int>(std::ceil(minY - 0.5f)));
+    int rowEnd = std::min(cy1, static_cast<int>(std::ceil(maxY - 0.5f)));
+    for (int row = rowStart; row < rowEnd; ++row) {
+      const float yc = static_cast<float>(row) + 0.5f;
+      float left = INFINITY, right = -INFINITY;
+      int hits = 0;
+      for (int e = 0; e < 3; ++e) {
+        // Each edge is worked out from its upper end, so two triangles sharing it agree.
+        SDL_FPoint a = p[e]->position, b = p[(e + 1) % 3]->position;
+        if (a.y == b.y) continue;
+        if (a.y > b.y) std::swap(a, b);
+        if (yc < a.y || yc >= b.y) continue;
+        float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        ++hits;
+      }
+      if (hits < 2) continue;
+      // Pixels whose centre lies in [left, right).
+      int xs = std::max(cx0, static_cast<int>(std::ceil(left - 0.5f)));
+      int xe = std::min(cx1, static_cast<int>(std::ceil(right - 0.5f)));
+      if (xs >= xe) continue;
+      Uint32* d = pixels_ + static_cast<ptrdiff_t>(row) * pitch_;
+      shownRuns(row, xs, xe, [&](int a, int b) {
+        const int n = b - a;
+        if (samples_.size() < static_cast<size_t>(n)) samples_.resize(static_cast<size_t>(n));
+        Uint32* out = samples_.data();
+        const float fx = static_cast<float>(a) + 0.5f - x0, fy = yc - y0;
+        float u = u0 + dudx * fx + dudy * fy, v = v0 + dvdx * fx + dvdy * fy;
+        for (int i = 0; i < n; ++i, u += dudx, v += dvdx) {
+          int tu = std::clamp(static_cast<int>(std::floor(u)), 0, texW - 1);
+          int tv = std::clamp(static_cast<int>(std::floor(v)), 0, texH - 1);
+          out[i] = tex[static_cast<ptrdiff_t>(tv) * texW + tu];
+        }
+        blendRun(d + a, out, n, tint);
+      });
+    }
+  }
+  return true;
 }
 
 Uint32 SoftwareFrame::pack(SDL_Color c) const {

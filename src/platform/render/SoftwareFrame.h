@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace dv {
@@ -56,12 +57,19 @@ class SoftwareFrame {
   void draw(const Uint32* src, int srcPitch, int x0, int y0, int x1, int y1, SDL_Color tint, bool opaque);
   /// Sets a rectangle of the frame to a colour (not blended), leaving out what is hidden.
   void fill(int x0, int y0, int x1, int y1, SDL_Color colour);
+  /// Blends triangles of a premultiplied picture (texW x texH pixels, texture coordinates
+  /// 0..1) inside clip, each frame pixel taking the picture's pixel under its centre. The
+  /// vertices' colour tints the picture; false (nothing drawn) when they differ. Pixels on
+  /// an edge two triangles share are drawn once.
+  bool drawTriangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices,
+                     std::span<const int> indices, const SDL_Rect& clip);
 
  private:
   // Calls span(x0, x1) for the runs of row y in [x0, x1) shown at the current depth.
   template <typename Span>
   void shownRuns(int y, int x0, int x1, Span&& span) const;
   Uint32 pack(SDL_Color c) const;
+  void blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const;
 
   Uint32* pixels_ = nullptr;
   int pitch_ = 0;  // pixels
@@ -72,6 +80,7 @@ class SoftwareFrame {
   bool anyCover_ = false;
   std::vector<uint16_t> cells_;   // [row * strips_ + strip]: depth of the deepest draw hiding it
   std::vector<uint16_t> rowTop_;  // [row]: the deepest of its cells
+  std::vector<Uint32> samples_;   // one row of a triangle's picture, as it lands on the frame
 };
 
 }  // namespace dv

@@ -98,22 +98,22 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
     g.drawPicture(r->textures[(mirrorX ? 1 : 0) | (mirrorY ? 2 : 0)], r->bands, corner.x, corner.y, mirrorX, mirrorY, color);
     return;
   }
+  // A rotated raster is drawn as a quad of its upright picture; a sprite drawn at too many
+  // sizes from its size steps.
   SDL_Texture* tex = nullptr;
   if (r) {
     w = static_cast<float>(r->width);
     h = static_cast<float>(r->height);
-    // Quads are drawn with the tint in their corners: the plain blended kind.
-    tex = r->textures[0].get(g.sdl(), PictureTextures::kBlended);
   } else {
     tex = sprite->texture(g, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+    if (!tex) return;
   }
-  if (!tex) return;
   // The pivot mirrors with the picture (a flip mirrors about the pivot like a negative scale); pixel y runs down, the pivot's y runs up.
   Vec2 piv = sprite->pivot();
   float px = (mirrorX ? 1 - piv.x : piv.x) * w;
   float py = (mirrorY ? piv.y : 1 - piv.y) * h;
   Vec2 at = cam.worldToPixel(t.position().xy());
-  if (straight && !mirrorX && !mirrorY) {
+  if (!r && straight && !mirrorX && !mirrorY) {
     g.drawTexture(tex, SDL_FRect{at.x - px, at.y - py, w, h}, color);
     return;
   }
@@ -121,7 +121,10 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   float c = std::cos(a), s = std::sin(a);
   auto corner = [&](float dx, float dy) { return SDL_FPoint{at.x + dx * c - dy * s, at.y + dx * s + dy * c}; };
   const SDL_FPoint corners[4] = {corner(-px, -py), corner(w - px, -py), corner(w - px, h - py), corner(-px, h - py)};
-  g.drawQuad(tex, corners, mirrorX, mirrorY, color);
+  if (r)
+    g.drawQuad(r->textures[0], r->bands, corners, mirrorX, mirrorY, color);
+  else
+    g.drawQuad(tex, corners, mirrorX, mirrorY, color);
 }
 
 void SpriteRenderer::fingerprint(FrameFingerprint& f) const {
