@@ -331,15 +331,7 @@ void Graphics::beginFrame() {
 void Graphics::setDrawDepth(int depth) { frame_.setDepth(depth); }
 
 void Graphics::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, Color tint) {
-  if (!frame_.attached() || toSdlColor(tint).a != 255) return;
-  const int w = bands.width(), h = bands.height();
-  for (const PixelBands::Band& b : bands.bands()) {
-    if (!b.opaque) continue;
-    // Opaque bands are opaque all across the picture.
-    int by0 = mirroredY ? h - b.y1 : b.y0, by1 = mirroredY ? h - b.y0 : b.y1;
-    (void)mirroredX;
-    frame_.cover(x, y + by0, x + w, y + by1, frame_.depth());
-  }
+  if (toSdlColor(tint).a == 255) frame_.coverPicture(bands, x, y, mirroredX, mirroredY);
 }
 
 void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX,
@@ -360,8 +352,12 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
     vy1 = std::min(vy1, part->y + part->h);
   }
   if (vx0 >= vx1 || vy0 >= vy1) return;
-  // Draws SDL has queued land first.
-  if (pixels) SDL_RenderFlush(renderer_);
+  if (pixels) {
+    // Draws SDL has queued land first.
+    SDL_RenderFlush(renderer_);
+    frame_.drawPicture(pixels, bands, x, y, mirroredX, mirroredY, SDL_Rect{vx0, vy0, vx1 - vx0, vy1 - vy0}, k);
+    return;
+  }
   // Opaque bands and the others are copied from textures of their own kind, so no copy
   // switches a texture's blending (which would rebuild its blit mapping).
   int kind = -1;
@@ -374,10 +370,6 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
     by0 = std::max(by0, vy0);
     by1 = std::min(by1, vy1);
     if (bx0 >= bx1 || by0 >= by1) continue;
-    if (pixels) {
-      frame_.draw(pixels + static_cast<ptrdiff_t>(by0) * w + bx0, w, x + bx0, y + by0, x + bx1, y + by1, k, b.opaque);
-      continue;
-    }
     int want = PictureTextures::kindOf(k, !(b.opaque && k.a == 255));
     if (want != kind) {
       kind = want;

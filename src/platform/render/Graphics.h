@@ -100,7 +100,7 @@ class Graphics {
   /// the cover calls, and then draws at lower depths leave those pixels out. Only a software
   /// frame leaves anything out; the depth returns to the top when the frame is presented.
   void setDrawDepth(int depth);
-  /// Marks the opaque bands of a picture drawn by drawPicture at (x, y) with this tint.
+  /// Marks the opaque runs of a picture drawn by drawPicture at (x, y) with this tint.
   void coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, Color tint);
   /// Sets the whole frame to a colour, leaving out what the draw depth hides.
   void clear(Color c);
@@ -113,7 +113,8 @@ class Graphics {
   /// frame and to part (in the picture's pixels, null for all of it). Band by band: clear
   /// rows are skipped, opaque ones copied without blending when the tint is opaque. The
   /// textures hold the picture as drawn (mirrored already), each band is copied from the
-  /// one of its kind; bands describe the upright picture.
+  /// one of its kind; bands describe the upright picture. A software frame copies run by
+  /// run from the premultiplied pixels, leaving out what the draw depth hides.
   void drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
                    Color tint, const SDL_Rect* part = nullptr);
   /// A texture on the quad with corners a, b, c, d (pixels, clockwise from the picture's

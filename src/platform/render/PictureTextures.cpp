@@ -50,16 +50,17 @@ SDL_Texture* PictureTextures::any() const {
 }
 
 const Uint32* PictureTextures::framePixels(SoftwareFrame::Layout layout) {
+  if (upright && upright != this) return upright->framePixels(layout);
   if (framePixelsLayout_ != layout) {
     if (!source || layout == SoftwareFrame::Layout::None) return nullptr;
-    SoftwareFrame::premultiply(*source, layout, mirrorX, mirrorY, framePixels_);
+    SoftwareFrame::premultiply(*source, layout, framePixels_);
     framePixelsLayout_ = layout;
   }
   return framePixels_.data();
 }
 
 void PictureTextures::setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout) {
-  SoftwareFrame::premultiply(rgba, layout, false, false, framePixels_);
+  SoftwareFrame::premultiply(rgba, layout, framePixels_);
   framePixelsLayout_ = layout;
 }
 

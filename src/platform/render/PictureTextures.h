@@ -4,8 +4,8 @@
 // blending or turns colour or alpha modulation on or off; a texture that always meets the
 // same kind of copy keeps its mapping, while the tint's values may change freely. Kinds are
 // made from the picture's pixels the first time they are drawn. A frame drawn on the
-// processor copies from the picture's premultiplied pixels instead (SoftwareFrame), whatever
-// the tint.
+// processor copies from the upright picture's premultiplied pixels instead (SoftwareFrame),
+// whatever the tint, reading them mirrored where the picture is drawn mirrored.
 #include <SDL.h>
 
 #include <vector>
@@ -35,8 +35,12 @@ struct PictureTextures {
   /// Any texture made so far, or null.
   SDL_Texture* any() const;
 
-  /// The picture as drawn (mirrored already), premultiplied in a software frame's layout,
-  /// made from source on first use; null without a source or pixels set by the owner.
+  /// The textures of the same picture upright, whose premultiplied pixels these share (set
+  /// for a mirrored version), or null.
+  PictureTextures* upright = nullptr;
+
+  /// The upright picture premultiplied in a software frame's layout (the upright textures'
+  /// when set), made from source on first use; null without a source or pixels set by the owner.
   const Uint32* framePixels(SoftwareFrame::Layout layout);
   /// Takes the pixels of an upright RGBA32 surface of the picture's size (owners without a source).
   void setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout);

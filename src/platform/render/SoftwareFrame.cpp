@@ -9,7 +9,6 @@
 #endif
 
 namespace dv {
-
 namespace {
 
 // x / 255 rounded, for x up to 255 * 255.
@@ -134,14 +133,14 @@ void SoftwareFrame::detach() {
   layout_ = Layout::None;
 }
 
-void SoftwareFrame::premultiply(const SDL_Surface& s, Layout layout, bool mirrorX, bool mirrorY, std::vector<Uint32>& out) {
+void SoftwareFrame::premultiply(const SDL_Surface& s, Layout layout, std::vector<Uint32>& out) {
   out.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
   const int redShift = layout == Layout::BlueFirst ? 16 : 0, blueShift = 16 - redShift;
   for (int y = 0; y < s.h; ++y) {
-    const auto* from = static_cast<const Uint8*>(s.pixels) + (mirrorY ? s.h - 1 - y : y) * s.pitch;
+    const auto* from = static_cast<const Uint8*>(s.pixels) + y * s.pitch;
     Uint32* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(s.w);
     for (int x = 0; x < s.w; ++x) {
-      const Uint8* p = from + (mirrorX ? s.w - 1 - x : x) * 4;  // RGBA32: bytes R, G, B, A
+      const Uint8* p = from + x * 4;  // RGBA32: bytes R, G, B, A
       Uint32 a = p[3];
       auto pm = [a](Uint8 c) { return (static_cast<Uint32>(c) * a + 127) / 255; };
       to[x] = pm(p[0]) << redShift | pm(p[1]) << 8 | pm(p[2]) << blueShift | a << 24;
@@ -196,14 +195,6 @@ void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) const {
   if (start >= 0) span(start, x1);
 }
 
-bool SoftwareFrame::rowShown(int y, int x0, int x1) const {
-  if (!anyCover_ || rowTop_[static_cast<size_t>(y)] <= depth_) return true;
-  const uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
-  for (int c = x0 / kStrip, last = (x1 - 1) / kStrip; c <= last; ++c)
-    if (row[c] <= depth_) return true;
-  return false;
-}
-
 void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const {
   if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
     blendRow(d, s, n);
@@ -219,19 +210,58 @@ void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) 
   tintedRow(d, s, n, m);
 }
 
-void SoftwareFrame::draw(const Uint32* src, int srcPitch, int x0, int y0, int x1, int y1, SDL_Color tint, bool opaque) {
-  if (!attached() || x0 >= x1 || y0 >= y1 || tint.a == 0) return;
-  const bool copy = opaque && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-  for (int y = y0; y < y1; ++y) {
-    const Uint32* s = src + static_cast<ptrdiff_t>(y - y0) * srcPitch - x0;
-    Uint32* d = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
-    shownRuns(y, x0, x1, [&](int a, int b) {
-      if (copy)
-        std::memcpy(d + a, s + a, static_cast<size_t>(b - a) * 4);
-      else
-        blendRun(d + a, s + a, b - a, tint);
-    });
+void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint) {
+  if (reversed) {
+    // The picture's row read backwards, into a row of its own first.
+    Uint32* out = samples_.data();
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1b));
+#endif
+    for (; i < n; ++i) out[i] = s[-i];
+    s = out;
   }
+  if (copy)
+    std::memcpy(d, s, static_cast<size_t>(n) * 4);
+  else
+    blendRun(d, s, n, tint);
+}
+
+void SoftwareFrame::drawPicture(const Uint32* pixels, const PixelBands& bands, int x, int y, bool mirroredX,
+                                bool mirroredY, const SDL_Rect& visible, SDL_Color tint) {
+  if (!attached() || tint.a == 0) return;
+  const int w = bands.width(), h = bands.height();
+  const int vx0 = std::max(visible.x, -x), vx1 = std::min(visible.x + visible.w, width_ - x);
+  const int vy0 = std::max(visible.y, -y), vy1 = std::min(visible.y + visible.h, height_ - y);
+  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  for (int py = vy0; py < vy1; ++py) {
+    const Uint32* row = pixels + static_cast<ptrdiff_t>(mirroredY ? h - 1 - py : py) * w;
+    Uint32* d = pixels_ + static_cast<ptrdiff_t>(y + py) * pitch_ + x;
+    for (const PixelBands::Run& r : bands.runs(mirroredY ? h - 1 - py : py)) {
+      // The run's columns as drawn.
+      int c0 = std::max(vx0, mirroredX ? w - r.x1 : static_cast<int>(r.x0));
+      int c1 = std::min(vx1, mirroredX ? w - r.x0 : static_cast<int>(r.x1));
+      if (c0 >= c1) continue;
+      const bool copy = plain && r.opaque;
+      shownRuns(y + py, x + c0, x + c1, [&](int a, int b) {
+        int c = a - x;  // the column as drawn
+        copyRun(d + c, mirroredX ? row + (w - 1 - c) : row + c, b - a, mirroredX, copy, tint);
+      });
+    }
+  }
+}
+
+void SoftwareFrame::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY) {
+  if (!attached()) return;
+  const int w = bands.width(), h = bands.height();
+  for (int py = std::max(0, -y), end = std::min(h, height_ - y); py < end; ++py)
+    for (const PixelBands::Run& r : bands.runs(mirroredY ? h - 1 - py : py)) {
+      if (!r.opaque) continue;
+      int c0 = mirroredX ? w - r.x1 : r.x0, c1 = mirroredX ? w - r.x0 : r.x1;
+      cover(x + c0, y + py, x + c1, y + py + 1, depth_);
+    }
 }
 
 bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices,
@@ -272,17 +302,26 @@ bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::sp
     // Rows whose centre lies in [minY, maxY).
     int rowStart = std::max(cy0, static_cast<int>(std::ceil(minY - 0.5f)));
     int rowEnd = std::min(cy1, static_cast<int>(std::ceil(maxY - 0.5f)));
+    // Each edge is worked out from its upper end, so two triangles sharing it agree.
+    struct Edge {
+      float top, bottom, x, slope;
+    };
+    Edge edges[3];
+    int edgeCount = 0;
+    for (int e = 0; e < 3; ++e) {
+      SDL_FPoint a = p[e]->position, b = p[(e + 1) % 3]->position;
+      if (a.y == b.y) continue;
+      if (a.y > b.y) std::swap(a, b);
+      edges[edgeCount++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+    }
     for (int row = rowStart; row < rowEnd; ++row) {
       const float yc = static_cast<float>(row) + 0.5f;
       float left = INFINITY, right = -INFINITY;
       int hits = 0;
-      for (int e = 0; e < 3; ++e) {
-        // Each edge is worked out from its upper end, so two triangles sharing it agree.
-        SDL_FPoint a = p[e]->position, b = p[(e + 1) % 3]->position;
-        if (a.y == b.y) continue;
-        if (a.y > b.y) std::swap(a, b);
-        if (yc < a.y || yc >= b.y) continue;
-        float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+      for (int e = 0; e < edgeCount; ++e) {
+        const Edge& edge = edges[e];
+        if (yc < edge.top || yc >= edge.bottom) continue;
+        float x = edge.x + (yc - edge.top) * edge.slope;
         left = std::min(left, x);
         right = std::max(right, x);
         ++hits;
@@ -298,10 +337,13 @@ bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::sp
         if (samples_.size() < static_cast<size_t>(n)) samples_.resize(static_cast<size_t>(n));
         Uint32* out = samples_.data();
         const float fx = static_cast<float>(a) + 0.5f - x0, fy = yc - y0;
-        float u = u0 + dudx * fx + dudy * fy, v = v0 + dvdx * fx + dvdy * fy;
-        for (int i = 0; i < n; ++i, u += dudx, v += dvdx) {
-          int tu = std::clamp(static_cast<int>(std::floor(u)), 0, texW - 1);
-          int tv = std::clamp(static_cast<int>(std::floor(v)), 0, texH - 1);
+        // 16.16 fixed point along the row; an arithmetic shift floors.
+        constexpr float kOne = 65536.0f;
+        auto fixed = [](float f) { return static_cast<int32_t>(std::clamp(f, -32000.0f, 32000.0f) * kOne); };
+        int32_t u = fixed(u0 + dudx * fx + dudy * fy), v = fixed(v0 + dvdx * fx + dvdy * fy);
+        const int32_t du = static_cast<int32_t>(dudx * kOne), dv = static_cast<int32_t>(dvdx * kOne);
+        for (int i = 0; i < n; ++i, u += du, v += dv) {
+          int tu = std::clamp(u >> 16, 0, texW - 1), tv = std::clamp(v >> 16, 0, texH - 1);
           out[i] = tex[static_cast<ptrdiff_t>(tv) * texW + tu];
         }
         blendRun(d + a, out, n, tint);

@@ -15,6 +15,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/render/PixelBands.h"
+
 namespace dv {
 
 class SoftwareFrame {
@@ -36,9 +38,9 @@ class SoftwareFrame {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  /// The premultiplied pixels of an RGBA32 picture in a layout, mirrored as asked, one row
-  /// of s.w pixels after the other.
-  static void premultiply(const SDL_Surface& rgba, Layout layout, bool mirrorX, bool mirrorY, std::vector<Uint32>& out);
+  /// The premultiplied pixels of an RGBA32 picture in a layout, one row of s.w pixels after
+  /// the other.
+  static void premultiply(const SDL_Surface& rgba, Layout layout, std::vector<Uint32>& out);
 
   /// Nothing hidden (the start of a frame).
   void resetCover();
@@ -47,14 +49,15 @@ class SoftwareFrame {
   /// Draws from now on are at this depth: they leave out what a deeper draw hides.
   void setDepth(int depth) { depth_ = depth; }
   int depth() const { return depth_; }
-  /// Whether any pixel of [x0, x1) on row y is drawn at the current depth.
-  bool rowShown(int y, int x0, int x1) const;
+  /// Marks the opaque runs of a picture drawn by drawPicture at (x, y), at the current depth.
+  void coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY);
 
-  /// Copies the picture's pixels onto the frame rectangle [x0, x1) x [y0, y1) (inside the
-  /// frame): src is the picture's pixel for frame pixel (x0, y0), srcPitch its row length
-  /// in pixels. tint multiplies colour and alpha (255 each: as it is); opaque rows under an
-  /// opaque tint are copied, the rest blended.
-  void draw(const Uint32* src, int srcPitch, int x0, int y0, int x1, int y1, SDL_Color tint, bool opaque);
+  /// Copies a picture (its upright premultiplied pixels and their runs) 1:1 with its top-left
+  /// corner at (x, y), mirrored as asked, inside visible (in the picture's pixels as drawn,
+  /// within the frame). tint multiplies colour and alpha (255 each: as it is); opaque runs
+  /// under an opaque tint are copied, the rest blended, and what is hidden is left out.
+  void drawPicture(const Uint32* pixels, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
+                   const SDL_Rect& visible, SDL_Color tint);
   /// Sets a rectangle of the frame to a colour (not blended), leaving out what is hidden.
   void fill(int x0, int y0, int x1, int y1, SDL_Color colour);
   /// Blends triangles of a premultiplied picture (texW x texH pixels, texture coordinates
@@ -70,6 +73,8 @@ class SoftwareFrame {
   void shownRuns(int y, int x0, int x1, Span&& span) const;
   Uint32 pack(SDL_Color c) const;
   void blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const;
+  // A run of n frame pixels from d on taken from s on, or from s backwards when reversed.
+  void copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint);
 
   Uint32* pixels_ = nullptr;
   int pitch_ = 0;  // pixels
