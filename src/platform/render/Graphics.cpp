@@ -407,9 +407,21 @@ void Graphics::drawQuad(PictureTextures& textures, const PixelBands& bands, cons
   }
   SDL_Color k = toSdlColor(tint);
   if (k.a == 0) return;
-  float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1 - v0;
-  const SDL_Vertex v[4] = {{corners[0], k, {u0, v0}}, {corners[1], k, {u1, v0}}, {corners[2], k, {u1, v1}},
-                           {corners[3], k, {u0, v1}}};
+  // Only the part of the quad over pixels that are not clear (a gauge's needle fills a
+  // sliver of its square): corners and texture coordinates of that part of the picture.
+  const SDL_Rect f = bands.filled();
+  if (f.w <= 0 || f.h <= 0) return;
+  const float w = static_cast<float>(bands.width()), h = static_cast<float>(bands.height());
+  const float s0 = static_cast<float>(f.x) / w, s1 = static_cast<float>(f.x + f.w) / w;
+  const float t0 = static_cast<float>(f.y) / h, t1 = static_cast<float>(f.y + f.h) / h;
+  // The frame point of picture point (s, t), each 0..1 from the picture's top-left.
+  auto point = [&](float s, float t) {
+    float a = flipX ? 1 - s : s, b = flipY ? 1 - t : t;  // along corners 0->1 and 0->3
+    return SDL_FPoint{corners[0].x + (corners[1].x - corners[0].x) * a + (corners[3].x - corners[0].x) * b,
+                      corners[0].y + (corners[1].y - corners[0].y) * a + (corners[3].y - corners[0].y) * b};
+  };
+  const SDL_Vertex v[4] = {{point(s0, t0), k, {s0, t0}}, {point(s1, t0), k, {s1, t0}}, {point(s1, t1), k, {s1, t1}},
+                           {point(s0, t1), k, {s0, t1}}};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderFlush(renderer_);
   frame_.drawTriangles(pixels, bands.width(), bands.height(), v, kIndices, frameClip());

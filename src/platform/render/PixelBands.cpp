@@ -8,6 +8,16 @@ namespace {
 enum class RowKind { Clear, Opaque, Mixed };
 }
 
+SDL_Rect PixelBands::filled() const {
+  if (bands_.empty()) return SDL_Rect{0, 0, 0, 0};
+  int x0 = width_, x1 = 0;
+  for (const Band& b : bands_) {
+    x0 = std::min(x0, b.x0);
+    x1 = std::max(x1, b.x1);
+  }
+  return SDL_Rect{x0, bands_.front().y0, x1 - x0, bands_.back().y1 - bands_.front().y0};
+}
+
 void PixelBands::whole(int width, int height) {
   width_ = width;
   height_ = height;

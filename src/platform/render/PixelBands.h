@@ -43,6 +43,8 @@ class PixelBands {
   }
   int width() const { return width_; }
   int height() const { return height_; }
+  /// The smallest rectangle holding every pixel that is not clear (empty for a clear picture).
+  SDL_Rect filled() const;
   /// Every pixel is opaque.
   bool opaque() const { return bands_.size() == 1 && bands_[0].opaque && bands_[0].y0 == 0 && bands_[0].y1 == height_; }
 

@@ -91,6 +91,14 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
         SDL_RenderCopyExF(d.g.sdl(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
       return;
     }
+    // A whole turned picture is a quad (corners from the picture's top-left, clockwise).
+    if (fill >= 1 && sprite)
+      if (const Sprite::Raster* raster = sprite->raster(d.g, pw, ph, false, false)) {
+        auto corner = [&](float u, float v) { return vertex(u, v).position; };
+        const SDL_FPoint corners[4] = {corner(0, 1), corner(1, 1), corner(1, 0), corner(0, 0)};
+        d.g.drawQuad(raster->textures[0], raster->bands, corners, false, false, c);
+        return;
+      }
     const SDL_Vertex v[4] = {vertex(0, 0), vertex(fill, 0), vertex(fill, 1), vertex(0, 1)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     geometry(v, idx);
