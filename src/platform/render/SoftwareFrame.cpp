@@ -211,22 +211,24 @@ void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) 
 }
 
 void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint) {
-  if (reversed) {
-    // The picture's row read backwards, into a row of its own first.
-    Uint32* out = samples_.data();
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                       _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1b));
-#endif
-    for (; i < n; ++i) out[i] = s[-i];
-    s = out;
+  if (!reversed) {
+    if (copy)
+      std::memcpy(d, s, static_cast<size_t>(n) * 4);
+    else
+      blendRun(d, s, n, tint);
+    return;
   }
-  if (copy)
-    std::memcpy(d, s, static_cast<size_t>(n) * 4);
-  else
-    blendRun(d, s, n, tint);
+  // The picture's row read backwards: copied straight into the frame, or into a row of its
+  // own first and blended from there.
+  Uint32* out = copy ? d : samples_.data();
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1b));
+#endif
+  for (; i < n; ++i) out[i] = s[-i];
+  if (!copy) blendRun(d, out, n, tint);
 }
 
 void SoftwareFrame::drawPicture(const Uint32* pixels, const PixelBands& bands, int x, int y, bool mirroredX,
