@@ -40,17 +40,16 @@ inline Uint32 tintedPixel(Uint32 s, Uint32 d, const Uint16 (&m)[4]) {
 #if defined(__SSE2__)
 // The blend of 16-bit lanes: s + d x (255 - a) / 255, two pixels per register.
 inline __m128i blendLanes(__m128i s, __m128i d) {
-  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
   __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);  // each pixel's alpha in its four lanes
-  __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(c255, a)), c128);
-  x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  // (x + 128) x 257 / 65536 is x / 255 rounded.
+  __m128i x = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(c255, a)), c128), c257);
   return _mm_add_epi16(s, x);
 }
 
 inline __m128i tintLanes(__m128i s, __m128i m) {
-  const __m128i c128 = _mm_set1_epi16(128);
-  __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, m), c128);
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  const __m128i c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
+  return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s, m), c128), c257);
 }
 #endif
 
