@@ -105,7 +105,13 @@ std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, const
   } else {
     why = "asked for software";
   }
-  if (!g->renderer_) g->renderer_ = SDL_CreateRenderer(g->window_, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+  if (!g->renderer_) {
+    // The software renderer draws into the window's surface. Without this SDL backs that
+    // surface with a texture of a hardware renderer, which is the OpenGL drawn on the
+    // processor that was just turned down: every frame shown would go through it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    g->renderer_ = SDL_CreateRenderer(g->window_, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+  }
   if (!g->renderer_) g->renderer_ = SDL_CreateRenderer(g->window_, -1, 0);
   if (!g->renderer_) {
     log::error("render: cannot make a renderer: {}", SDL_GetError());
