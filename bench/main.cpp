@@ -7,8 +7,6 @@
 //                                  objects per paused minute, first minute against the last
 //   dravolt-bench --trace-allocations N   also prints the call stacks of N allocations made
 //                                  in the middle of the drawn busy run (to stderr)
-//   dravolt-bench --only render   just the drawn busy frames at 720p (quick to profile);
-//                                  also --only render-1080p, simulation, load, window
 //
 // Ratios are timed in interleaved windows (game, then its floor, then the game again...)
 // and the median window ratio is reported, so a busy machine slows both sides alike.
@@ -520,8 +518,6 @@ int pausedSoak(double minutes) {
 int main(int argc, char** argv) {
   double soakMinutes = -1;
   bool soakPaused = false;
-  std::string only;
-  const std::vector<std::string> parts{"render", "render-1080p", "simulation", "load", "window"};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if ((a == "--soak" || a == "--soak-paused") && i + 1 < argc) {
@@ -534,44 +530,35 @@ int main(int argc, char** argv) {
       soakPaused = a == "--soak-paused";
     } else if (a == "--trace-allocations" && i + 1 < argc) {
       g_traceAllocations = std::atoi(argv[++i]);
-    } else if (a == "--only" && i + 1 < argc) {
-      only = argv[++i];
-      if (std::find(parts.begin(), parts.end(), only) == parts.end()) {
-        std::fprintf(stderr, "dravolt-bench: --only takes render, render-1080p, simulation, load or window\n");
-        return 2;
-      }
     } else if (a == "--level-load-child") {
       return levelLoadChild();
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES | --only PART] [--trace-allocations N]\n"
-                  "  PART: render (drawn busy frames at 720p), render-1080p, simulation, load, window\n");
+      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N]\n");
       return 0;
     } else {
-      std::fprintf(stderr, "dravolt-bench: unknown option %s (see dravolt-bench --help)\n", a.c_str());
+      std::fprintf(stderr, "dravolt-bench: unknown option %s (usage: dravolt-bench [--soak MINUTES])\n", a.c_str());
       return 2;
     }
   }
   if (soakMinutes > 0) return soakPaused ? pausedSoak(soakMinutes) : soak(soakMinutes);
 
-  auto wanted = [&](const char* part) { return only.empty() || only == part; };
-  if (wanted("simulation") || wanted("render")) {
+  {
     GameHarness h;
     const std::string level = busyLevelName(h);
     prepareBusyLevel(h, level, 1);
-    if (wanted("simulation")) measureSimulation(h, 1);
-    if (wanted("render")) measureDrawnFrames(h, "720p", true);
-    if (wanted("simulation"))
-      for (int copies : {4, 8}) {
-        prepareBusyLevel(h, level, copies);
-        measureSimulation(h, copies);
-      }
+    measureSimulation(h, 1);
+    measureDrawnFrames(h, "720p", true);
+    for (int copies : {4, 8}) {
+      prepareBusyLevel(h, level, copies);
+      measureSimulation(h, copies);
+    }
   }
-  if (wanted("render-1080p")) {
+  {
     GameHarness h(1920, 1080);
     prepareBusyLevel(h, busyLevelName(h), 1);
     measureDrawnFrames(h, "1080p", false);
   }
-  if (wanted("load")) measureLevelLoad();
-  if (wanted("window")) measureWindowedCpu();
+  measureLevelLoad();
+  measureWindowedCpu();
   return 0;
 }
