@@ -179,7 +179,14 @@ void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAlloca
   SDL_UpdateTexture(full, nullptr, pixels.data(), 1280 * 4);
   SDL_SetTextureBlendMode(full, SDL_BLENDMODE_NONE);
   h.render().setEnabled(true);
+  // The drawing part of each frame (from the render system's start to the frame's end),
+  // shown beside the whole frame.
+  Clock::time_point drawStart{};
+  double drawing = 0;
+  bool timing = false;
+  int hook = h.render().addPreRenderHook([&] { drawStart = Clock::now(); });
   h.frames(3);  // the first drawn frames make what the view needs
+  timing = true;
   constexpr int kWindows = 8, kFrames = 20;
   std::vector<double> ratios;
   double drawn = 0, fill = 0;
@@ -195,6 +202,7 @@ void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAlloca
     for (int f = 0; f < kFrames; ++f) {
       dv::Time::setTimeScale(1);
       h.frame();
+      if (timing) drawing += seconds(drawStart, Clock::now());
     }
     double game = seconds(t0, Clock::now());
     dv::bench::traceAllocations(false);
@@ -213,10 +221,12 @@ void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAlloca
     fills += kFrames;
     if (floor > 0) ratios.push_back(game / floor);
   }
+  h.render().removeHook(hook);
   h.render().setEnabled(false);
   SDL_DestroyTexture(full);
   double drawnMs = drawn / frames * 1000, fillMs = fill / fills * 1000;
   emit("render_" + size + "_ms", drawnMs, "ms");
+  emit("render_" + size + "_drawing_ms", drawing / frames * 1000, "ms");
   if (size == "720p") {
     emit("fill_floor_ms", fillMs, "ms");
     emit("render_vs_floor", median(ratios), "ratio");

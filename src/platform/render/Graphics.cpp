@@ -105,7 +105,13 @@ std::unique_ptr<Graphics> Graphics::createWindow(const std::string& title, const
   } else {
     why = "asked for software";
   }
-  if (!g->renderer_) g->renderer_ = SDL_CreateRenderer(g->window_, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+  if (!g->renderer_) {
+    // The software renderer draws into the window's surface. Without this SDL backs that
+    // surface with a texture of a hardware renderer, which is the OpenGL drawn on the
+    // processor that was just turned down: every frame shown would go through it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    g->renderer_ = SDL_CreateRenderer(g->window_, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+  }
   if (!g->renderer_) g->renderer_ = SDL_CreateRenderer(g->window_, -1, 0);
   if (!g->renderer_) {
     log::error("render: cannot make a renderer: {}", SDL_GetError());
@@ -297,6 +303,12 @@ TTF_Font* Graphics::font(int pixelSize, bool bold) {
 
 void Graphics::clear(Color c) {
   SDL_Color k = toSdlColor(c);
+  if (frame_.attached()) {
+    // What the frame hides is left out (the draw depth says what hides it).
+    SDL_RenderFlush(renderer_);
+    frame_.fill(0, 0, frame_.width(), frame_.height(), k);
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
   SDL_RenderClear(renderer_);
 }
@@ -311,14 +323,34 @@ void Graphics::drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, 
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
+void Graphics::beginFrame() {
+  if (window_) {
+    // SDL's software renderer draws into the window's surface; so does the frame itself.
+    // The surface is fetched again each frame: a resize replaces it.
+    if (rendererName_ == "software") frame_.attach(SDL_GetWindowSurface(window_));
+  } else if (!frame_.attached() && target_) {
+    frame_.attach(target_);
+  }
+  frame_.resetCover();
+}
+
+void Graphics::setDrawDepth(int depth) { frame_.setDepth(depth); }
+
+void Graphics::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, Color tint) {
+  if (toSdlColor(tint).a == 255) frame_.coverPicture(bands, x, y, mirroredX, mirroredY);
+}
+
 void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX,
                            bool mirroredY, Color tint, const SDL_Rect* part) {
   SDL_Color k = toSdlColor(tint);
   if (k.a == 0) return;
   const int w = bands.width(), h = bands.height();
-  // The visible part of the picture, in its own pixels.
-  int vx0 = std::max(0, -x), vy0 = std::max(0, -y);
-  int vx1 = std::min(w, width_ - x), vy1 = std::min(h, height_ - y);
+  const Uint32* pixels = frame_.attached() ? textures.framePixels(frame_.layout()) : nullptr;
+  // The visible part of the picture, in its own pixels: inside the frame, the clip and part.
+  SDL_Rect clip = pixels ? frameClip() : SDL_Rect{0, 0, width_, height_};
+  int fx0 = clip.x, fy0 = clip.y, fx1 = clip.x + clip.w, fy1 = clip.y + clip.h;
+  int vx0 = std::max(0, fx0 - x), vy0 = std::max(0, fy0 - y);
+  int vx1 = std::min(w, fx1 - x), vy1 = std::min(h, fy1 - y);
   if (part) {
     vx0 = std::max(vx0, part->x);
     vy0 = std::max(vy0, part->y);
@@ -326,6 +358,12 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
     vy1 = std::min(vy1, part->y + part->h);
   }
   if (vx0 >= vx1 || vy0 >= vy1) return;
+  if (pixels) {
+    // Draws SDL has queued land first.
+    SDL_RenderFlush(renderer_);
+    frame_.drawPicture(pixels, bands, x, y, mirroredX, mirroredY, SDL_Rect{vx0, vy0, vx1 - vx0, vy1 - vy0}, k);
+    return;
+  }
   // Opaque bands and the others are copied from textures of their own kind, so no copy
   // switches a texture's blending (which would rebuild its blit mapping).
   int kind = -1;
@@ -352,6 +390,57 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
     SDL_Rect dst{x + bx0, y + by0, src.w, src.h};
     SDL_RenderCopy(renderer_, tex, &src, &dst);
   }
+}
+
+SDL_Rect Graphics::frameClip() const {
+  SDL_Rect r{0, 0, frame_.width(), frame_.height()};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&r, &c, &both)) return SDL_Rect{0, 0, 0, 0};
+    r = both;
+  }
+  return r;
+}
+
+void Graphics::drawQuad(PictureTextures& textures, const PixelBands& bands, const SDL_FPoint (&corners)[4], bool flipX,
+                        bool flipY, Color tint) {
+  const Uint32* pixels = frame_.attached() ? textures.framePixels(frame_.layout()) : nullptr;
+  if (!pixels) {
+    drawQuad(textures.get(renderer_, PictureTextures::kBlended), corners, flipX, flipY, tint);
+    return;
+  }
+  SDL_Color k = toSdlColor(tint);
+  if (k.a == 0) return;
+  // Only the part of the quad over pixels that are not clear (a gauge's needle fills a
+  // sliver of its square): corners and texture coordinates of that part of the picture.
+  const SDL_Rect f = bands.filled();
+  if (f.w <= 0 || f.h <= 0) return;
+  const float w = static_cast<float>(bands.width()), h = static_cast<float>(bands.height());
+  const float s0 = static_cast<float>(f.x) / w, s1 = static_cast<float>(f.x + f.w) / w;
+  const float t0 = static_cast<float>(f.y) / h, t1 = static_cast<float>(f.y + f.h) / h;
+  // The frame point of picture point (s, t), each 0..1 from the picture's top-left.
+  auto point = [&](float s, float t) {
+    float a = flipX ? 1 - s : s, b = flipY ? 1 - t : t;  // along corners 0->1 and 0->3
+    return SDL_FPoint{corners[0].x + (corners[1].x - corners[0].x) * a + (corners[3].x - corners[0].x) * b,
+                      corners[0].y + (corners[1].y - corners[0].y) * a + (corners[3].y - corners[0].y) * b};
+  };
+  const SDL_Vertex v[4] = {{point(s0, t0), k, {s0, t0}}, {point(s1, t0), k, {s1, t0}}, {point(s1, t1), k, {s1, t1}},
+                           {point(s0, t1), k, {s0, t1}}};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderFlush(renderer_);
+  frame_.drawTriangles(pixels, bands.width(), bands.height(), v, kIndices, frameClip());
+}
+
+void Graphics::drawGeometry(PictureTextures& textures, const PixelBands& bands, std::span<const SDL_Vertex> vertices,
+                            std::span<const int> indices) {
+  const Uint32* pixels = frame_.attached() ? textures.framePixels(frame_.layout()) : nullptr;
+  if (pixels) {
+    SDL_RenderFlush(renderer_);
+    if (frame_.drawTriangles(pixels, bands.width(), bands.height(), vertices, indices, frameClip())) return;
+  }
+  drawGeometry(textures.get(renderer_, PictureTextures::kBlended), vertices, indices);
 }
 
 void Graphics::drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint) {
@@ -388,6 +477,7 @@ void Graphics::drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertic
 }
 
 void Graphics::present() {
+  frame_.setDepth(SoftwareFrame::kTop);
   if (target_) {
     SDL_RenderFlush(renderer_);
     return;
@@ -401,6 +491,7 @@ void Graphics::present() {
     if (kept_) SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, kept_->pixels, kept_->pitch);
   }
   SDL_RenderPresent(renderer_);
+  frame_.detach();  // the window's surface may be replaced before the next frame
 }
 
 SDL_Texture* Graphics::whiteTexture() {

@@ -16,6 +16,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/PictureTextures.h"
 #include "platform/render/PixelBands.h"
+#include "platform/render/SoftwareFrame.h"
 
 namespace dv {
 
@@ -89,6 +90,19 @@ class Graphics {
   TTF_Font* font(int pixelSize, bool bold = false);
 
   // Drawing, in pixels.
+  /// Starts a frame. A software frame (headless, or a window under SDL's software renderer)
+  /// is then drawn by Graphics itself where it can: see SoftwareFrame.
+  void beginFrame();
+  /// The frame Graphics draws into itself this frame, or null (a hardware renderer).
+  const SoftwareFrame* softwareFrame() const { return frame_.attached() ? &frame_ : nullptr; }
+  /// Draws from now on are at this depth of the frame's draw order (deeper is drawn later);
+  /// before drawing, each draw that paints pixels fully opaque marks them at its depth with
+  /// the cover calls, and then draws at lower depths leave those pixels out. Only a software
+  /// frame leaves anything out; the depth returns to the top when the frame is presented.
+  void setDrawDepth(int depth);
+  /// Marks the opaque runs of a picture drawn by drawPicture at (x, y) with this tint.
+  void coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, Color tint);
+  /// Sets the whole frame to a colour, leaving out what the draw depth hides.
   void clear(Color c);
   void drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, SDL_FPoint centre, bool flipX, bool flipY,
                    Color tint);
@@ -99,14 +113,23 @@ class Graphics {
   /// frame and to part (in the picture's pixels, null for all of it). Band by band: clear
   /// rows are skipped, opaque ones copied without blending when the tint is opaque. The
   /// textures hold the picture as drawn (mirrored already), each band is copied from the
-  /// one of its kind; bands describe the upright picture.
+  /// one of its kind; bands describe the upright picture. A software frame copies run by
+  /// run from the premultiplied pixels, leaving out what the draw depth hides.
   void drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
                    Color tint, const SDL_Rect* part = nullptr);
   /// A texture on the quad with corners a, b, c, d (pixels, clockwise from the picture's
   /// top-left), for rotated pictures: drawn straight into the frame, no temporary surface.
   void drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint);
+  /// The same for a picture of a raster (its upright textures and bands): a software frame
+  /// maps it from its premultiplied pixels itself.
+  void drawQuad(PictureTextures& textures, const PixelBands& bands, const SDL_FPoint (&corners)[4], bool flipX, bool flipY,
+                Color tint);
   void fillRect(SDL_FRect r, Color c);
   void drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+  /// Triangles of a picture (texture coordinates 0..1 of the picture as textures holds it);
+  /// a software frame draws those of one colour itself.
+  void drawGeometry(PictureTextures& textures, const PixelBands& bands, std::span<const SDL_Vertex> vertices,
+                    std::span<const int> indices);
   /// Ends a frame: keeps it for savePng and shows it in a window.
   void present();
 
@@ -135,6 +158,9 @@ class Graphics {
   std::string rendererName_;
   uint32_t generation_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  SoftwareFrame frame_;
+  /// The frame inside SDL's clip rectangle, for the software frame's own draws.
+  SDL_Rect frameClip() const;
 };
 
 }  // namespace dv

@@ -49,7 +49,23 @@ SDL_Texture* PictureTextures::any() const {
   return nullptr;
 }
 
+const Uint32* PictureTextures::framePixels(SoftwareFrame::Layout layout) {
+  if (upright && upright != this) return upright->framePixels(layout);
+  if (framePixelsLayout_ != layout) {
+    if (!source || layout == SoftwareFrame::Layout::None) return nullptr;
+    SoftwareFrame::premultiply(*source, layout, framePixels_);
+    framePixelsLayout_ = layout;
+  }
+  return framePixels_.data();
+}
+
+void PictureTextures::setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout) {
+  SoftwareFrame::premultiply(rgba, layout, framePixels_);
+  framePixelsLayout_ = layout;
+}
+
 void PictureTextures::destroy() {
+  framePixelsLayout_ = SoftwareFrame::Layout::None;
   for (SDL_Texture*& t : kinds) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
@@ -57,6 +73,7 @@ void PictureTextures::destroy() {
 }
 
 void PictureTextures::forget() {
+  framePixelsLayout_ = SoftwareFrame::Layout::None;
   for (SDL_Texture*& t : kinds) t = nullptr;
 }
 

@@ -3,8 +3,14 @@
 // renderer rebuilds a texture's blit mapping, with a heap call, whenever a copy switches its
 // blending or turns colour or alpha modulation on or off; a texture that always meets the
 // same kind of copy keeps its mapping, while the tint's values may change freely. Kinds are
-// made from the picture's pixels the first time they are drawn.
+// made from the picture's pixels the first time they are drawn. A frame drawn on the
+// processor copies from the upright picture's premultiplied pixels instead (SoftwareFrame),
+// whatever the tint, reading them mirrored where the picture is drawn mirrored.
 #include <SDL.h>
+
+#include <vector>
+
+#include "platform/render/SoftwareFrame.h"
 
 namespace dv {
 
@@ -28,10 +34,28 @@ struct PictureTextures {
   SDL_Texture* get(SDL_Renderer* renderer, int kind);
   /// Any texture made so far, or null.
   SDL_Texture* any() const;
-  /// Destroys the textures (their renderer is still alive).
+
+  /// The textures of the same picture upright, whose premultiplied pixels these share (set
+  /// for a mirrored version), or null.
+  PictureTextures* upright = nullptr;
+
+  /// The upright picture premultiplied in a software frame's layout (the upright textures'
+  /// when set), made from source on first use; null without a source or pixels set by the owner.
+  const Uint32* framePixels(SoftwareFrame::Layout layout);
+  /// Takes the pixels of an upright RGBA32 surface of the picture's size (owners without a source).
+  void setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout);
+  /// Room for a picture of `pixels` pixels, so that setting them later makes no heap call.
+  void reserveFramePixels(size_t pixels) { framePixels_.reserve(pixels); }
+  /// Destroys the textures (their renderer is still alive). The premultiplied pixels are
+  /// made again from the source when next drawn.
   void destroy();
-  /// Drops the textures without destroying them (their renderer took them along).
+  /// Drops the textures without destroying them (their renderer took them along), and the
+  /// premultiplied pixels like destroy().
   void forget();
+
+ private:
+  std::vector<Uint32> framePixels_;
+  SoftwareFrame::Layout framePixelsLayout_ = SoftwareFrame::Layout::None;
 };
 
 }  // namespace dv

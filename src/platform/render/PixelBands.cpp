@@ -8,18 +8,70 @@ namespace {
 enum class RowKind { Clear, Opaque, Mixed };
 }
 
+SDL_Rect PixelBands::filled() const {
+  if (bands_.empty()) return SDL_Rect{0, 0, 0, 0};
+  int x0 = width_, x1 = 0;
+  for (const Band& b : bands_) {
+    x0 = std::min(x0, b.x0);
+    x1 = std::max(x1, b.x1);
+  }
+  return SDL_Rect{x0, bands_.front().y0, x1 - x0, bands_.back().y1 - bands_.front().y0};
+}
+
 void PixelBands::whole(int width, int height) {
   width_ = width;
   height_ = height;
   bands_.clear();
-  if (width > 0 && height > 0) bands_.push_back({0, height, 0, width, false});
+  runs_.clear();
+  rowStart_.assign(static_cast<size_t>(std::max(0, height)) + 1, 0);
+  if (width > 0 && height > 0) {
+    bands_.push_back({0, height, 0, width, false});
+    for (int y = 0; y < height; ++y) {
+      runs_.push_back({0, static_cast<uint16_t>(std::min(width, 65535)), false});
+      rowStart_[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs_.size());
+    }
+  }
 }
+
+namespace {
+// Cuts one row (alpha bytes every 4) into runs: long opaque stretches on their own, long
+// clear ones left out, the rest mixed.
+void rowRuns(const Uint8* alpha, int w, std::vector<PixelBands::Run>& out) {
+  const size_t first = out.size();  // the row's runs start here
+  auto push = [&](int x0, int x1, bool opaque) {
+    if (!opaque && out.size() > first && !out.back().opaque && x0 - out.back().x1 < PixelBands::kMinRun) {
+      out.back().x1 = static_cast<uint16_t>(x1);  // a short gap is blended over
+      return;
+    }
+    out.push_back({static_cast<uint16_t>(x0), static_cast<uint16_t>(x1), opaque});
+  };
+  for (int x = 0; x < w;) {
+    Uint8 a = alpha[x * 4];
+    int e = x + 1;
+    if (a == 0) {
+      while (e < w && alpha[e * 4] == 0) ++e;
+    } else if (a == 255) {
+      while (e < w && alpha[e * 4] == 255) ++e;
+      if (e - x >= PixelBands::kMinRun) {
+        push(x, e, true);
+        x = e;
+        continue;
+      }
+      push(x, e, false);
+    } else {
+      while (e < w && alpha[e * 4] != 0 && alpha[e * 4] != 255) ++e;
+      push(x, e, false);
+    }
+    x = e;
+  }
+}
+}  // namespace
 
 void PixelBands::analyse(const SDL_Surface& s, int minOpaqueRows) {
   width_ = s.w;
   height_ = s.h;
   bands_.clear();
-  if (s.w <= 0 || s.h <= 0 || s.format->BytesPerPixel != 4) {
+  if (s.w <= 0 || s.h <= 0 || s.w > 65535 || s.format->BytesPerPixel != 4) {
     whole(s.w, s.h);
     return;
   }
@@ -29,6 +81,12 @@ void PixelBands::analyse(const SDL_Surface& s, int minOpaqueRows) {
   thread_local std::vector<Row> rows;
   rows.assign(static_cast<size_t>(s.h), Row{});
   const auto* base = static_cast<const Uint8*>(s.pixels);
+  runs_.clear();
+  rowStart_.assign(static_cast<size_t>(s.h) + 1, 0);
+  for (int y = 0; y < s.h; ++y) {
+    rowRuns(base + y * s.pitch + alphaByte, s.w, runs_);
+    rowStart_[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs_.size());
+  }
   for (int y = 0; y < s.h; ++y) {
     const Uint8* p = base + y * s.pitch + alphaByte;
     int x0 = s.w, x1 = 0;

@@ -2,9 +2,12 @@
 // Where a picture has pixels worth drawing: its rows cut into bands that are fully clear
 // (left out), fully opaque (copied without blending) or mixed (blended), each with the
 // columns that hold anything. Drawing a large picture band by band costs only the pixels
-// that change the frame.
+// that change the frame. Each row is also cut into runs, for frames drawn on the processor:
+// long clear stretches are left out, long opaque ones copied (and they hide what is behind).
 #include <SDL.h>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace dv {
@@ -17,6 +20,15 @@ class PixelBands {
     bool opaque = false;
   };
 
+  /// A stretch [x0, x1) of one row holding pixels: opaque all along, or mixed.
+  struct Run {
+    uint16_t x0 = 0, x1 = 0;
+    bool opaque = false;
+  };
+  /// Opaque stretches shorter than this are blended with their neighbours, clear ones
+  /// shorter than this inside a row are blended over.
+  static constexpr int kMinRun = 16;
+
   /// Reads an RGBA32 surface. Runs of opaque rows shorter than minOpaqueRows join the
   /// mixed bands around them (a switch of blend mode costs more than a few blended rows).
   void analyse(const SDL_Surface& rgba, int minOpaqueRows = 8);
@@ -26,13 +38,22 @@ class PixelBands {
   void reserve(int bandCount) { bands_.reserve(static_cast<size_t>(bandCount)); }
 
   const std::vector<Band>& bands() const { return bands_; }
+  /// The runs of row y of the upright picture, left to right (none for a clear row; after
+  /// whole(), the row as one mixed run).
+  std::span<const Run> runs(int y) const {
+    return {runs_.data() + rowStart_[static_cast<size_t>(y)], runs_.data() + rowStart_[static_cast<size_t>(y) + 1]};
+  }
   int width() const { return width_; }
   int height() const { return height_; }
+  /// The smallest rectangle holding every pixel that is not clear (empty for a clear picture).
+  SDL_Rect filled() const;
   /// Every pixel is opaque.
   bool opaque() const { return bands_.size() == 1 && bands_[0].opaque && bands_[0].y0 == 0 && bands_[0].y1 == height_; }
 
  private:
   std::vector<Band> bands_;
+  std::vector<Run> runs_;
+  std::vector<uint32_t> rowStart_;  // row y's runs are [rowStart_[y], rowStart_[y + 1])
   int width_ = 0, height_ = 0;
 };
 

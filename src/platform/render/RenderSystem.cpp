@@ -129,12 +129,12 @@ void RenderSystem::render() {
     shownAtMs_ = now;
   }
   ++framesDrawn_;
+  g_.beginFrame();
   if (prepareFrames_ > 0) {
     --prepareFrames_;
     prepare();
   }
   Camera* cam = Camera::main();
-  g_.clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
   list_.clear();
   if (cam && cam->orthographicSize > 0) {
     Rect view = cam->viewRect();
@@ -150,8 +150,21 @@ void RenderSystem::render() {
       if (a.z != b.z) return a.z > b.z;  // farther first
       return a.serial < b.serial;
     });
-    for (const Entry& e : list_) e.r->draw(g_, *cam);
+    // What each renderer paints opaque hides what the ones before it would draw there (the
+    // sky hides the clear, the near hills the far ones, the ground the hills behind it).
+    if (g_.softwareFrame())
+      for (size_t i = 0; i < list_.size(); ++i) {
+        g_.setDrawDepth(static_cast<int>(i) + 1);
+        list_[i].r->cover(g_, *cam);
+      }
   }
+  g_.setDrawDepth(0);
+  g_.clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+  for (size_t i = 0; i < list_.size(); ++i) {
+    g_.setDrawDepth(static_cast<int>(i) + 1);
+    list_[i].r->draw(g_, *cam);
+  }
+  g_.setDrawDepth(SoftwareFrame::kTop);
   drawnLastFrame_ = static_cast<int>(list_.size());
 
   for (size_t i = 0; i < overlays_.size(); ++i) overlays_[i].fn(g_);

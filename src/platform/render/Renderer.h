@@ -39,6 +39,13 @@ class Renderer : public Component {
   /// Adds what a draw of this renderer reads (a frame whose digest did not change shows the
   /// same picture). The base adds the bounds, the layer, the order and the rotation.
   virtual void fingerprint(FrameFingerprint& f) const;
+  /// Before a frame on the processor is drawn: marks the pixels the next draw through this
+  /// camera will paint fully opaque (Graphics::coverPicture), so that the renderers drawn
+  /// before it leave them out. It may make what that draw needs. The base marks nothing.
+  virtual void cover(Graphics& g, const Camera& cam) {
+    (void)g;
+    (void)cam;
+  }
   /// Makes what drawing needs ahead of the first frame (pre-drawn pieces, textures).
   virtual void prepare(Graphics& g, const Camera& cam) {
     (void)g;

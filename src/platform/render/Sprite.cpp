@@ -482,6 +482,9 @@ SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, b
   t.source = r.surface;
   t.mirrorX = mirrorX;
   t.mirrorY = mirrorY;
+  // A software frame reads the upright pixels mirrored.
+  r.textures[0].source = r.surface;
+  t.upright = &r.textures[0];
   // The untinted kinds its bands need; tinted kinds and the blended one of an opaque
   // picture (for a rotated or faded draw) are made when first drawn.
   bool opaque = false, blended = false;

@@ -63,6 +63,26 @@ void SpriteRenderer::rasterRequest(const Camera& cam, std::vector<Sprite::Raster
                  straight && mirrorX, straight && mirrorY});
 }
 
+SDL_Point SpriteRenderer::copyCorner(const Camera& cam, const Sprite::Raster& r, bool mirrorX, bool mirrorY) const {
+  // The pivot mirrors with the picture; pixel y runs down, the pivot's y runs up.
+  Vec2 piv = sprite->pivot();
+  float px = (mirrorX ? 1 - piv.x : piv.x) * static_cast<float>(r.width);
+  float py = (mirrorY ? piv.y : 1 - piv.y) * static_cast<float>(r.height);
+  Vec2 at = cam.worldToPixel(transform().position().xy());
+  return SDL_Point{static_cast<int>(std::lround(at.x - px)), static_cast<int>(std::lround(at.y - py))};
+}
+
+void SpriteRenderer::cover(Graphics& g, const Camera& cam) {
+  float w = 0, h = 0;
+  bool mirrorX = false, mirrorY = false;
+  if (color.a < 1 || !drawSize(cam, w, h, mirrorX, mirrorY) || !upright(transform().rotation())) return;
+  int pw = std::max(1, static_cast<int>(std::lround(w))), ph = std::max(1, static_cast<int>(std::lround(h)));
+  const Sprite::Raster* r = sprite->raster(g, pw, ph, mirrorX, mirrorY);
+  if (!r) return;
+  SDL_Point at = copyCorner(cam, *r, mirrorX, mirrorY);
+  g.coverPicture(r->bands, at.x, at.y, mirrorX, mirrorY, color);
+}
+
 void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   float w = 0, h = 0;
   bool mirrorX = false, mirrorY = false;
@@ -73,29 +93,27 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   int pw = std::max(1, static_cast<int>(std::lround(w))), ph = std::max(1, static_cast<int>(std::lround(h)));
   // Upright pictures come mirrored from the raster; rotated ones are mirrored by their quad.
   const Sprite::Raster* r = sprite->raster(g, pw, ph, straight && mirrorX, straight && mirrorY);
+  if (straight && r) {
+    SDL_Point corner = copyCorner(cam, *r, mirrorX, mirrorY);
+    g.drawPicture(r->textures[(mirrorX ? 1 : 0) | (mirrorY ? 2 : 0)], r->bands, corner.x, corner.y, mirrorX, mirrorY, color);
+    return;
+  }
+  // A rotated raster is drawn as a quad of its upright picture; a sprite drawn at too many
+  // sizes from its size steps.
   SDL_Texture* tex = nullptr;
-  PictureTextures* textures = nullptr;
   if (r) {
     w = static_cast<float>(r->width);
     h = static_cast<float>(r->height);
-    textures = &r->textures[straight ? (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0) : 0];
-    // Quads are drawn with the tint in their corners: the plain blended kind.
-    tex = textures->get(g.sdl(), PictureTextures::kBlended);
   } else {
     tex = sprite->texture(g, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+    if (!tex) return;
   }
-  if (!tex) return;
   // The pivot mirrors with the picture (a flip mirrors about the pivot like a negative scale); pixel y runs down, the pivot's y runs up.
   Vec2 piv = sprite->pivot();
   float px = (mirrorX ? 1 - piv.x : piv.x) * w;
   float py = (mirrorY ? piv.y : 1 - piv.y) * h;
   Vec2 at = cam.worldToPixel(t.position().xy());
-  if (straight && r) {
-    g.drawPicture(*textures, r->bands, static_cast<int>(std::lround(at.x - px)), static_cast<int>(std::lround(at.y - py)),
-                  mirrorX, mirrorY, color);
-    return;
-  }
-  if (straight && !mirrorX && !mirrorY) {
+  if (!r && straight && !mirrorX && !mirrorY) {
     g.drawTexture(tex, SDL_FRect{at.x - px, at.y - py, w, h}, color);
     return;
   }
@@ -103,7 +121,10 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   float c = std::cos(a), s = std::sin(a);
   auto corner = [&](float dx, float dy) { return SDL_FPoint{at.x + dx * c - dy * s, at.y + dx * s + dy * c}; };
   const SDL_FPoint corners[4] = {corner(-px, -py), corner(w - px, -py), corner(w - px, h - py), corner(-px, h - py)};
-  g.drawQuad(tex, corners, mirrorX, mirrorY, color);
+  if (r)
+    g.drawQuad(r->textures[0], r->bands, corners, mirrorX, mirrorY, color);
+  else
+    g.drawQuad(tex, corners, mirrorX, mirrorY, color);
 }
 
 void SpriteRenderer::fingerprint(FrameFingerprint& f) const {

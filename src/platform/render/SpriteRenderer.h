@@ -21,12 +21,15 @@ class SpriteRenderer : public Renderer {
   /// Axis-aligned world box of the drawn sprite; an empty renderer gives a zero box at its position.
   Rect bounds() const override;
   void draw(Graphics& g, const Camera& cam) override;
+  void cover(Graphics& g, const Camera& cam) override;
   void fingerprint(FrameFingerprint& f) const override;
   void rasterRequest(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const override;
 
  private:
   /// The drawn size in pixels and the mirroring; false when nothing would show.
   bool drawSize(const Camera& cam, float& w, float& h, bool& mirrorX, bool& mirrorY) const;
+  /// The frame pixel of an upright raster's top-left corner.
+  SDL_Point copyCorner(const Camera& cam, const Sprite::Raster& r, bool mirrorX, bool mirrorY) const;
 };
 
 }  // namespace dv

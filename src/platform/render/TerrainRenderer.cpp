@@ -118,16 +118,29 @@ bool TerrainRenderer::segments(float x0, float x1, size_t& first, size_t& last) 
 }
 
 void TerrainRenderer::draw(Graphics& g, const Camera& cam) {
+  if (!covered_) startWalk();
+  covered_ = false;
+  if (surface_.size() < 2) return;
+  walkPieces(g, cam, Walk::Copy);
+}
+
+void TerrainRenderer::cover(Graphics& g, const Camera& cam) {
+  // The frame's walk starts here; its draw walks the same pieces.
+  startWalk();
+  covered_ = true;
+  if (surface_.size() < 2) return;
+  walkPieces(g, cam, Walk::Cover);
+}
+
+void TerrainRenderer::startWalk() {
   lastVertices_ = 0;
   lastPieces_ = 0;
   ++frame_;
-  if (surface_.size() < 2) return;
-  walkPieces(g, cam, true);
 }
 
 void TerrainRenderer::prepare(Graphics& g, const Camera& cam) {
   if (surface_.size() < 2) return;
-  walkPieces(g, cam, false);
+  walkPieces(g, cam, Walk::Prepare);
   if (pieceGeneration_ == g.generation() && canvasRenderer_) growPieces(g);
 }
 
@@ -144,9 +157,14 @@ void TerrainRenderer::growPieces(Graphics& g) {
     p.col = p.row = std::numeric_limits<int>::min();
     p.lastUse = 0;
   }
+  const bool onProcessor = g.softwareFrame() != nullptr;
   for (Piece& p : pieces_) {
     p.bands.reserve(kPiece);
-    for (int kind : {0, static_cast<int>(PictureTextures::kBlended)}) pieceTexture(g, p, kind);
+    // A frame on the processor copies the piece's own premultiplied pixels; a renderer's
+    // frame copies its textures.
+    if (onProcessor) p.textures.reserveFramePixels(static_cast<size_t>(kPiece) * kPiece);
+    else
+      for (int kind : {0, static_cast<int>(PictureTextures::kBlended)}) pieceTexture(g, p, kind);
   }
 }
 
@@ -196,7 +214,7 @@ bool TerrainRenderer::startCanvas(Graphics& g, float ppu) {
   return true;
 }
 
-void TerrainRenderer::walkPieces(Graphics& g, const Camera& cam, bool copy) {
+void TerrainRenderer::walkPieces(Graphics& g, const Camera& cam, Walk walk) {
   float ppu = cam.pixelsPerUnit();
   if (ppu <= 0 || !startCanvas(g, ppu)) return;
   const float side = static_cast<float>(kPiece) / ppu;  // world units
@@ -220,11 +238,14 @@ void TerrainRenderer::walkPieces(Graphics& g, const Camera& cam, bool copy) {
       Piece* p = piece(g, col, row);
       if (!p) return;
       if (!p->ready) drawPiece(g, *p);
-      if (!copy || p->bands.bands().empty()) continue;
+      if (walk == Walk::Prepare || p->bands.bands().empty()) continue;
       // Pieces sit on the world grid: their corners are whole pixels apart.
       int px = static_cast<int>(std::lround(topLeft.x + static_cast<float>(col * kPiece)));
       int py = static_cast<int>(std::lround(topLeft.y - static_cast<float>((row + 1) * kPiece)));
-      g.drawPicture(p->textures, p->bands, px, py, false, false, Color{1, 1, 1, 1});
+      if (walk == Walk::Cover)
+        g.coverPicture(p->bands, px, py, false, false, Color{1, 1, 1, 1});
+      else
+        g.drawPicture(p->textures, p->bands, px, py, false, false, Color{1, 1, 1, 1});
     }
   }
 }
@@ -287,6 +308,13 @@ void TerrainRenderer::drawPiece(Graphics& g, Piece& p) {
   }
   SDL_RenderFlush(canvasRenderer_);
   p.bands.analyse(*canvas_);
+  if (const SoftwareFrame* frame = g.softwareFrame()) {
+    // A frame on the processor copies the premultiplied pixels.
+    p.textures.setFramePixels(*canvas_, frame->layout());
+    p.ready = true;
+    ++lastPieces_;
+    return;
+  }
   bool opaque = false, blended = false;
   for (const PixelBands::Band& b : p.bands.bands()) (b.opaque ? opaque : blended) = true;
   // Each kind of copy has its own texture, so no copy switches a texture's blending.

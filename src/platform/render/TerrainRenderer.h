@@ -43,9 +43,10 @@ class TerrainRenderer : public Renderer {
   void draw(Graphics& g, const Camera& cam) override;
   void fingerprint(FrameFingerprint& f) const override;
   void prepare(Graphics& g, const Camera& cam) override;
-  /// Vertices sent to draw pieces in the last draw (none when every piece was ready).
+  void cover(Graphics& g, const Camera& cam) override;
+  /// Vertices sent to draw pieces in the last frame (none when every piece was ready).
   int lastVertexCount() const { return lastVertices_; }
-  /// Pieces drawn anew in the last draw.
+  /// Pieces drawn anew in the last frame.
   int lastPiecesDrawn() const { return lastPieces_; }
   ~TerrainRenderer() override;
   TerrainRenderer() = default;
@@ -75,8 +76,12 @@ class TerrainRenderer : public Renderer {
   void quad(const Mapping& m, Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color k, Vec2 uvA, Vec2 uvB, Vec2 uvC, Vec2 uvD);
   /// Segments [first, last) reaching into [x0, x1]; false when none.
   bool segments(float x0, float x1, size_t& first, size_t& last) const;
-  /// Draws the ground into the pieces in view that are not ready, and copies them all when draw is set.
-  void walkPieces(Graphics& g, const Camera& cam, bool copy);
+  /// Draws the ground into the pieces in view that are not ready; then copies them into
+  /// the frame, marks what they paint opaque, or nothing more.
+  enum class Walk { Prepare, Cover, Copy };
+  /// A frame's first walk: counts from zero, pieces used from here on are this frame's.
+  void startWalk();
+  void walkPieces(Graphics& g, const Camera& cam, Walk walk);
   Piece* piece(Graphics& g, int col, int row);
   /// How many pieces the pool holds at most: what the view needs plus a few spares.
   int piecesNeeded(const Graphics& g) const;
@@ -108,6 +113,7 @@ class TerrainRenderer : public Renderer {
   float piecePpu_ = 0;
   uint32_t pieceGeneration_ = 0;
   unsigned frame_ = 0;
+  bool covered_ = false;  // this frame's walk started with the cover
 };
 
 }  // namespace dv

@@ -37,6 +37,15 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
   if (!tex) return;
 
   SDL_Color col = toSdlColor(c);
+  // Turned or swept pictures are triangles of the picture rasterised at its drawn size.
+  auto geometry = [&](std::span<const SDL_Vertex> v, std::span<const int> idx) {
+    if (sprite)
+      if (const Sprite::Raster* raster = sprite->raster(d.g, pw, ph, false, false)) {
+        d.g.drawGeometry(raster->textures[0], raster->bands, v, idx);
+        return;
+      }
+    d.g.drawGeometry(tex, v, idx);
+  };
   // A point of the rect given as fractions (u right, v up) becomes a vertex; the texture's
   // v runs down.
   auto vertex = [&](float u, float v) {
@@ -94,9 +103,17 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
         SDL_RenderCopyExF(d.g.sdl(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
       return;
     }
+    // A whole turned picture is a quad (corners from the picture's top-left, clockwise).
+    if (fill >= 1 && sprite)
+      if (const Sprite::Raster* raster = sprite->raster(d.g, pw, ph, false, false)) {
+        auto corner = [&](float u, float v) { return vertex(u, v).position; };
+        const SDL_FPoint corners[4] = {corner(0, 1), corner(1, 1), corner(1, 0), corner(0, 0)};
+        d.g.drawQuad(raster->textures[0], raster->bands, corners, false, false, c);
+        return;
+      }
     const SDL_Vertex v[4] = {vertex(0, 0), vertex(fill, 0), vertex(fill, 1), vertex(0, 1)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    d.g.drawGeometry(tex, v, idx);
+    geometry(v, idx);
     return;
   }
 
@@ -131,7 +148,7 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
   std::vector<int> idx;
   for (float a : angles) verts.push_back(border(a));
   for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-  d.g.drawGeometry(tex, verts, idx);
+  geometry(verts, idx);
 }
 
 void Image::fingerprint(FrameFingerprint& f) const {

@@ -174,7 +174,7 @@ void Text::draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) {
   const SDL_Vertex v[4] = {vertex(x0, y0 + bh, 0, 0), vertex(x0 + bw, y0 + bh, 1, 0), vertex(x0 + bw, y0, 1, 1),
                            vertex(x0, y0, 0, 1)};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  d.g.drawGeometry(shown.textures.get(d.g.sdl(), PictureTextures::kBlended), v, idx);
+  d.g.drawGeometry(shown.textures, shown.bands, v, idx);
 }
 
 void Text::fingerprint(FrameFingerprint& f) const {

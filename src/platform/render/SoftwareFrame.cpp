@@ -1,0 +1,377 @@
+#include "platform/render/SoftwareFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace dv {
+namespace {
+
+// x / 255 rounded, for x up to 255 * 255.
+inline Uint32 div255(Uint32 x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// One pixel: dst = src + dst x (255 - src alpha) / 255 in every byte.
+inline Uint32 blendPixel(Uint32 s, Uint32 d) {
+  Uint32 a = s >> 24;
+  if (a == 255) return s;
+  if (a == 0) return d;
+  Uint32 inv = 255 - a, out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    Uint32 v = ((s >> shift) & 255) + div255(((d >> shift) & 255) * inv);
+    out |= std::min<Uint32>(v, 255) << shift;
+  }
+  return out;
+}
+
+// One pixel with the source's bytes multiplied by m[byte] / 255 first.
+inline Uint32 tintedPixel(Uint32 s, Uint32 d, const Uint16 (&m)[4]) {
+  Uint32 t = 0;
+  for (int b = 0; b < 4; ++b) t |= div255(((s >> (b * 8)) & 255) * m[b]) << (b * 8);
+  return blendPixel(t, d);
+}
+
+#if defined(__SSE2__)
+// The blend of 16-bit lanes: s + d x (255 - a) / 255, two pixels per register.
+inline __m128i blendLanes(__m128i s, __m128i d) {
+  const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);  // each pixel's alpha in its four lanes
+  // (x + 128) x 257 / 65536 is x / 255 rounded.
+  __m128i x = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(c255, a)), c128), c257);
+  return _mm_add_epi16(s, x);
+}
+
+inline __m128i tintLanes(__m128i s, __m128i m) {
+  const __m128i c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
+  return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s, m), c128), c257);
+}
+#endif
+
+void blendRow(Uint32* d, const Uint32* s, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i a = _mm_and_si128(sv, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {      // four opaque ones
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+      continue;
+    }
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = blendLanes(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = blendLanes(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = blendPixel(s[i], d[i]);
+}
+
+void tintedRow(Uint32* d, const Uint32* s, int n, const Uint16 (&m)[4]) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const __m128i mv = _mm_set_epi16(static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]),
+                                   static_cast<short>(m[0]), static_cast<short>(m[3]), static_cast<short>(m[2]),
+                                   static_cast<short>(m[1]), static_cast<short>(m[0]));
+  for (; i + 4 <= n; i += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) == 0xffff) continue;
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = blendLanes(tintLanes(_mm_unpacklo_epi8(sv, zero), mv), _mm_unpacklo_epi8(dv, zero));
+    __m128i hi = blendLanes(tintLanes(_mm_unpackhi_epi8(sv, zero), mv), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = tintedPixel(s[i], d[i], m);
+}
+
+}  // namespace
+
+SoftwareFrame::Layout SoftwareFrame::layoutOf(Uint32 sdlFormat) {
+  if (SDL_ISPIXELFORMAT_FOURCC(sdlFormat) || SDL_BYTESPERPIXEL(sdlFormat) != 4) return Layout::None;
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (!SDL_PixelFormatEnumToMasks(sdlFormat, &bpp, &r, &g, &b, &a)) return Layout::None;
+  if (g != 0x0000ff00u || (a != 0 && a != 0xff000000u)) return Layout::None;
+  if (r == 0x000000ffu && b == 0x00ff0000u) return Layout::RedFirst;
+  if (r == 0x00ff0000u && b == 0x000000ffu) return Layout::BlueFirst;
+  return Layout::None;
+}
+
+bool SoftwareFrame::attach(SDL_Surface* s) {
+  detach();
+  if (!s || !s->pixels || s->w <= 0 || s->h <= 0 || s->pitch % 4 != 0 || SDL_MUSTLOCK(s)) return false;
+  Layout l = layoutOf(s->format->format);
+  if (l == Layout::None) return false;
+  pixels_ = static_cast<Uint32*>(s->pixels);
+  pitch_ = s->pitch / 4;
+  layout_ = l;
+  if (s->w != width_ || s->h != height_) {
+    width_ = s->w;
+    height_ = s->h;
+    strips_ = (width_ + kStrip - 1) / kStrip;
+    cells_.assign(static_cast<size_t>(strips_) * static_cast<size_t>(height_), 0);
+    rowTop_.assign(static_cast<size_t>(height_), 0);
+    samples_.resize(static_cast<size_t>(width_));
+    anyCover_ = false;
+  }
+  resetCover();
+  return true;
+}
+
+void SoftwareFrame::detach() {
+  pixels_ = nullptr;
+  layout_ = Layout::None;
+}
+
+void SoftwareFrame::premultiply(const SDL_Surface& s, Layout layout, std::vector<Uint32>& out) {
+  out.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
+  const int redShift = layout == Layout::BlueFirst ? 16 : 0, blueShift = 16 - redShift;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* from = static_cast<const Uint8*>(s.pixels) + y * s.pitch;
+    Uint32* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(s.w);
+    for (int x = 0; x < s.w; ++x) {
+      const Uint8* p = from + x * 4;  // RGBA32: bytes R, G, B, A
+      Uint32 a = p[3];
+      auto pm = [a](Uint8 c) { return (static_cast<Uint32>(c) * a + 127) / 255; };
+      to[x] = pm(p[0]) << redShift | pm(p[1]) << 8 | pm(p[2]) << blueShift | a << 24;
+    }
+  }
+}
+
+void SoftwareFrame::resetCover() {
+  if (anyCover_) {
+    std::fill(cells_.begin(), cells_.end(), 0);
+    std::fill(rowTop_.begin(), rowTop_.end(), 0);
+  }
+  anyCover_ = false;
+  depth_ = kTop;
+}
+
+void SoftwareFrame::cover(int x0, int y0, int x1, int y1, int depth) {
+  if (!attached()) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, height_);
+  // Only strips hidden all across; the frame's last strip may be narrower.
+  int c0 = (x0 + kStrip - 1) / kStrip, c1 = x1 >= width_ ? strips_ : x1 / kStrip;
+  if (c0 >= c1 || y0 >= y1) return;
+  auto d = static_cast<uint16_t>(std::clamp(depth, 0, kTop - 1));
+  for (int y = y0; y < y1; ++y) {
+    uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+    for (int c = c0; c < c1; ++c) row[c] = std::max(row[c], d);
+    rowTop_[static_cast<size_t>(y)] = std::max(rowTop_[static_cast<size_t>(y)], d);
+  }
+  anyCover_ = true;
+}
+
+template <typename Span>
+void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) const {
+  if (!anyCover_ || rowTop_[static_cast<size_t>(y)] <= depth_) {
+    span(x0, x1);
+    return;
+  }
+  const uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+  int start = -1;
+  const int last = (x1 - 1) / kStrip;
+  for (int c = x0 / kStrip; c <= last; ++c) {
+    bool shown = row[c] <= depth_;
+    if (shown && start < 0) start = std::max(x0, c * kStrip);
+    if (!shown && start >= 0) {
+      span(start, c * kStrip);
+      start = -1;
+    }
+  }
+  if (start >= 0) span(start, x1);
+}
+
+void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const {
+  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+    blendRow(d, s, n);
+    return;
+  }
+  // The tint's multiplier of each byte: colour scaled by alpha (the pixels are premultiplied).
+  const int red = layout_ == Layout::BlueFirst ? 2 : 0, blue = 2 - red;
+  Uint16 m[4];
+  m[red] = static_cast<Uint16>(div255(tint.r * tint.a));
+  m[1] = static_cast<Uint16>(div255(tint.g * tint.a));
+  m[blue] = static_cast<Uint16>(div255(tint.b * tint.a));
+  m[3] = tint.a;
+  tintedRow(d, s, n, m);
+}
+
+void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint) {
+  if (!reversed) {
+    if (copy)
+      std::memcpy(d, s, static_cast<size_t>(n) * 4);
+    else
+      blendRun(d, s, n, tint);
+    return;
+  }
+  // The picture's row read backwards: copied straight into the frame, or into a row of its
+  // own first and blended from there.
+  Uint32* out = copy ? d : samples_.data();
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1b));
+#endif
+  for (; i < n; ++i) out[i] = s[-i];
+  if (!copy) blendRun(d, out, n, tint);
+}
+
+void SoftwareFrame::drawPicture(const Uint32* pixels, const PixelBands& bands, int x, int y, bool mirroredX,
+                                bool mirroredY, const SDL_Rect& visible, SDL_Color tint) {
+  if (!attached() || tint.a == 0) return;
+  const int w = bands.width(), h = bands.height();
+  const int vx0 = std::max(visible.x, -x), vx1 = std::min(visible.x + visible.w, width_ - x);
+  const int vy0 = std::max(visible.y, -y), vy1 = std::min(visible.y + visible.h, height_ - y);
+  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  for (int py = vy0; py < vy1; ++py) {
+    const Uint32* row = pixels + static_cast<ptrdiff_t>(mirroredY ? h - 1 - py : py) * w;
+    Uint32* d = pixels_ + static_cast<ptrdiff_t>(y + py) * pitch_ + x;
+    for (const PixelBands::Run& r : bands.runs(mirroredY ? h - 1 - py : py)) {
+      // The run's columns as drawn.
+      int c0 = std::max(vx0, mirroredX ? w - r.x1 : static_cast<int>(r.x0));
+      int c1 = std::min(vx1, mirroredX ? w - r.x0 : static_cast<int>(r.x1));
+      if (c0 >= c1) continue;
+      const bool copy = plain && r.opaque;
+      shownRuns(y + py, x + c0, x + c1, [&](int a, int b) {
+        int c = a - x;  // the column as drawn
+        copyRun(d + c, mirroredX ? row + (w - 1 - c) : row + c, b - a, mirroredX, copy, tint);
+      });
+    }
+  }
+}
+
+void SoftwareFrame::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY) {
+  if (!attached()) return;
+  const int w = bands.width(), h = bands.height();
+  for (int py = std::max(0, -y), end = std::min(h, height_ - y); py < end; ++py)
+    for (const PixelBands::Run& r : bands.runs(mirroredY ? h - 1 - py : py)) {
+      if (!r.opaque) continue;
+      int c0 = mirroredX ? w - r.x1 : r.x0, c1 = mirroredX ? w - r.x0 : r.x1;
+      cover(x + c0, y + py, x + c1, y + py + 1, depth_);
+    }
+}
+
+bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices,
+                                  std::span<const int> indices, const SDL_Rect& clip) {
+  if (!attached() || vertices.empty() || texW <= 0 || texH <= 0) return false;
+  const SDL_Color tint = vertices[0].color;
+  for (const SDL_Vertex& v : vertices)
+    if (v.color.r != tint.r || v.color.g != tint.g || v.color.b != tint.b || v.color.a != tint.a) return false;
+  if (tint.a == 0) return true;
+  const int cx0 = std::max(0, clip.x), cy0 = std::max(0, clip.y);
+  const int cx1 = std::min(width_, clip.x + clip.w), cy1 = std::min(height_, clip.y + clip.h);
+  if (cx0 >= cx1 || cy0 >= cy1) return true;
+  const size_t count = indices.empty() ? vertices.size() : indices.size();
+  auto at = [&](size_t k) -> const SDL_Vertex* {
+    int i = indices.empty() ? static_cast<int>(k) : indices[k];
+    return i >= 0 && static_cast<size_t>(i) < vertices.size() ? &vertices[static_cast<size_t>(i)] : nullptr;
+  };
+  for (size_t t = 0; t + 2 < count; t += 3) {
+    const SDL_Vertex* p[3] = {at(t), at(t + 1), at(t + 2)};
+    if (!p[0] || !p[1] || !p[2]) continue;
+    const float x0 = p[0]->position.x, y0 = p[0]->position.y;
+    const float e1x = p[1]->position.x - x0, e1y = p[1]->position.y - y0;
+    const float e2x = p[2]->position.x - x0, e2y = p[2]->position.y - y0;
+    const float area = e1x * e2y - e2x * e1y;
+    if (std::fabs(area) < 1e-6f) continue;
+    // The picture's pixel coordinates as affine functions of the frame position.
+    auto gradient = [&](float a0, float a1, float a2, float scale, float& ddx, float& ddy) {
+      float d1 = (a1 - a0) * scale, d2 = (a2 - a0) * scale;
+      ddx = (d1 * e2y - d2 * e1y) / area;
+      ddy = (d2 * e1x - d1 * e2x) / area;
+    };
+    float dudx, dudy, dvdx, dvdy;
+    gradient(p[0]->tex_coord.x, p[1]->tex_coord.x, p[2]->tex_coord.x, static_cast<float>(texW), dudx, dudy);
+    gradient(p[0]->tex_coord.y, p[1]->tex_coord.y, p[2]->tex_coord.y, static_cast<float>(texH), dvdx, dvdy);
+    const float u0 = p[0]->tex_coord.x * static_cast<float>(texW), v0 = p[0]->tex_coord.y * static_cast<float>(texH);
+    float minY = std::min({y0, p[1]->position.y, p[2]->position.y});
+    float maxY = std::max({y0, p[1]->position.y, p[2]->position.y});
+    // Rows whose centre lies in [minY, maxY).
+    int rowStart = std::max(cy0, static_cast<int>(std::ceil(minY - 0.5f)));
+    int rowEnd = std::min(cy1, static_cast<int>(std::ceil(maxY - 0.5f)));
+    // Each edge is worked out from its upper end, so two triangles sharing it agree.
+    struct Edge {
+      float top, bottom, x, slope;
+    };
+    Edge edges[3];
+    int edgeCount = 0;
+    for (int e = 0; e < 3; ++e) {
+      SDL_FPoint a = p[e]->position, b = p[(e + 1) % 3]->position;
+      if (a.y == b.y) continue;
+      if (a.y > b.y) std::swap(a, b);
+      edges[edgeCount++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+    }
+    for (int row = rowStart; row < rowEnd; ++row) {
+      const float yc = static_cast<float>(row) + 0.5f;
+      float left = INFINITY, right = -INFINITY;
+      int hits = 0;
+      for (int e = 0; e < edgeCount; ++e) {
+        const Edge& edge = edges[e];
+        if (yc < edge.top || yc >= edge.bottom) continue;
+        float x = edge.x + (yc - edge.top) * edge.slope;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        ++hits;
+      }
+      if (hits < 2) continue;
+      // Pixels whose centre lies in [left, right).
+      int xs = std::max(cx0, static_cast<int>(std::ceil(left - 0.5f)));
+      int xe = std::min(cx1, static_cast<int>(std::ceil(right - 0.5f)));
+      if (xs >= xe) continue;
+      Uint32* d = pixels_ + static_cast<ptrdiff_t>(row) * pitch_;
+      shownRuns(row, xs, xe, [&](int a, int b) {
+        const int n = b - a;
+        if (samples_.size() < static_cast<size_t>(n)) samples_.resize(static_cast<size_t>(n));
+        Uint32* out = samples_.data();
+        const float fx = static_cast<float>(a) + 0.5f - x0, fy = yc - y0;
+        // 16.16 fixed point along the row; an arithmetic shift floors.
+        constexpr float kOne = 65536.0f;
+        auto fixed = [](float f) { return static_cast<int32_t>(std::clamp(f, -32000.0f, 32000.0f) * kOne); };
+        int32_t u = fixed(u0 + dudx * fx + dudy * fy), v = fixed(v0 + dvdx * fx + dvdy * fy);
+        const int32_t du = static_cast<int32_t>(dudx * kOne), dv = static_cast<int32_t>(dvdx * kOne);
+        for (int i = 0; i < n; ++i, u += du, v += dv) {
+          int tu = std::clamp(u >> 16, 0, texW - 1), tv = std::clamp(v >> 16, 0, texH - 1);
+          out[i] = tex[static_cast<ptrdiff_t>(tv) * texW + tu];
+        }
+        blendRun(d + a, out, n, tint);
+      });
+    }
+  }
+  return true;
+}
+
+Uint32 SoftwareFrame::pack(SDL_Color c) const {
+  Uint32 r = c.r, b = c.b;
+  if (layout_ == Layout::BlueFirst) std::swap(r, b);
+  return r | static_cast<Uint32>(c.g) << 8 | b << 16 | static_cast<Uint32>(c.a) << 24;
+}
+
+void SoftwareFrame::fill(int x0, int y0, int x1, int y1, SDL_Color colour) {
+  if (!attached()) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, height_);
+  if (x0 >= x1) return;
+  const Uint32 v = pack(colour);
+  for (int y = y0; y < y1; ++y) {
+    Uint32* d = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
+    shownRuns(y, x0, x1, [&](int a, int b) { std::fill(d + a, d + b, v); });
+  }
+}
+
+}  // namespace dv

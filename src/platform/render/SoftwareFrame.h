@@ -1,0 +1,91 @@
+#pragma once
+// The pixels of a frame drawn on the processor (the headless surface, or a window's surface
+// under SDL's software renderer), for the copies the frame does itself. Pictures are kept
+// premultiplied by their alpha in the frame's byte order and blended four pixels at a time,
+// a fraction of what SDL's per-pixel blit with colour and alpha modulation costs.
+//
+// It also knows what is hidden: before a frame is drawn, every draw that paints part of the
+// frame fully opaque marks that part with its depth (its place in the draw order, later
+// draws deeper). A draw at a lower depth then leaves out the pixels a later one paints over
+// anyway. The marks are kept per row in strips of kStrip pixels; a strip counts as hidden
+// only when it is hidden all across.
+#include <SDL.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/render/PixelBands.h"
+
+namespace dv {
+
+class SoftwareFrame {
+ public:
+  /// Byte order of a frame pixel: red in the lowest byte (RGBA32 on a little-endian
+  /// machine) or blue (ARGB8888, XRGB8888). Alpha, or nothing, is the highest byte.
+  enum class Layout : uint8_t { None, RedFirst, BlueFirst };
+  static Layout layoutOf(Uint32 sdlFormat);
+  static constexpr int kStrip = 16;
+  /// Above every depth: draws at it are never left out.
+  static constexpr int kTop = 0xffff;
+
+  /// Draws into a surface's pixels from now on; false (and nothing attached) when its format
+  /// is not one the frame draws. The surface must outlive the attachment.
+  bool attach(SDL_Surface* s);
+  void detach();
+  bool attached() const { return pixels_ != nullptr; }
+  Layout layout() const { return layout_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  /// The premultiplied pixels of an RGBA32 picture in a layout, one row of s.w pixels after
+  /// the other.
+  static void premultiply(const SDL_Surface& rgba, Layout layout, std::vector<Uint32>& out);
+
+  /// Nothing hidden (the start of a frame).
+  void resetCover();
+  /// The pixels [x0, x1) x [y0, y1) are painted fully opaque by the draw at this depth.
+  void cover(int x0, int y0, int x1, int y1, int depth);
+  /// Draws from now on are at this depth: they leave out what a deeper draw hides.
+  void setDepth(int depth) { depth_ = depth; }
+  int depth() const { return depth_; }
+  /// Marks the opaque runs of a picture drawn by drawPicture at (x, y), at the current depth.
+  void coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY);
+
+  /// Copies a picture (its upright premultiplied pixels and their runs) 1:1 with its top-left
+  /// corner at (x, y), mirrored as asked, inside visible (in the picture's pixels as drawn,
+  /// within the frame). tint multiplies colour and alpha (255 each: as it is); opaque runs
+  /// under an opaque tint are copied, the rest blended, and what is hidden is left out.
+  void drawPicture(const Uint32* pixels, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
+                   const SDL_Rect& visible, SDL_Color tint);
+  /// Sets a rectangle of the frame to a colour (not blended), leaving out what is hidden.
+  void fill(int x0, int y0, int x1, int y1, SDL_Color colour);
+  /// Blends triangles of a premultiplied picture (texW x texH pixels, texture coordinates
+  /// 0..1) inside clip, each frame pixel taking the picture's pixel under its centre. The
+  /// vertices' colour tints the picture; false (nothing drawn) when they differ. Pixels on
+  /// an edge two triangles share are drawn once.
+  bool drawTriangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices,
+                     std::span<const int> indices, const SDL_Rect& clip);
+
+ private:
+  // Calls span(x0, x1) for the runs of row y in [x0, x1) shown at the current depth.
+  template <typename Span>
+  void shownRuns(int y, int x0, int x1, Span&& span) const;
+  Uint32 pack(SDL_Color c) const;
+  void blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const;
+  // A run of n frame pixels from d on taken from s on, or from s backwards when reversed.
+  void copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint);
+
+  Uint32* pixels_ = nullptr;
+  int pitch_ = 0;  // pixels
+  int width_ = 0, height_ = 0;
+  Layout layout_ = Layout::None;
+  int strips_ = 0;
+  int depth_ = kTop;
+  bool anyCover_ = false;
+  std::vector<uint16_t> cells_;   // [row * strips_ + strip]: depth of the deepest draw hiding it
+  std::vector<uint16_t> rowTop_;  // [row]: the deepest of its cells
+  std::vector<Uint32> samples_;   // one row of a triangle's picture, as it lands on the frame
+};
+
+}  // namespace dv

@@ -1,0 +1,211 @@
+// The frame Graphics draws itself on the processor: its blending must give what straight
+// alpha blending gives, in either byte order and for rows of any length; what a later
+// opaque draw hides must be left out and nothing else; triangles sharing an edge must not
+// blend its pixels twice.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/render/PixelBands.h"
+#include "platform/render/SoftwareFrame.h"
+
+namespace dv {
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// A surface in a frame format, filled with one colour.
+struct Target {
+  SDL_Surface* s;
+  SoftwareFrame frame;
+  Target(int w, int h, Uint32 format, Rgba fill) : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)) {
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Uint8(fill.r), Uint8(fill.g), Uint8(fill.b), Uint8(fill.a)));
+    frame.attach(s);
+  }
+  ~Target() { SDL_FreeSurface(s); }
+  Rgba at(int x, int y) const {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+  }
+};
+
+// An RGBA32 picture of w x h pixels, every pixel the same.
+SDL_Surface* picture(int w, int h, Rgba c) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* p = static_cast<Uint8*>(s->pixels);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Uint8* q = p + y * s->pitch + x * 4;
+      q[0] = Uint8(c.r), q[1] = Uint8(c.g), q[2] = Uint8(c.b), q[3] = Uint8(c.a);
+    }
+  return s;
+}
+
+// Straight alpha over an opaque background, with a tint multiplying colour and alpha.
+Rgba expected(Rgba src, Rgba dst, Rgba tint) {
+  double a = src.a / 255.0 * tint.a / 255.0;
+  auto ch = [&](int s, int t, int d) { return static_cast<int>(std::lround(s * t / 255.0 * a + d * (1 - a))); };
+  return {ch(src.r, tint.r, dst.r), ch(src.g, tint.g, dst.g), ch(src.b, tint.b, dst.b), 255};
+}
+
+void expectNear(Rgba got, Rgba want, const char* what) {
+  EXPECT_NEAR(got.r, want.r, 2) << what;
+  EXPECT_NEAR(got.g, want.g, 2) << what;
+  EXPECT_NEAR(got.b, want.b, 2) << what;
+  EXPECT_NEAR(got.a, want.a, 2) << what;
+}
+
+TEST(SoftwareFrame, BlendsLikeStraightAlphaInBothByteOrdersAndAnyRowLength) {
+  struct Case {
+    Rgba src, tint;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {{200, 40, 90, 255}, {255, 255, 255, 255}, true},   // copied
+      {{200, 40, 90, 128}, {255, 255, 255, 255}, false},  // blended
+      {{200, 40, 90, 255}, {255, 128, 0, 255}, true},     // an opaque run under a colour tint
+      {{200, 40, 90, 200}, {60, 255, 255, 100}, false},   // colour and alpha tint
+      {{200, 40, 90, 0}, {255, 255, 255, 255}, false},    // clear: nothing changes
+  };
+  const Rgba background{10, 120, 240, 255};
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_XRGB8888), Uint32(SDL_PIXELFORMAT_ARGB8888)})
+    for (const Case& c : cases)
+      for (int width : {1, 3, 4, 7, 33}) {  // the four-pixel steps and the tail
+        Target t(40, 2, format, background);
+        ASSERT_TRUE(t.frame.attached());
+        SDL_Surface* pic = picture(width, 1, c.src);
+        PixelBands bands;
+        bands.analyse(*pic);
+        std::vector<Uint32> pixels;
+        SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
+        t.frame.drawPicture(pixels.data(), bands, 2, 1, false, false, SDL_Rect{0, 0, width, 1},
+                            SDL_Color{Uint8(c.tint.r), Uint8(c.tint.g), Uint8(c.tint.b), Uint8(c.tint.a)});
+        Rgba want = expected(c.src, background, c.tint);
+        if (format == SDL_PIXELFORMAT_XRGB8888) want.a = 255;
+        for (int x = 2; x < 2 + width; ++x) expectNear(t.at(x, 1), want, SDL_GetPixelFormatName(format));
+        expectNear(t.at(1, 1), background, "left of the picture");
+        expectNear(t.at(2 + width, 1), background, "right of the picture");
+        expectNear(t.at(3, 0), background, "the row above");
+        SDL_FreeSurface(pic);
+      }
+}
+
+TEST(SoftwareFrame, MirroredPicturesReadTheirPixelsBackwards) {
+  // Columns 0..9 of increasing red, the last three clear.
+  SDL_Surface* pic = picture(10, 2, {0, 0, 0, 255});
+  auto* p = static_cast<Uint8*>(pic->pixels);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 10; ++x) {
+      p[y * pic->pitch + x * 4] = Uint8(20 * x);
+      p[y * pic->pitch + x * 4 + 3] = x >= 7 ? 0 : 255;
+    }
+  PixelBands bands;
+  bands.analyse(*pic);
+  for (bool blended : {false, true}) {
+    Target t(16, 2, SDL_PIXELFORMAT_RGBA32, {0, 0, 255, 255});
+    std::vector<Uint32> pixels;
+    SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
+    t.frame.drawPicture(pixels.data(), bands, 3, 0, true, false, SDL_Rect{0, 0, 10, 2},
+                        SDL_Color{255, 255, 255, Uint8(blended ? 254 : 255)});
+    for (int x = 0; x < 10; ++x) {
+      int from = 9 - x;  // the picture's column drawn at x
+      Rgba got = t.at(3 + x, 1);
+      if (from >= 7)
+        EXPECT_EQ(got.b, 255) << "clear column " << from;
+      else
+        EXPECT_NEAR(got.r, 20 * from, 2) << "column " << from;
+    }
+  }
+  SDL_FreeSurface(pic);
+}
+
+TEST(SoftwareFrame, DeeperOpaqueDrawsHideWhatIsDrawnBefore) {
+  Target t(64, 4, SDL_PIXELFORMAT_RGBA32, {0, 0, 0, 255});
+  // The draw at depth 2 hides [8, 40) of row 1; only whole strips of kStrip count.
+  t.frame.cover(8, 1, 40, 2, 2);
+  SDL_Surface* pic = picture(64, 4, {255, 0, 0, 255});
+  PixelBands bands;
+  bands.analyse(*pic);
+  std::vector<Uint32> pixels;
+  SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
+  t.frame.setDepth(1);
+  t.frame.drawPicture(pixels.data(), bands, 0, 0, false, false, SDL_Rect{0, 0, 64, 4}, SDL_Color{255, 255, 255, 255});
+  static_assert(SoftwareFrame::kStrip == 16);
+  for (int x = 0; x < 64; ++x) {
+    bool hidden = x >= 16 && x < 32;  // the one strip hidden all across
+    EXPECT_EQ(t.at(x, 1).r, hidden ? 0 : 255) << x;
+    EXPECT_EQ(t.at(x, 0).r, 255) << x;  // other rows are not hidden
+  }
+  // A draw at the hiding depth or deeper is not left out.
+  t.frame.setDepth(2);
+  t.frame.drawPicture(pixels.data(), bands, 0, 0, false, false, SDL_Rect{0, 0, 64, 4}, SDL_Color{255, 255, 255, 255});
+  EXPECT_EQ(t.at(20, 1).r, 255);
+  // A new frame hides nothing.
+  t.frame.resetCover();
+  t.frame.setDepth(0);
+  t.frame.fill(0, 0, 64, 4, SDL_Color{0, 255, 0, 255});
+  EXPECT_EQ(t.at(20, 1).g, 255);
+  SDL_FreeSurface(pic);
+}
+
+TEST(SoftwareFrame, TrianglesSharingAnEdgeBlendItsPixelsOnce) {
+  Target t(48, 48, SDL_PIXELFORMAT_RGBA32, {0, 0, 0, 255});
+  SDL_Surface* pic = picture(8, 8, {255, 255, 255, 255});
+  std::vector<Uint32> pixels;
+  SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
+  // A turned square at half alpha: every pixel inside is half white, the diagonal too.
+  const SDL_Color half{255, 255, 255, 128};
+  const SDL_Vertex v[4] = {{{24, 3.3f}, half, {0, 0}}, {{44.7f, 24}, half, {1, 0}}, {{24, 44.7f}, half, {1, 1}},
+                           {{3.3f, 24}, half, {0, 1}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  ASSERT_TRUE(t.frame.drawTriangles(pixels.data(), 8, 8, v, idx, SDL_Rect{0, 0, 48, 48}));
+  int inside = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) {
+      int r = t.at(x, y).r;
+      EXPECT_TRUE(r == 0 || std::abs(r - 128) <= 1) << x << "," << y << ": " << r;
+      inside += r > 0;
+    }
+  EXPECT_NEAR(inside, 2 * 20.7 * 20.7, 40);  // the square's area
+  // Vertices of different colours are not drawn here (the caller falls back).
+  SDL_Vertex mixed[3] = {v[0], v[1], v[2]};
+  mixed[1].color.r = 0;
+  EXPECT_FALSE(t.frame.drawTriangles(pixels.data(), 8, 8, mixed, {}, SDL_Rect{0, 0, 48, 48}));
+  SDL_FreeSurface(pic);
+}
+
+TEST(SoftwareFrame, RowsAreCutIntoRuns) {
+  SDL_Surface* pic = picture(60, 1, {0, 0, 0, 0});
+  auto* p = static_cast<Uint8*>(pic->pixels);
+  auto alpha = [&](int x0, int x1, int a) {
+    for (int x = x0; x < x1; ++x) p[x * 4 + 3] = Uint8(a);
+  };
+  alpha(2, 6, 100);    // mixed
+  alpha(10, 13, 255);  // after a short gap, a short opaque stretch: blended with the mixed one
+  alpha(13, 14, 100);
+  alpha(14, 40, 255);  // long opaque
+  alpha(55, 58, 30);   // after a long gap: a run of its own
+  PixelBands bands;
+  bands.analyse(*pic);
+  auto runs = bands.runs(0);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].x0, 2);
+  EXPECT_EQ(runs[0].x1, 14);
+  EXPECT_FALSE(runs[0].opaque);
+  EXPECT_EQ(runs[1].x0, 14);
+  EXPECT_EQ(runs[1].x1, 40);
+  EXPECT_TRUE(runs[1].opaque);
+  EXPECT_EQ(runs[2].x0, 55);
+  EXPECT_EQ(runs[2].x1, 58);
+  EXPECT_FALSE(runs[2].opaque);
+  SDL_FreeSurface(pic);
+}
+
+}  // namespace
+}  // namespace dv
