@@ -1,23 +1,55 @@
 #include "platform/render/PictureTextures.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace dv {
 
 namespace {
-// A copy of an RGBA32 surface mirrored about its middle column and/or row.
-SDL_Surface* mirroredCopy(const SDL_Surface& s, bool mx, bool my) {
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!out) return nullptr;
+// Copies RGBA32 rows, mirrored about the middle column and/or row, into pixels of that format.
+void copyMirrored(const SDL_Surface& s, bool mx, bool my, Uint8* to, int pitch) {
   for (int y = 0; y < s.h; ++y) {
     const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + (my ? s.h - 1 - y : y) * s.pitch);
-    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    auto* row = reinterpret_cast<Uint32*>(to + static_cast<ptrdiff_t>(y) * pitch);
     if (mx)
-      for (int x = 0; x < s.w; ++x) to[x] = from[s.w - 1 - x];
+      for (int x = 0; x < s.w; ++x) row[x] = from[s.w - 1 - x];
     else
-      std::copy(from, from + s.w, to);
+      std::copy(from, from + s.w, row);
   }
-  return out;
+}
+
+// Whether the renderer keeps RGBA32 textures that can be written in place: SDL's software
+// renderer hands out the texture's own pixels, so the picture is copied once, straight in.
+bool writesInPlace(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) return true;
+  return false;
+}
+
+SDL_Texture* writtenInPlace(SDL_Renderer* renderer, const SDL_Surface& s, bool mx, bool my) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
+  if (!t) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  copyMirrored(s, mx, my, static_cast<Uint8*>(pixels), pitch);
+  SDL_UnlockTexture(t);
+  return t;
+}
+
+SDL_Texture* uploaded(SDL_Renderer* renderer, const SDL_Surface& s, bool mx, bool my) {
+  if (!mx && !my) return SDL_CreateTextureFromSurface(renderer, const_cast<SDL_Surface*>(&s));
+  SDL_Surface* flipped = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!flipped) return nullptr;
+  copyMirrored(s, mx, my, static_cast<Uint8*>(flipped->pixels), flipped->pitch);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, flipped);
+  SDL_FreeSurface(flipped);
+  return t;
 }
 }  // namespace
 
@@ -25,15 +57,10 @@ SDL_Texture* PictureTextures::get(SDL_Renderer* renderer, int kind) {
   kind &= kKinds - 1;
   if (kinds[kind]) return kinds[kind];
   if (!source || !renderer) return any();
-  SDL_Surface* pixels = const_cast<SDL_Surface*>(source);
-  SDL_Surface* flipped = nullptr;
-  if (mirrorX || mirrorY) {
-    flipped = mirroredCopy(*source, mirrorX, mirrorY);
-    if (!flipped) return any();
-    pixels = flipped;
-  }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
-  if (flipped) SDL_FreeSurface(flipped);
+  SDL_Texture* t = nullptr;
+  if (source->format->format == SDL_PIXELFORMAT_RGBA32 && writesInPlace(renderer))
+    t = writtenInPlace(renderer, *source, mirrorX, mirrorY);
+  if (!t) t = uploaded(renderer, *source, mirrorX, mirrorY);
   if (!t) return any();
   SDL_SetTextureBlendMode(t, kind & kBlended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

@@ -79,8 +79,9 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
     w = static_cast<float>(r->width);
     h = static_cast<float>(r->height);
     textures = &r->textures[straight ? (mirrorX ? 1 : 0) | (mirrorY ? 2 : 0) : 0];
-    // Quads are drawn with the tint in their corners: the plain blended kind.
-    tex = textures->get(g.sdl(), PictureTextures::kBlended);
+    // Quads are drawn with the tint in their corners: the plain blended kind. An upright
+    // copy takes the kinds its bands need (an opaque sky needs no blended texture).
+    tex = straight ? textures->any() : textures->get(g.sdl(), PictureTextures::kBlended);
   } else {
     tex = sprite->texture(g, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
   }

@@ -29,6 +29,12 @@ class Image : public Graphic {
   Rect drawnRect(const Rect& r) const;
   void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) override;
   void fingerprint(FrameFingerprint& f) const override;
+  void rasterRequest(const Rect& r, const Affine2& toPixels, std::vector<Sprite::RasterRequest>& out) const override;
+
+ private:
+  /// The raster an upright copy into the drawn rectangle takes its part from (the picture's
+  /// full width, the fill cuts it); false for a picture that is not drawn as such a copy.
+  bool uprightRaster(const Rect& drawn, const Affine2& toPixels, float fill, Sprite::RasterRequest& q) const;
 };
 
 }  // namespace dv
