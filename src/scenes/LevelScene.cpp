@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "frontend/SettingsPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -163,9 +164,11 @@ void prepareFirstFrame(LevelBuild& b) {
   if (!render || !render->enabled() || !b.camera) return;
   std::vector<Sprite::RasterRequest> extra;
   if (auto* c = b.scene.findObjectOfType<SceneryController>()) c->rasterRequests(*b.camera, extra);
-  // The pause menu starts hidden; the pedals show their pressed pictures at the same size
-  // from the first press on (the autopilot presses at once).
-  GameObject* hidden[] = {b.menu ? b.menu->menuPanel : nullptr, b.menu ? b.menu->loadingScreen : nullptr};
+  // The pause menu and the settings start hidden; the pedals show their pressed pictures at
+  // the same size from the first press on (the autopilot presses at once).
+  auto* settings = b.scene.findObjectOfType<SettingsPanel>();
+  GameObject* hidden[] = {b.menu ? b.menu->menuPanel : nullptr, b.menu ? b.menu->loadingScreen : nullptr,
+                          settings ? settings->panel : nullptr, settings ? settings->confirmation : nullptr};
   size_t interfaceFrom = extra.size();
   UiSystem::rasterRequests(b.scene, render->graphics().width(), render->graphics().height(), extra, hidden);
   if (b.ui) {

@@ -598,11 +598,25 @@ SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, b
   t.mirrorX = mirrorX;
   t.mirrorY = mirrorY;
   // The untinted kinds its bands need; tinted kinds and the blended one of an opaque
-  // picture (for a rotated or faded draw) are made when first drawn.
-  bool opaque = false, blended = false;
-  for (const PixelBands::Band& b : r.bands.bands()) (b.opaque ? opaque : blended) = true;
-  if (opaque) t.get(g.sdl(), 0);
-  if (blended || !opaque) t.get(g.sdl(), PictureTextures::kBlended);
+  // picture (for a rotated or faded draw) are made when first drawn. A large picture's
+  // textures hold only the rows of their bands (as mirrored).
+  int from[2] = {r.height, r.height}, to[2] = {0, 0};  // [opaque, blended]
+  for (const PixelBands::Band& b : r.bands.bands()) {
+    int y0 = mirrorY ? r.height - b.y1 : b.y0, y1 = mirrorY ? r.height - b.y0 : b.y1;
+    int i = b.opaque ? 0 : 1;
+    from[i] = std::min(from[i], y0);
+    to[i] = std::max(to[i], y1);
+  }
+  bool large = r.width * r.height > kBandPixels;
+  const int kinds[2] = {0, PictureTextures::kBlended};
+  for (int i = 0; i < 2; ++i) {
+    if (from[i] >= to[i]) continue;
+    if (large && (to[i] - from[i]) * 4 < r.height * 3)
+      t.rowsOnly(g.sdl(), kinds[i], from[i], to[i]);
+    else
+      t.get(g.sdl(), kinds[i]);
+  }
+  if (!t.any()) t.get(g.sdl(), PictureTextures::kBlended);
   return t.any();
 }
 
