@@ -5,6 +5,7 @@
 //   dravolt-bench --soak MINUTES  the autopilot through restarts and levels, memory growth
 //   dravolt-bench --soak-paused MINUTES  a crawling car under the pause menu: CPU, memory and
 //                                  objects per paused minute, first minute against the last
+//   dravolt-bench --level-load    only the fresh-process level load figures
 //   dravolt-bench --trace-allocations N   also prints the call stacks of N allocations made
 //                                  in the middle of the drawn busy run (to stderr)
 //
@@ -44,6 +45,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
 #include "run/RunKeys.h"
 #include "world/Levels.h"
 
@@ -235,11 +237,14 @@ int levelLoadChild() {
     longest = std::max(longest, seconds(start, Clock::now()) * 1000.0);
   }
   auto active = Clock::now();
+  long rasterised = dv::Sprite::rasterised();
   h.frame();  // its first frame, drawn
   auto drawn = Clock::now();
   std::fprintf(stderr,
-               "level load: %d frames until the scene was active (%.1f ms, the longest %.1f ms), its first frame %.1f ms\n",
-               guard, seconds(t0, active) * 1000.0, longest, seconds(active, drawn) * 1000.0);
+               "level load: %d frames until the scene was active (%.1f ms, the longest %.1f ms), its first frame %.1f ms "
+               "(%ld pictures rasterised in it, %ld while loading)\n",
+               guard, seconds(t0, active) * 1000.0, longest, seconds(active, drawn) * 1000.0,
+               dv::Sprite::rasterised() - rasterised, rasterised);
   std::printf("%f %f %f\n", seconds(t0, drawn) * 1000.0, seconds(active, drawn) * 1000.0, longest);
   return 0;
 }
@@ -535,8 +540,11 @@ int main(int argc, char** argv) {
       g_traceAllocations = std::atoi(argv[++i]);
     } else if (a == "--level-load-child") {
       return levelLoadChild();
+    } else if (a == "--level-load") {
+      measureLevelLoad();
+      return 0;
     } else if (a == "--help" || a == "-h") {
-      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES] [--trace-allocations N]\n");
+      std::printf("usage: dravolt-bench [--soak MINUTES | --soak-paused MINUTES | --level-load] [--trace-allocations N]\n");
       return 0;
     } else {
       std::fprintf(stderr, "dravolt-bench: unknown option %s (usage: dravolt-bench [--soak MINUTES])\n", a.c_str());

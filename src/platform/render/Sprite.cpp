@@ -238,6 +238,7 @@ SDL_Surface* toRgba(SDL_Surface* s) {
 }
 
 std::mutex g_cacheMutex;
+std::atomic<long> g_rasterised{0};
 std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
   static std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
   return cache;
@@ -305,6 +306,7 @@ struct Sprite::Cache {
   // The pixels at exactly w x h. Reads only what loading set, so workers may call it at once.
   SDL_Surface* makeSurface(int w, int h, float aspect, bool& failed) const {
     failed = false;
+    g_rasterised.fetch_add(1, std::memory_order_relaxed);
     if (kind == Kind::Svg && !svgFailed && frame) {
       int first = 0;
       SDL_Surface* s = frame->rows(w, h, 0, h, 0, first);
@@ -521,6 +523,8 @@ std::shared_ptr<Sprite> Sprite::softDot() {
   });
 }
 
+long Sprite::rasterised() { return g_rasterised.load(std::memory_order_relaxed); }
+
 void Sprite::clearCache() {
   std::lock_guard lock(g_cacheMutex);
   spriteCache().clear();
@@ -546,6 +550,7 @@ SDL_Texture* Sprite::texture(Graphics& g, int pixelWidth, int pixelHeight) {
       b.lastUse = c.uses;
       return b.tex;
     }
+  g_rasterised.fetch_add(1, std::memory_order_relaxed);
   SDL_RWops* rw = SDL_RWFromConstMem(c.svgText.data(), static_cast<int>(c.svgText.size()));
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, bw, 0) : nullptr;
   if (rw) SDL_RWclose(rw);
@@ -786,7 +791,10 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
         finished(&j);
         continue;
       }
-      std::call_once(j.made, [&] { j.surface = SDL_CreateRGBSurfaceWithFormat(0, j.w, j.h, 32, SDL_PIXELFORMAT_RGBA32); });
+      std::call_once(j.made, [&] {
+        j.surface = SDL_CreateRGBSurfaceWithFormat(0, j.w, j.h, 32, SDL_PIXELFORMAT_RGBA32);
+        g_rasterised.fetch_add(1, std::memory_order_relaxed);
+      });
       int first = 0;
       SDL_Surface* rows = j.surface ? c.frame->rows(j.w, j.h, b.y0, b.y1, kBandOverlap, first) : nullptr;
       if (!rows) {
