@@ -61,9 +61,10 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
       // The picture rasterised at the size it is drawn, mirrored once: a 1:1 copy of the
       // part the fill shows.
       Sprite::RasterRequest q;
-      uprightRaster(r, toPixels, fill, q);
-      bool mirrorX = q.mirrorX, mirrorY = q.mirrorY;
-      if (const Sprite::Raster* raster = sprite->raster(d.g, q.width, q.height, mirrorX, mirrorY)) {
+      const Sprite::Raster* raster =
+          uprightRaster(r, toPixels, fill, q) ? sprite->raster(d.g, q.width, q.height, q.mirrorX, q.mirrorY) : nullptr;
+      if (raster) {
+        bool mirrorX = q.mirrorX, mirrorY = q.mirrorY;
         int shown = std::max(1, static_cast<int>(std::lround(fill * static_cast<float>(raster->width))));
         SDL_Rect part{mirrorX ? raster->width - shown : 0, 0, shown, raster->height};
         int x = static_cast<int>(std::lround(mirrorX ? dst.x + dst.w - static_cast<float>(raster->width) : dst.x));
