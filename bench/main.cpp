@@ -50,6 +50,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
 #include "run/RunKeys.h"
 #include "world/Levels.h"
 
@@ -269,7 +270,8 @@ int runChild(const std::vector<std::string>& argv, const std::vector<std::string
 }
 
 // In a fresh process: from the load request of the busy level to the end of its first
-// drawn frame.
+// drawn frame. Prints that time, the first frame's own and the longest loading frame's
+// (the loading screen shows meanwhile), in milliseconds.
 int levelLoadChild() {
   GameHarness h;
   const std::string target = busyLevelName(h);
@@ -277,25 +279,38 @@ int levelLoadChild() {
   auto t0 = Clock::now();
   h.engine().scenes().loadSceneAsync(target);
   int guard = 0;
-  while (h.engine().scenes().activeSceneName() != target && ++guard < 10000) h.frame();
+  double longest = 0;
+  while (h.engine().scenes().activeSceneName() != target && ++guard < 10000) {
+    auto start = Clock::now();
+    h.frame();
+    longest = std::max(longest, seconds(start, Clock::now()) * 1000.0);
+  }
   auto active = Clock::now();
+  long rasterised = dv::Sprite::rasterised();
   h.frame();  // its first frame, drawn
   auto drawn = Clock::now();
-  std::fprintf(stderr, "level load: %d frames until the scene was active (%.1f ms), its first frame %.1f ms\n", guard,
-               seconds(t0, active) * 1000.0, seconds(active, drawn) * 1000.0);
-  std::printf("%f\n", seconds(t0, drawn) * 1000.0);
+  std::fprintf(stderr,
+               "level load: %d frames until the scene was active (%.1f ms, the longest %.1f ms), its first frame %.1f ms "
+               "(%ld pictures rasterised in it, %ld while loading)\n",
+               guard, seconds(t0, active) * 1000.0, longest, seconds(active, drawn) * 1000.0,
+               dv::Sprite::rasterised() - rasterised, rasterised);
+  std::printf("%f %f %f\n", seconds(t0, drawn) * 1000.0, seconds(active, drawn) * 1000.0, longest);
   return 0;
 }
 
 void measureLevelLoad() {
-  std::vector<double> times;
+  std::vector<double> times, firstFrames, longestSteps;
   std::string out = (fs::temp_directory_path() / ("dravolt-bench-load-" + std::to_string(getpid()))).string();
   for (int i = 0; i < 5; ++i) {
     double cpu = 0;
     if (runChild({selfDir() + "/dravolt-bench", "--level-load-child"}, {}, cpu, out) != 0) continue;
     std::ifstream f(out);
-    double ms = 0;
-    if (f >> ms) times.push_back(ms);
+    double ms = 0, first = 0, longest = 0;
+    if (f >> ms >> first >> longest) {
+      times.push_back(ms);
+      firstFrames.push_back(first);
+      longestSteps.push_back(longest);
+    }
   }
   fs::remove(out);
   if (times.empty()) {
@@ -303,6 +318,8 @@ void measureLevelLoad() {
     return;
   }
   emit("level_load_ms", median(times), "ms");
+  emit("level_load_first_frame_ms", median(firstFrames), "ms");
+  emit("level_load_longest_step_ms", median(longestSteps), "ms");
 }
 
 // A 20 s windowed run on a virtual display: processor time per frame shown, and the same

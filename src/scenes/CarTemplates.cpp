@@ -151,6 +151,17 @@ SpriteRenderer* drawn(GameObject* o, std::shared_ptr<Sprite> sprite, int order, 
   return r;
 }
 
+// The sounds of every car, by file name in the generated sounds folder.
+namespace carSound {
+constexpr const char* kGunshot = "gunshot";
+constexpr const char* kEngineStart = "engine_start";
+constexpr const char* kEngineLoop = "engine_loop";
+constexpr const char* kLevelBackground = "level_background";
+constexpr const char* kBoostLoop = "boost_loop";
+constexpr const char* kCoin = "coin";
+constexpr const char* kAll[] = {kGunshot, kEngineStart, kEngineLoop, kLevelBackground, kBoostLoop, kCoin};
+}  // namespace carSound
+
 std::shared_ptr<AudioClip> sound(const char* name) {
   return AudioClip::load(resources::generatedPath(std::string("sounds/") + name + ".wav"));
 }
@@ -229,7 +240,7 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   car->sword = sword;
 
   // Four guns, all off; the loadout switches one on.
-  auto shot = sound("gunshot");
+  auto shot = sound(carSound::kGunshot);
   for (int i = 0; i < 4; ++i) {
     GameObject* gun = child(s, root, fmt::format("gun{}", i).c_str(), c.gunAt, layers::kCar);
     drawn(gun, pic(c, c.guns[i]), 1);
@@ -284,15 +295,15 @@ GameObject* buildCar(Scene& s, const CarSpec& c) {
   // Sounds.
   auto source = [&] { return root->addComponent<AudioSource>(); };
   car->startEngine = source();
-  car->startClip = sound("engine_start");
+  car->startClip = sound(carSound::kEngineStart);
   car->engine = source();
-  car->engineClip = sound("engine_loop");
+  car->engineClip = sound(carSound::kEngineLoop);
   car->backgroundSource = source();
-  car->backgroundClip = sound("level_background");
+  car->backgroundClip = sound(carSound::kLevelBackground);
   car->boostSound = source();
-  car->boostClip = sound("boost_loop");
+  car->boostClip = sound(carSound::kBoostLoop);
   car->coinSource = source();
-  car->coinClip = sound("coin");
+  car->coinClip = sound(carSound::kCoin);
   return root;
 }
 
@@ -330,6 +341,10 @@ std::vector<std::string> registerCarTemplates() {
     resources::registerTemplate(templates::kGhostPrefix + id, [spec](Scene& s) { return buildGhost(s, *spec); });
   }
   return ids;
+}
+
+void preloadCarSounds() {
+  for (const char* name : carSound::kAll) sound(name);
 }
 
 void registerBulletTemplate() {

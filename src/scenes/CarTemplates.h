@@ -10,6 +10,10 @@ namespace dv {
 /// dv::game::AssetError when a car file or its layout cannot be used.
 std::vector<std::string> registerCarTemplates();
 
+/// Loads the sounds every car plays (kept by the clip cache), so that a level's load can
+/// have them read before its car is made. Safe on any thread.
+void preloadCarSounds();
+
 /// The tracer template "world/bullet" that the guns' pool clones.
 void registerBulletTemplate();
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
+#include "frontend/SettingsPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -14,17 +16,23 @@
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TerrainRenderer.h"
+#include "platform/ui/UiSystem.h"
 #include "run/Autopilot.h"
 #include "run/LevelController.h"
 #include "run/PauseMenu.h"
+#include "run/UiController.h"
 #include "run/RunKeys.h"
+#include "scenes/CarTemplates.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelThingKinds.h"
 #include "scenes/ObstacleTemplates.h"
 #include "world/CameraFollow.h"
 #include "world/ObjectPooler.h"
+#include "world/SceneryController.h"
 #include "world/RunStats.h"
 #include "world/WorldKeys.h"
 
@@ -147,6 +155,32 @@ void buildPools(LevelBuild& b) {
   b.pooler = pooler;
 }
 
+// Makes what the level's first frame will draw (the sprites of its objects and of the
+// scenery layers at their drawn sizes, the interface as it starts, the ground in view), so
+// that frame draws like any other. The car's sounds are read on another core meanwhile.
+void prepareFirstFrame(LevelBuild& b) {
+  std::jthread sounds(preloadCarSounds);
+  RenderSystem* render = RenderSystem::current();
+  if (!render || !render->enabled() || !b.camera) return;
+  std::vector<Sprite::RasterRequest> extra;
+  if (auto* c = b.scene.findObjectOfType<SceneryController>()) c->rasterRequests(*b.camera, extra);
+  // The pause menu and the settings start hidden; the pedals show their pressed pictures at
+  // the same size from the first press on (the autopilot presses at once).
+  auto* settings = b.scene.findObjectOfType<SettingsPanel>();
+  GameObject* hidden[] = {b.menu ? b.menu->menuPanel : nullptr, b.menu ? b.menu->loadingScreen : nullptr,
+                          settings ? settings->panel : nullptr, settings ? settings->confirmation : nullptr};
+  size_t interfaceFrom = extra.size();
+  UiSystem::rasterRequests(b.scene, render->graphics().width(), render->graphics().height(), extra, hidden);
+  if (b.ui) {
+    const std::pair<const std::shared_ptr<Sprite>&, const std::shared_ptr<Sprite>&> pressed[] = {
+        {b.ui->gasUpSprite, b.ui->gasDownSprite}, {b.ui->brakeUpSprite, b.ui->brakeDownSprite}};
+    for (size_t i = interfaceFrom, n = extra.size(); i < n; ++i)
+      for (const auto& [up, down] : pressed)
+        if (up && down && extra[i].sprite == up.get()) extra.push_back({down.get(), extra[i].width, extra[i].height, extra[i].mirrorX, extra[i].mirrorY});
+  }
+  render->prepareScene(b.scene, *b.camera, extra);
+}
+
 }  // namespace
 
 void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot) {
@@ -172,6 +206,7 @@ void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot) {
       pilot->ui = b->ui;
       pilot->setEnabled(autopilot);
     });
+    sb.step("pictures", [b](Scene&) { prepareFirstFrame(*b); });
   });
 }
 

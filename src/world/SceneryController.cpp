@@ -1,5 +1,7 @@
 #include "world/SceneryController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -52,10 +54,27 @@ void SceneryController::expansionRatio(const Sprite& sr) {
   Vec2 size = sr.size();
   Camera* main = Camera::main();
   if (!main || size.x <= 0 || size.y <= 0) return;
-  float s = main->orthographicSize;
+  expansion_ = expansionFor(sr, *main);
+}
+
+Vec2 SceneryController::expansionFor(const Sprite& guide, const Camera& cam) {
+  Vec2 size = guide.size();
+  if (size.x <= 0 || size.y <= 0) return {1, 1};
+  float s = cam.orthographicSize;
   float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
-  expansion_.x = ((2 * s / H) * W / size.x) * 1.1f;
-  expansion_.y = (2 * s / size.y) * 1.05f;
+  return {((2 * s / H) * W / size.x) * 1.1f, (2 * s / size.y) * 1.05f};
+}
+
+void SceneryController::rasterRequests(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const {
+  if (!resizingGuide) return;
+  Vec2 e = expansionFor(*resizingGuide, cam);
+  float ppu = cam.pixelsPerUnit();
+  for (const BackgroundLayer& l : layers) {
+    if (!l.sprite) continue;
+    int w = std::max(1, static_cast<int>(std::lround(l.sprite->size().x * e.x * ppu)));
+    int h = std::max(1, static_cast<int>(std::lround(l.sprite->size().y * e.y * ppu)));
+    for (bool mirrored : {false, true}) out.push_back({l.sprite.get(), w, h, mirrored, false});
+  }
 }
 
 void SceneryController::createBackgrounds() {

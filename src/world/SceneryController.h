@@ -10,11 +10,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Sprite.h"
 
 namespace dv {
 
+class Camera;
 class GameObject;
-class Sprite;
 class SpriteRenderer;
 
 /// One scenery layer as a level lists it.
@@ -40,6 +41,11 @@ class SceneryController : public Component {
   void fixedUpdate() override;
 
   void expansionRatio(const Sprite& sr);
+  /// The root's scale that makes the guide cover this camera's view with a margin.
+  static Vec2 expansionFor(const Sprite& guide, const Camera& cam);
+  /// The pictures the layers will draw through this camera (each tile mirrors the one
+  /// before it), so a level can have them made while it loads, before the layers exist.
+  void rasterRequests(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const;
   void createBackgrounds();
   void repositionLayers(GameObject& layerContainer, SpriteRenderer& sprite, int layerIndex);
   void followVertical();

@@ -379,14 +379,14 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
     int want = PictureTextures::kindOf(k, !(b.opaque && k.a == 255));
     if (want != kind) {
       kind = want;
-      tex = textures.get(renderer_, kind);
+      tex = textures.forBands(renderer_, kind);
       if (tex) {
         SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
         SDL_SetTextureAlphaMod(tex, k.a);
       }
     }
     if (!tex) continue;
-    SDL_Rect src{bx0, by0, bx1 - bx0, by1 - by0};
+    SDL_Rect src{bx0, by0 - textures.firstRow[kind], bx1 - bx0, by1 - by0};  // a texture may hold only its bands' rows
     SDL_Rect dst{x + bx0, y + by0, src.w, src.h};
     SDL_RenderCopy(renderer_, tex, &src, &dst);
   }

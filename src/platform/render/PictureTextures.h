@@ -29,10 +29,24 @@ struct PictureTextures {
   const SDL_Surface* source = nullptr;
   bool mirrorX = false, mirrorY = false;
 
-  /// The texture for a kind, made from source on first use. Without a source, another
-  /// kind's texture (its copies then rebuild the mapping), or null when there is none.
+  /// The first row of the picture (as mirrored) that each kind's texture holds, and whether
+  /// it holds only some rows: a large picture copied band by band keeps, for the plain
+  /// opaque and the plain blended kind, only the rows from its first to its last band of
+  /// that kind (the clear sky above a skyline is never copied, so it is never made).
+  int firstRow[kKinds] = {};
+  bool partial[kKinds] = {};
+
+  /// The whole picture's texture for a kind, made from source on first use (one holding
+  /// only some rows is replaced). Without a source, another kind's texture (its copies then
+  /// rebuild the mapping), or null when there is none.
   SDL_Texture* get(SDL_Renderer* renderer, int kind);
-  /// Any texture made so far, or null.
+  /// The texture for copying bands of a kind: the one holding rows [y0, y1) of the picture
+  /// (as mirrored) when rowsOnly made it, else the whole picture's (see firstRow).
+  SDL_Texture* forBands(SDL_Renderer* renderer, int kind);
+  /// Makes the texture of a kind from rows [y0, y1) of the picture (as mirrored) only, for
+  /// the bands that lie there. Returns the kind's texture when it has one already.
+  SDL_Texture* rowsOnly(SDL_Renderer* renderer, int kind, int y0, int y1);
+  /// Any texture made so far (whole ones first), or null.
   SDL_Texture* any() const;
 
   /// The textures of the same picture upright, whose premultiplied pixels these share (set

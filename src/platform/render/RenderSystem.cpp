@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
@@ -70,6 +71,25 @@ void RenderSystem::prepare() {
     if (r->gameObject().destroyed() || !r->isActiveAndEnabled()) continue;
     Rect b = r->bounds();
     if (b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h) r->prepare(g_, *cam);
+  }
+}
+
+void RenderSystem::prepareScene(const Scene& scene, const Camera& cam, std::span<const Sprite::RasterRequest> extra) {
+  if (cam.orthographicSize <= 0) return;
+  requests_.clear();
+  std::vector<Renderer*> renderers;
+  for (const auto& o : scene.objects()) {
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    for (Renderer* r : o->getComponents<Renderer>())
+      if (r->enabled()) renderers.push_back(r);
+  }
+  for (Renderer* r : renderers) r->rasterRequest(cam, requests_);
+  requests_.insert(requests_.end(), extra.begin(), extra.end());
+  Sprite::prepareRasters(g_, requests_);
+  Rect view = cam.viewRect();
+  for (Renderer* r : renderers) {
+    Rect b = r->bounds();
+    if (b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h) r->prepare(g_, cam);
   }
 }
 

@@ -3,6 +3,7 @@
 // and shows the frame. Physics and UI hook in around the world drawing.
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -11,8 +12,10 @@
 
 namespace dv {
 
+class Camera;
 class Graphics;
 class Renderer;
+class Scene;
 
 class RenderSystem : public EngineSystem {
  public:
@@ -60,6 +63,11 @@ class RenderSystem : public EngineSystem {
   /// the pieces the visible ones draw from. Runs by itself in the first frames drawn after
   /// a scene loads (objects made by the scene's start join in the frame after it).
   void prepare();
+  /// The same for a scene that is still being built (its objects not awake yet), drawn
+  /// through its camera: the rasters its renderers and the extra requests need, and the
+  /// pieces of the renderers in view. A scene's load runs it as one of its steps, so that
+  /// its first frame draws from pictures already made.
+  void prepareScene(const Scene& scene, const Camera& cam, std::span<const Sprite::RasterRequest> extra = {});
 
  private:
   struct Entry {

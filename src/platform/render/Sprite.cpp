@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -84,6 +88,101 @@ bool svgSize(const std::string& text, float& w, float& h) {
   return true;
 }
 
+// The root element without one attribute (left as it is when it has none such).
+std::string withoutAttribute(std::string tag, const std::string& name) {
+  size_t at = 0;
+  while ((at = tag.find(name, at)) != std::string::npos) {
+    bool wordStart = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+    size_t p = at + name.size();
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (!wordStart || p >= tag.size() || tag[p] != '=') {
+      at = p;
+      continue;
+    }
+    ++p;
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return tag;
+    size_t end = tag.find(tag[p], p + 1);
+    if (end == std::string::npos) return tag;
+    tag.erase(at - 1, end + 1 - (at - 1));
+    at = at > 1 ? at - 1 : 0;
+  }
+  return tag;
+}
+
+}  // namespace
+
+// An SVG whose root can be given any size and any part of its picture: drawn at exactly
+// the pixels asked for (stretched when their aspect differs, as the picture's own size
+// would be), and a band of its rows at a time, so several cores can share one large picture.
+struct SvgFrame {
+  std::string before;  // the file up to the root element's attributes, with "<svg"
+  std::string rootAttributes;  // the root's attributes other than its size and view box
+  std::string after;   // from the end of the root's start tag to the end of the file
+  float viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+
+  /// False when the root has no readable view box (such pictures are drawn the plain way).
+  bool read(const std::string& text) {
+    size_t start = text.find("<svg");
+    if (start == std::string::npos) return false;
+    size_t end = text.find('>', start);
+    if (end == std::string::npos || end == start + 4) return false;
+    std::string tag = text.substr(start + 4, end - start - 4);
+    if (!tag.empty() && tag.back() == '/') return false;
+    size_t vb = tag.find("viewBox");
+    if (vb == std::string::npos) return false;
+    size_t q = tag.find_first_of("\"'", vb);
+    if (q == std::string::npos) return false;
+    size_t qe = tag.find(tag[q], q + 1);
+    if (qe == std::string::npos) return false;
+    std::string nums = tag.substr(q + 1, qe - q - 1);
+    for (char& c : nums)
+      if (c == ',') c = ' ';
+    std::istringstream in(nums);
+    if (!(in >> viewX >> viewY >> viewW >> viewH) || viewW <= 0 || viewH <= 0) return false;
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) tag = withoutAttribute(tag, name);
+    before = text.substr(0, start + 4);
+    rootAttributes = std::move(tag);
+    after = text.substr(end);
+    return true;
+  }
+
+  /// Rows [y0, y1) of the picture drawn at w x h: a surface of those rows and `pad` more on
+  /// each side where the picture has them (the edges a band cuts through are smoothed as in
+  /// one whole drawing), and the row of the surface where y0 lies. Null when it cannot be drawn.
+  SDL_Surface* rows(int w, int h, int y0, int y1, int pad, int& firstRow) const {
+    int top = std::max(0, y0 - pad), bottom = std::min(h, y1 + pad);
+    double unitsPerRow = static_cast<double>(viewH) / h;
+    std::string text = fmt::format("{}{} width=\"{}\" height=\"{}\" viewBox=\"{} {} {} {}\" preserveAspectRatio=\"none\"{}",
+                                   before, rootAttributes, w, bottom - top, viewX, viewY + top * unitsPerRow, viewW,
+                                   (bottom - top) * unitsPerRow, after);
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* s = rw ? toRgbaSurface(IMG_LoadSizedSVG_RW(rw, w, bottom - top)) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (s && (s->w != w || s->h < bottom - top)) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+    }
+    firstRow = y0 - top;
+    return s;
+  }
+
+  static SDL_Surface* toRgbaSurface(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+  }
+};
+
+namespace {
+
+// Rows of smoothing context drawn past each end of a band of rows (the rasteriser's edges
+// reach a little beyond the pixel they cover).
+constexpr int kBandOverlap = 3;
+// Pictures larger than this many pixels are drawn in bands of about this size on several cores.
+constexpr int kBandPixels = 1 << 17;
+
 SDL_Surface* solidSurface(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
@@ -139,6 +238,7 @@ SDL_Surface* toRgba(SDL_Surface* s) {
 }
 
 std::mutex g_cacheMutex;
+std::atomic<long> g_rasterised{0};
 std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
   static std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
   return cache;
@@ -149,6 +249,7 @@ std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
 struct Sprite::Cache {
   Kind kind = Kind::Missing;
   std::string svgText;          // the file, rasterised again for each size step
+  std::unique_ptr<SvgFrame> frame;  // set when the picture can be drawn at any exact size
   SDL_Surface* image = nullptr; // PNG and generated pictures, uploaded per renderer
   uint32_t generation = 0;
   SDL_Texture* single = nullptr;  // PNG and generated pictures
@@ -205,6 +306,17 @@ struct Sprite::Cache {
   // The pixels at exactly w x h. Reads only what loading set, so workers may call it at once.
   SDL_Surface* makeSurface(int w, int h, float aspect, bool& failed) const {
     failed = false;
+    g_rasterised.fetch_add(1, std::memory_order_relaxed);
+    if (kind == Kind::Svg && !svgFailed && frame) {
+      int first = 0;
+      SDL_Surface* s = frame->rows(w, h, 0, h, 0, first);
+      if (s) return s;
+      failed = true;
+      SDL_Surface* magenta = solidSurface(2, 2, 255, 0, 255);
+      SDL_Surface* out = resized(magenta, w, h);
+      if (out != magenta) SDL_FreeSurface(magenta);
+      return out;
+    }
     if (kind == Kind::Svg && !svgFailed) {
       int need = std::max(w, static_cast<int>(std::ceil(static_cast<float>(h) * aspect)));
       SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
@@ -227,7 +339,7 @@ struct Sprite::Cache {
     return out;
   }
   // Takes a surface made for w x h into the cache, dropping the raster used longest ago.
-  Raster* insert(SDL_Surface* s) {
+  Raster* insert(SDL_Surface* s, PixelBands* bands = nullptr) {
     if (!s) return nullptr;
     if (static_cast<int>(rasters.size()) >= kMaxRasters) {
       auto oldest = std::min_element(rasters.begin(), rasters.end(),
@@ -240,7 +352,10 @@ struct Sprite::Cache {
     r->width = s->w;
     r->height = s->h;
     r->surface = s;
-    r->bands.analyse(*s);
+    if (bands)
+      r->bands = std::move(*bands);
+    else
+      r->bands.analyse(*s);
     rasters.push_back(std::move(r));
     return rasters.back().get();
   }
@@ -302,6 +417,8 @@ std::shared_ptr<Sprite> loadFile(const std::string& path, float pixelsPerUnit, V
     Vec2 size = explicitSize ? worldSize : Vec2{w / pixelsPerUnit, h / pixelsPerUnit};
     auto s = std::make_shared<Sprite>(path, size, w / h, true);
     s->cache_->kind = Kind::Svg;
+    auto frame = std::make_unique<SvgFrame>();
+    if (frame->read(text)) s->cache_->frame = std::move(frame);
     s->cache_->svgText = std::move(text);
     return s;
   }
@@ -406,6 +523,8 @@ std::shared_ptr<Sprite> Sprite::softDot() {
   });
 }
 
+long Sprite::rasterised() { return g_rasterised.load(std::memory_order_relaxed); }
+
 void Sprite::clearCache() {
   std::lock_guard lock(g_cacheMutex);
   spriteCache().clear();
@@ -431,6 +550,7 @@ SDL_Texture* Sprite::texture(Graphics& g, int pixelWidth, int pixelHeight) {
       b.lastUse = c.uses;
       return b.tex;
     }
+  g_rasterised.fetch_add(1, std::memory_order_relaxed);
   SDL_RWops* rw = SDL_RWFromConstMem(c.svgText.data(), static_cast<int>(c.svgText.size()));
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, bw, 0) : nullptr;
   if (rw) SDL_RWclose(rw);
@@ -486,11 +606,25 @@ SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, b
   r.textures[0].source = r.surface;
   t.upright = &r.textures[0];
   // The untinted kinds its bands need; tinted kinds and the blended one of an opaque
-  // picture (for a rotated or faded draw) are made when first drawn.
-  bool opaque = false, blended = false;
-  for (const PixelBands::Band& b : r.bands.bands()) (b.opaque ? opaque : blended) = true;
-  if (opaque) t.get(g.sdl(), 0);
-  if (blended || !opaque) t.get(g.sdl(), PictureTextures::kBlended);
+  // picture (for a rotated or faded draw) are made when first drawn. A large picture's
+  // textures hold only the rows of their bands (as mirrored).
+  int from[2] = {r.height, r.height}, to[2] = {0, 0};  // [opaque, blended]
+  for (const PixelBands::Band& b : r.bands.bands()) {
+    int y0 = mirrorY ? r.height - b.y1 : b.y0, y1 = mirrorY ? r.height - b.y0 : b.y1;
+    int i = b.opaque ? 0 : 1;
+    from[i] = std::min(from[i], y0);
+    to[i] = std::max(to[i], y1);
+  }
+  bool large = r.width * r.height > kBandPixels;
+  const int kinds[2] = {0, PictureTextures::kBlended};
+  for (int i = 0; i < 2; ++i) {
+    if (from[i] >= to[i]) continue;
+    if (large && (to[i] - from[i]) * 4 < r.height * 3)
+      t.rowsOnly(g.sdl(), kinds[i], from[i], to[i]);
+    else
+      t.get(g.sdl(), kinds[i]);
+  }
+  if (!t.any()) t.get(g.sdl(), PictureTextures::kBlended);
   return t.any();
 }
 
@@ -572,51 +706,165 @@ SDL_Surface* Sprite::rasterSurface(Graphics& g, int pixelWidth, int pixelHeight)
 }
 
 void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests) {
+  // A picture to make; large ones are drawn in bands of rows, each band by whichever core
+  // is free, straight into the picture's own pixels.
   struct Job {
     Sprite* sprite;
     int w, h;
+    std::vector<size_t> requests;  // the requests it serves
     SDL_Surface* surface = nullptr;
     bool failed = false;
+    int bands = 1;
+    std::atomic<int> bandsLeft{0};
+    std::atomic<bool> bandFailed{false};
+    std::once_flag made;
+    PixelBands pixelBands;
   };
-  std::vector<Job> jobs;
-  for (const RasterRequest& q : requests) {
+  struct Band {
+    Job* job;
+    int y0, y1;
+  };
+  std::vector<std::unique_ptr<Job>> jobs;
+  std::vector<size_t> ready;  // requests whose raster is made already
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const RasterRequest& q = requests[i];
     if (!q.sprite) continue;
     Cache& c = *q.sprite->cache_;
     c.resetFor(g);
     int w = std::clamp(q.width, 1, kMaxPixels), h = std::clamp(q.height, 1, kMaxPixels);
-    if (c.manySizes || c.find(w, h)) continue;
-    bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
-      return j.sprite == q.sprite && std::abs(j.w - w) <= 1 && std::abs(j.h - h) <= 1;
+    if (c.manySizes || c.find(w, h)) {
+      ready.push_back(i);
+      continue;
+    }
+    auto queued = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) {
+      return j->sprite == q.sprite && std::abs(j->w - w) <= 1 && std::abs(j->h - h) <= 1;
     });
-    if (!queued) jobs.push_back({q.sprite, w, h});
+    if (queued != jobs.end()) {
+      (*queued)->requests.push_back(i);
+      continue;
+    }
+    auto job = std::make_unique<Job>();
+    job->sprite = q.sprite;
+    job->w = w;
+    job->h = h;
+    job->requests.push_back(i);
+    jobs.push_back(std::move(job));
   }
-  if (!jobs.empty()) {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-        Job& j = jobs[i];
-        j.surface = j.sprite->cache_->makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
+  auto makeTextures = [&](size_t i) {
+    const RasterRequest& q = requests[i];
+    q.sprite->raster(g, q.width, q.height, q.mirrorX, q.mirrorY);
+  };
+  if (jobs.empty()) {
+    for (size_t i : ready) makeTextures(i);
+    return;
+  }
+
+  std::vector<Band> work;
+  for (auto& j : jobs) {
+    const Cache& c = *j->sprite->cache_;
+    bool banded = c.kind == Kind::Svg && !c.svgFailed && c.frame && j->w * j->h > kBandPixels;
+    int rows = banded ? std::max(16, kBandPixels / j->w) : j->h;
+    j->bands = (j->h + rows - 1) / rows;
+    j->bandsLeft = j->bands;
+    for (int y = 0; y < j->h; y += rows) work.push_back({j.get(), y, std::min(j->h, y + rows)});
+  }
+  // The bands of the largest pictures first, so no core is left with one at the end and the
+  // largest textures can be made while the rest is still being drawn.
+  std::stable_sort(work.begin(), work.end(),
+                   [](const Band& a, const Band& b) { return a.job->w * a.job->h > b.job->w * b.job->h; });
+  std::mutex doneMutex;
+  std::condition_variable doneSignal;
+  std::vector<Job*> done;
+  auto finished = [&](Job* j) {
+    {
+      std::lock_guard lock(doneMutex);
+      done.push_back(j);
+    }
+    doneSignal.notify_one();
+  };
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < work.size();) {
+      Band& b = work[i];
+      Job& j = *b.job;
+      const Cache& c = *j.sprite->cache_;
+      if (j.bands == 1) {
+        j.surface = c.makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
+        if (j.surface) j.pixelBands.analyse(*j.surface);
+        finished(&j);
+        continue;
       }
-    };
-    unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    size_t helpers = std::min<size_t>(cores, jobs.size()) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    for (Job& j : jobs) {
-      Cache& c = *j.sprite->cache_;
+      std::call_once(j.made, [&] {
+        j.surface = SDL_CreateRGBSurfaceWithFormat(0, j.w, j.h, 32, SDL_PIXELFORMAT_RGBA32);
+        g_rasterised.fetch_add(1, std::memory_order_relaxed);
+      });
+      int first = 0;
+      SDL_Surface* rows = j.surface ? c.frame->rows(j.w, j.h, b.y0, b.y1, kBandOverlap, first) : nullptr;
+      if (!rows) {
+        j.bandFailed = true;
+      } else {
+        for (int y = b.y0; y < b.y1; ++y)
+          std::memcpy(static_cast<Uint8*>(j.surface->pixels) + y * j.surface->pitch,
+                      static_cast<const Uint8*>(rows->pixels) + (first + y - b.y0) * rows->pitch, static_cast<size_t>(j.w) * 4);
+        SDL_FreeSurface(rows);
+      }
+      // The core that finishes a picture's last band reads its bands of pixels.
+      if (j.bandsLeft.fetch_sub(1) == 1) {
+        if (!j.bandFailed && j.surface) j.pixelBands.analyse(*j.surface);
+        finished(&j);
+      }
+    }
+  };
+  // Every core draws; this thread makes the textures of each picture as soon as it is
+  // drawn (textures belong to the renderer's thread), while the others are still drawn.
+  unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  size_t helpers = std::max<size_t>(1, std::min<size_t>(cores, work.size()));
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (size_t t = 0; t < helpers; ++t) threads.emplace_back(run);
+  for (size_t i : ready) makeTextures(i);
+  std::vector<Job*> failed;
+  for (size_t received = 0; received < jobs.size();) {
+    std::vector<Job*> batch;
+    {
+      std::unique_lock lock(doneMutex);
+      doneSignal.wait(lock, [&] { return !done.empty(); });
+      batch.swap(done);
+    }
+    for (Job* j : batch) {
+      ++received;
+      Cache& c = *j->sprite->cache_;
       ++c.rasterisations;
-      if (j.failed && !c.svgFailed) {
-        log::warn("render: sprite {} could not be drawn as SVG, drawing a placeholder", j.sprite->path_);
-        c.svgFailed = true;
+      if (j->bands > 1 && (j->bandFailed || !j->surface)) {
+        // A band that could not be drawn: the picture is made whole, the plain way.
+        if (j->surface) SDL_FreeSurface(j->surface);
+        j->surface = nullptr;
+        failed.push_back(j);
+        continue;
       }
-      c.insert(j.surface);
+      if (j->failed) {
+        failed.push_back(j);
+        if (j->surface) c.insert(j->surface, &j->pixelBands);
+        continue;
+      }
+      if (j->surface) c.insert(j->surface, &j->pixelBands);
+      for (size_t i : j->requests) makeTextures(i);
     }
   }
-  for (const RasterRequest& q : requests)
-    if (q.sprite) q.sprite->raster(g, q.width, q.height, q.mirrorX, q.mirrorY);
+  for (auto& t : threads) t.join();
+  // Pictures that could not be drawn, now that no core reads their sprites any more.
+  for (Job* j : failed) {
+    Cache& c = *j->sprite->cache_;
+    if (!j->surface) {
+      j->surface = c.makeSurface(j->w, j->h, j->sprite->aspect_, j->failed);
+      if (j->surface) c.insert(j->surface);
+    }
+    if (j->failed && !c.svgFailed) {
+      log::warn("render: sprite {} could not be drawn as SVG, drawing a placeholder", j->sprite->path_);
+      c.svgFailed = true;
+    }
+    for (size_t i : j->requests) makeTextures(i);
+  }
 }
 
 }  // namespace dv

@@ -34,6 +34,9 @@ class Sprite {
   static std::shared_ptr<Sprite> softDot();
   /// Forgets the cache of loaded sprites (tests that swap the assets folder).
   static void clearCache();
+  /// Pictures rasterised so far by this process (at an exact size, a size step or a
+  /// bucket), so a check can tell that a frame made none.
+  static long rasterised();
 
   const std::string& path() const { return path_; }
   /// Size in world units at unit scale (for UI images: reference pixels / 100).

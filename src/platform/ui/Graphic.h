@@ -1,9 +1,12 @@
 #pragma once
 // Something an interface object draws (an image or a text), with its colour and whether
 // it catches pointers.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/FrameFingerprint.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
 
 namespace dv {
@@ -33,6 +36,13 @@ class Graphic : public Component {
   /// Adds what a draw reads besides the rectangle and the tint (the UI adds those): a frame
   /// whose digest did not change shows the same picture.
   virtual void fingerprint(FrameFingerprint& f) const { f.add(color); }
+  /// Adds the sprite raster a draw into r will need, so a screen can have it made while it
+  /// loads.
+  virtual void rasterRequest(const Rect& r, const Affine2& toPixels, std::vector<Sprite::RasterRequest>& out) const {
+    (void)r;
+    (void)toPixels;
+    (void)out;
+  }
 };
 
 }  // namespace dv

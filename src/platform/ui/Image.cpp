@@ -33,8 +33,9 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
   Vec2 ey = toPixels.apply({r.x, r.y + r.h}) - o;
   int pw = std::max(1, static_cast<int>(std::lround(ex.length())));
   int ph = std::max(1, static_cast<int>(std::lround(ey.length())));
-  SDL_Texture* tex = sprite ? sprite->texture(d.g, pw, ph) : d.g.whiteTexture();
-  if (!tex) return;
+  // The picture at the nearest size step: for draws that are not upright 1:1 copies (made
+  // only when one is drawn, so a picture copied 1:1 is rasterised once).
+  auto stepTexture = [&] { return sprite ? sprite->texture(d.g, pw, ph) : d.g.whiteTexture(); };
 
   SDL_Color col = toSdlColor(c);
   // Turned or swept pictures are triangles of the picture rasterised at its drawn size.
@@ -44,7 +45,7 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
         d.g.drawGeometry(raster->textures[0], raster->bands, v, idx);
         return;
       }
-    d.g.drawGeometry(tex, v, idx);
+    if (SDL_Texture* tex = stepTexture()) d.g.drawGeometry(tex, v, idx);
   };
   // A point of the rect given as fractions (u right, v up) becomes a vertex; the texture's
   // v runs down.
@@ -68,22 +69,21 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
       }
       // The picture rasterised at the size it is drawn, mirrored once: a 1:1 copy of the
       // part the fill shows.
-      bool mirrorX = p1.x < p0.x, mirrorY = p1.y > p0.y;
-      float fullW = fill > 0 ? dst.w / fill : dst.w;
-      int rw = std::max(1, static_cast<int>(std::lround(fullW))), rh = std::max(1, static_cast<int>(std::lround(dst.h)));
-      if (!alternateSprites.empty() && (rw != alternatesWidth_ || rh != alternatesHeight_ ||
-                                        mirrorX != alternatesMirrorX_ || mirrorY != alternatesMirrorY_)) {
-        alternatesWidth_ = rw;
-        alternatesHeight_ = rh;
-        alternatesMirrorX_ = mirrorX;
-        alternatesMirrorY_ = mirrorY;
-        for (const auto& alt : alternateSprites) {
-          if (!alt) continue;
-          alt->texture(d.g, pw, ph);
-          alt->raster(d.g, rw, rh, mirrorX, mirrorY);
-        }
+      Sprite::RasterRequest q;
+      const bool copied = uprightRaster(r, toPixels, fill, q);
+      // Pictures the image switches to (a pressed pedal) are made with it at the same size.
+      if (copied && !alternateSprites.empty() && (q.width != alternatesWidth_ || q.height != alternatesHeight_ ||
+                                                  q.mirrorX != alternatesMirrorX_ || q.mirrorY != alternatesMirrorY_)) {
+        alternatesWidth_ = q.width;
+        alternatesHeight_ = q.height;
+        alternatesMirrorX_ = q.mirrorX;
+        alternatesMirrorY_ = q.mirrorY;
+        for (const auto& alt : alternateSprites)
+          if (alt) alt->raster(d.g, q.width, q.height, q.mirrorX, q.mirrorY);
       }
-      if (const Sprite::Raster* raster = sprite->raster(d.g, rw, rh, mirrorX, mirrorY)) {
+      const Sprite::Raster* raster = copied ? sprite->raster(d.g, q.width, q.height, q.mirrorX, q.mirrorY) : nullptr;
+      if (raster) {
+        bool mirrorX = q.mirrorX, mirrorY = q.mirrorY;
         int shown = std::max(1, static_cast<int>(std::lround(fill * static_cast<float>(raster->width))));
         SDL_Rect part{mirrorX ? raster->width - shown : 0, 0, shown, raster->height};
         int x = static_cast<int>(std::lround(mirrorX ? dst.x + dst.w - static_cast<float>(raster->width) : dst.x));
@@ -91,6 +91,8 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
                         static_cast<int>(std::lround(dst.y)), mirrorX, mirrorY, c, &part);
         return;
       }
+      SDL_Texture* tex = stepTexture();
+      if (!tex) return;
       int tw = 0, th = 0;
       SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
       SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(fill * static_cast<float>(tw)))), th};
@@ -149,6 +151,26 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
   for (float a : angles) verts.push_back(border(a));
   for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
   geometry(verts, idx);
+}
+
+bool Image::uprightRaster(const Rect& drawn, const Affine2& toPixels, float fill, Sprite::RasterRequest& q) const {
+  if (!sprite || std::fabs(toPixels.b) >= 1e-6f || std::fabs(toPixels.c) >= 1e-6f) return false;
+  Vec2 p0 = toPixels.apply({drawn.x, drawn.y});
+  Vec2 p1 = toPixels.apply({drawn.x + fill * drawn.w, drawn.y + drawn.h});
+  float w = std::fabs(p1.x - p0.x), h = std::fabs(p1.y - p0.y);
+  float fullW = fill > 0 ? w / fill : w;
+  q = {sprite.get(), std::max(1, static_cast<int>(std::lround(fullW))), std::max(1, static_cast<int>(std::lround(h))),
+       p1.x < p0.x, p1.y > p0.y};
+  return true;
+}
+
+void Image::rasterRequest(const Rect& rect, const Affine2& toPixels, std::vector<Sprite::RasterRequest>& out) const {
+  if (!enabled() || color.a <= 0.001f || !(type == ImageType::Simple || fillMethod == FillMethod::Horizontal)) return;
+  Rect r = drawnRect(rect);
+  float fill = type == ImageType::Filled ? clamp01(fillAmount) : 1.0f;
+  if (r.w <= 0 || r.h <= 0 || fill <= 0) return;
+  Sprite::RasterRequest q;
+  if (uprightRaster(r, toPixels, fill, q)) out.push_back(q);
 }
 
 void Image::fingerprint(FrameFingerprint& f) const {

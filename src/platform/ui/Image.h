@@ -34,11 +34,15 @@ class Image : public Graphic {
   Rect drawnRect(const Rect& r) const;
   void draw(const UiDraw& d, const Rect& r, const Affine2& toPixels) override;
   void fingerprint(FrameFingerprint& f) const override;
+  void rasterRequest(const Rect& r, const Affine2& toPixels, std::vector<Sprite::RasterRequest>& out) const override;
 
  private:
   /// The size the alternates were last made for.
   int alternatesWidth_ = 0, alternatesHeight_ = 0;
   bool alternatesMirrorX_ = false, alternatesMirrorY_ = false;
+  /// The raster an upright copy into the drawn rectangle takes its part from (the picture's
+  /// full width, the fill cuts it); false for a picture that is not drawn as such a copy.
+  bool uprightRaster(const Rect& drawn, const Affine2& toPixels, float fill, Sprite::RasterRequest& q) const;
 };
 
 }  // namespace dv

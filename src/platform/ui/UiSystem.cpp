@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -113,6 +114,27 @@ void walkCanvas(Canvas& c, Fn& fn) {
 }
 
 void UiSystem::walk(Canvas& c, const std::function<void(const UiNode&)>& fn) { walkCanvas(c, fn); }
+
+void UiSystem::rasterRequests(const Scene& scene, int width, int height, std::vector<Sprite::RasterRequest>& out,
+                              std::span<GameObject* const> hidden) {
+  auto isHidden = [&](const GameObject* o) {
+    for (; o; o = o->parent())
+      if (std::find(hidden.begin(), hidden.end(), o) != hidden.end()) return true;
+    return false;
+  };
+  for (const auto& o : scene.objects()) {
+    auto* c = o->getComponent<Canvas>();
+    if (!c || !c->enabled() || o->destroyed() || !o->activeInHierarchy() || isHidden(o.get())) continue;
+    Affine2 toPixels = canvasToPixels(c->scaleFactor(width, height), static_cast<float>(height));
+    auto request = [&](const UiNode& n) {
+      if (!n.isUi || n.alpha <= 0.01f || !showsThroughClip(n) || isHidden(n.object)) return;
+      Affine2 m = toPixels * n.toCanvas;
+      for (auto& comp : n.object->components())
+        if (auto* gr = dynamic_cast<Graphic*>(comp.get())) gr->rasterRequest(n.rect, m, out);
+    };
+    walkCanvas(*c, request);
+  }
+}
 
 void UiSystem::draw(Graphics& g) {
   Button* focus = focused();

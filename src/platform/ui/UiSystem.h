@@ -7,12 +7,14 @@
 #include <SDL.h>
 
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/render/FrameFingerprint.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
 
 namespace dv {
@@ -22,6 +24,7 @@ class Canvas;
 class GameObject;
 class Graphics;
 class RenderSystem;
+class Scene;
 class Slider;
 
 /// One interface object as laid out for drawing and hit tests.
@@ -54,6 +57,11 @@ class UiSystem : public EngineSystem {
   /// Adds what draw would show to a frame's digest.
   void fingerprint(Graphics& g, FrameFingerprint& f);
 
+  /// The sprite rasters the shown interface of a scene will draw on a target of this size,
+  /// also while the scene is still being built (for making them while it loads). The
+  /// objects in `hidden` (panels its start hides) and their children are left out.
+  static void rasterRequests(const Scene& scene, int width, int height, std::vector<Sprite::RasterRequest>& out,
+                             std::span<GameObject* const> hidden = {});
   /// Visits the objects of a canvas in drawing order (parents before children).
   static void walk(Canvas& canvas, const std::function<void(const UiNode&)>& fn);
 

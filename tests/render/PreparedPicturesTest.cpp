@@ -1,0 +1,107 @@
+// Pictures made ahead of a scene's first frame: large SVGs drawn in bands of rows on
+// several cores, textures that hold only the rows of their bands, and a scene prepared
+// while it loads whose first frame rasterises nothing.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "RenderFixture.h"
+
+namespace dv::test {
+
+TEST_F(RenderTest, ALargePictureDrawnInBandsMatchesOneWholeDrawing) {
+  auto sky = Sprite::load("skyline.svg");
+  // 800 x 400 is many bands; the picture's own aspect, so SDL_image draws it whole alike.
+  const Sprite::RasterRequest request{sky.get(), 800, 400, false, false};
+  Sprite::prepareRasters(*graphics, {&request, 1});
+  SDL_Surface* banded = sky->rasterSurface(*graphics, 800, 400);
+  ASSERT_NE(banded, nullptr);
+  ASSERT_EQ(banded->w, 800);
+  ASSERT_EQ(banded->h, 400);
+
+  SDL_RWops* rw = SDL_RWFromFile((std::filesystem::path(__FILE__).parent_path() / "data" / "skyline.svg").c_str(), "rb");
+  SDL_Surface* whole = SDL_ConvertSurfaceFormat(IMG_LoadSizedSVG_RW(rw, 800, 0), SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_RWclose(rw);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_EQ(whole->h, 400);
+  int worst = 0;
+  long differing = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 800 * 4; ++x) {
+      int d = std::abs(static_cast<const Uint8*>(banded->pixels)[y * banded->pitch + x] -
+                       static_cast<const Uint8*>(whole->pixels)[y * whole->pitch + x]);
+      worst = std::max(worst, d);
+      differing += d > 2;
+    }
+  SDL_FreeSurface(whole);
+  // Band seams smooth the slanted edges as one drawing does: at most a shade off, here and there.
+  EXPECT_LE(worst, 24);
+  EXPECT_LT(differing, 40);
+}
+
+TEST_F(RenderTest, ALargePictureWithClearRowsDrawsRightUprightAndMirrored) {
+  // The skyline: clear above, half see-through red in the middle, solid blue below. Drawn
+  // large (720 x 360 pixels), its textures hold only the rows of their own bands.
+  camera->orthographicSize = 2.5f;
+  auto* r = addSprite("skyline", Sprite::load("skyline.svg"), {0, 0, 0});
+  r->transform().setLocalScale({5, 5, 1});
+  const Pixel half{132, 10, 15};  // red at half alpha over the background
+  struct Case { bool flipX, flipY; Pixel top, middle, bottom; };
+  const Case cases[] = {
+      {false, false, kBackground, half, kBlue},
+      {false, true, kBlue, half, kBackground},
+      {true, true, kBlue, half, kBackground},
+      {true, false, kBackground, half, kBlue},
+  };
+  for (const Case& c : cases) {
+    r->flipX = c.flipX;
+    r->flipY = c.flipY;
+    frame();
+    const Pixel got[3] = {atWorld({1, 2}), atWorld({1, 0}), atWorld({1, -2})};
+    const Pixel want[3] = {c.top, c.middle, c.bottom};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(got[i].r, want[i].r, 3) << c.flipX << c.flipY << " row " << i;
+      EXPECT_NEAR(got[i].g, want[i].g, 3) << c.flipX << c.flipY << " row " << i;
+      EXPECT_NEAR(got[i].b, want[i].b, 3) << c.flipX << c.flipY << " row " << i;
+    }
+  }
+}
+
+TEST_F(RenderTest, ASceneMadeReadyWhileItLoadsDrawsItsFirstFrameWithoutRasterising) {
+  for (bool prepared : {true, false}) {
+    Sprite::clearCache();
+    RenderSystem* render = renderSystem.get();
+    const std::string name = prepared ? "prepared" : "unprepared";
+    engine->scenes().registerScene(name, [render, prepared](SceneBuild& b) {
+      auto cam = std::make_shared<Camera*>(nullptr);
+      b.step("objects", [cam](Scene& s) {
+        GameObject* o = s.createObject("Main Camera");
+        o->tag = "MainCamera";
+        o->transform().setPosition({0, 0, -10});
+        *cam = o->addComponent<Camera>();
+        (*cam)->orthographicSize = 5;
+        GameObject* picture = s.createObject("halves");
+        auto* r = picture->addComponent<SpriteRenderer>();
+        r->sprite = Sprite::load("halves.svg");
+        r->flipX = true;
+        picture->transform().setLocalScale({1.5f, 1.5f, 1});
+      });
+      if (prepared) b.step("pictures", [render, cam](Scene& s) { render->prepareScene(s, **cam); });
+    });
+    engine->scenes().loadSceneAsync(name);
+    for (int guard = 0; engine->scenes().activeSceneName() != name && guard < 10; ++guard) frame();
+    ASSERT_EQ(engine->scenes().activeSceneName(), name);
+    camera = Camera::main();
+    long before = Sprite::rasterised();
+    frame();
+    if (prepared)
+      EXPECT_EQ(Sprite::rasterised(), before);
+    else
+      EXPECT_GT(Sprite::rasterised(), before);  // the check can tell
+    EXPECT_EQ(atWorld({-1, 0}), kGreen) << prepared;  // mirrored: green on the left
+    EXPECT_EQ(atWorld({1, 0}), kBlue) << prepared;
+  }
+}
+
+}  // namespace dv::test
