@@ -244,7 +244,9 @@ class Runner:
     def budget(self, n):
         """Game seconds a run of level n may take: --seconds, or by default the level's goal
         over 10 units a second plus 40 s (the driver finishes at 11 to 16 units a second). A run
-        that fails plays on until then, so a tight budget is most of the tool's speed."""
+        stops at its first failure menu; one that finishes, or falls into a pit and starts
+        over, plays on to the end of its budget (the first of finish, menu or restart in its
+        report decides it)."""
         if self.seconds:
             return self.seconds
         return round(float(level_file(n)["goal"]) / 10 + 40)
@@ -268,7 +270,7 @@ class Runner:
                     self._save(d, f"{car}/{item}", "int", v)
             report = os.path.join(d, "report.json")
             cmd = [self.game, "--headless", "--autopilot", "--scene", f"Level1.{n}", "--seconds", str(self.budget(n)),
-                   "--until", "level_finished+0.5", "--data-dir", d, "--report", report, "--seed", str(seed),
+                   "--until", "menu", "--data-dir", d, "--report", report, "--seed", str(seed),
                    "--assets", ASSETS]
             try:
                 p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
