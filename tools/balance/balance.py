@@ -59,20 +59,29 @@ PAGES = [(1, 15), (16, 30), (31, 45)]
 
 # The order in which a player fills the garage. Each entry is one purchase: ("car", i) buys
 # car i and drives it from then on; (item, level) buys that level of the item for the car
-# being driven. Reach first: a bigger tank, boost (which drives without burning fuel) and a
-# faster engine. car0 gets the first level of each and then makes way for car1, which gets
-# the second tank and all the engine and boost; the largest tank comes with the last car, and
-# the sword and the weapons last of all.
+# being driven; (item, level, i) buys it for car i, owned and no longer driven (the car
+# driven stays the same). Each stretch of levels asks for one more step of reach, and what a
+# player buys on the way between them (wheels, guns, sword) makes each step dearer than the
+# one before, about as fast as the levels pay: car0 gets the turbo, its first tank and first
+# engine; car1 (cheap, and needed once car0's tank no longer reaches) the second tank and
+# every turbo and engine level; car2 the largest tank, then its turbo and engine levels. The
+# stiffer suspension, which throws a car that lands off a jump, comes last, with what car1
+# and car0 still lack: the garage is full only when everything is bought.
 PLAN = [
-    ("Tank", 1), ("Turbo", 1), ("Engine", 1), ("Wheels", 1),
+    ("Wheels", 1), ("Turbo", 1), ("Weapons", 1), ("Tank", 1), ("soward", 1), ("Turbo", 2), ("Engine", 1),
     ("car", 1),
-    ("Tank", 1), ("Tank", 2), ("Engine", 1), ("Engine", 2), ("Turbo", 1), ("Turbo", 2), ("Engine", 3),
-    ("Suspension", 1), ("Turbo", 3), ("Wheels", 1),
+    ("Tank", 1), ("Tank", 2), ("Wheels", 1), ("Weapons", 1), ("soward", 1), ("Turbo", 1), ("Wheels", 2),
+    ("Weapons", 2), ("soward", 2), ("Turbo", 2), ("Wheels", 3), ("Weapons", 3), ("Engine", 1), ("soward", 3),
+    ("Engine", 2), ("Turbo", 3), ("Engine", 3),
     ("car", 2),
-    ("Tank", 1), ("Tank", 2), ("Tank", 3), ("Engine", 1), ("Engine", 2), ("Engine", 3), ("Turbo", 1),
-    ("Turbo", 2), ("Turbo", 3), ("Suspension", 1), ("Wheels", 1), ("Suspension", 2), ("Wheels", 2),
-    ("Suspension", 3), ("Wheels", 3), ("soward", 1), ("Weapons", 1), ("soward", 2), ("Weapons", 2),
-    ("soward", 3), ("Weapons", 3),
+    ("Tank", 1), ("Tank", 2), ("Tank", 3), ("Turbo", 1), ("Wheels", 1), ("Weapons", 1), ("Turbo", 2),
+    ("soward", 1), ("Wheels", 2), ("Weapons", 2), ("soward", 2), ("Turbo", 3), ("Wheels", 3), ("Weapons", 3),
+    ("Engine", 1), ("Engine", 2), ("soward", 3), ("Engine", 3),
+    ("Suspension", 1), ("Suspension", 2), ("Suspension", 3),
+    ("Tank", 3, 1), ("Suspension", 1, 1), ("Suspension", 2, 1), ("Suspension", 3, 1),
+    ("Tank", 2, 0), ("Tank", 3, 0), ("Turbo", 3, 0), ("Engine", 2, 0), ("Engine", 3, 0), ("Wheels", 2, 0),
+    ("Wheels", 3, 0), ("soward", 2, 0), ("soward", 3, 0), ("Weapons", 2, 0), ("Weapons", 3, 0),
+    ("Suspension", 1, 0), ("Suspension", 2, 0), ("Suspension", 3, 0),
 ]
 
 
@@ -117,21 +126,30 @@ class Loadout:
 
 
 def plan_steps(prices, upgrade_prices):
-    """Loadouts after 0, 1, 2, ... purchases of PLAN, each with its total cost."""
+    """Loadouts after 0, 1, 2, ... purchases of PLAN, each with its total cost: the car driven
+    and its levels (a purchase for another owned car leaves the loadout as it was)."""
     out = [Loadout()]
-    car, levels, cost = 0, {}, 0
-    for what, n in PLAN:
+    car, garage, cost = 0, {0: {}}, 0
+    for entry in PLAN:
+        what, n = entry[0], entry[1]
         if what == "car":
-            car, levels = n, {}
+            if n in garage:
+                raise SystemExit(f"balance: plan buys car{n} twice")
+            car = n
+            garage[n] = {}
             cost += prices[n]
             label = f"buy car{n}"
         else:
+            owner = entry[2] if len(entry) > 2 else car
+            if owner not in garage:
+                raise SystemExit(f"balance: plan buys {what} {n} for car{owner} before the car")
+            levels = garage[owner]
             if levels.get(what, 0) != n - 1:
-                raise SystemExit(f"balance: plan buys {what} {n} before {what} {n - 1}")
+                raise SystemExit(f"balance: plan buys car{owner} {what} {n} before {what} {n - 1}")
             levels[what] = n
             cost += upgrade_prices[n - 1]
-            label = f"car{car} {what} {n}"
-        out.append(Loadout(car, levels, cost, label))
+            label = f"car{owner} {what} {n}"
+        out.append(Loadout(car, garage[car], cost, label))
     return out
 
 
@@ -223,6 +241,16 @@ class Runner:
         self.cache = {}
         self.lock = threading.Lock()
 
+    def budget(self, n):
+        """Game seconds a run of level n may take: --seconds, or by default the level's goal
+        over 10 units a second plus 40 s (the driver finishes at 11 to 16 units a second). A run
+        stops at its first failure menu; one that finishes, or falls into a pit and starts
+        over, plays on to the end of its budget (the first of finish, menu or restart in its
+        report decides it)."""
+        if self.seconds:
+            return self.seconds
+        return round(float(level_file(n)["goal"]) / 10 + 40)
+
     def _save(self, data_dir, key, kind, value):
         try:
             subprocess.run([self.game, "save", "set", key, kind, str(value), "--data-dir", data_dir],
@@ -241,8 +269,8 @@ class Runner:
                 if v:
                     self._save(d, f"{car}/{item}", "int", v)
             report = os.path.join(d, "report.json")
-            cmd = [self.game, "--headless", "--autopilot", "--scene", f"Level1.{n}", "--seconds", str(self.seconds),
-                   "--until", "level_finished+0.5", "--data-dir", d, "--report", report, "--seed", str(seed),
+            cmd = [self.game, "--headless", "--autopilot", "--scene", f"Level1.{n}", "--seconds", str(self.budget(n)),
+                   "--until", "menu", "--data-dir", d, "--report", report, "--seed", str(seed),
                    "--assets", ASSETS]
             try:
                 p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -399,9 +427,10 @@ def owned_loadouts(steps, idx):
 
 
 def career(runner, progress, levels, steps, seeds):
-    """A player from nothing: buys along the plan before each level and plays it; a level the
-    newest car does not finish on any of the seeds is played with the other cars owned, as
-    they stand. A finished level banks what its finished runs paid on average."""
+    """A player from nothing: buys along the plan before each level and plays it with the car
+    being driven; when that car does not finish every seed, the other cars owned (as they
+    stand) are tried too and the one that finishes most is driven, the newest on a tie. A
+    finished level banks what its finished runs paid on average."""
     rows, money, idx = {}, 0, 0
     for n in range(1, max(levels) + 1):
         while idx + 1 < len(steps) and steps[idx + 1].cost - steps[idx].cost <= money:
@@ -412,7 +441,7 @@ def career(runner, progress, levels, steps, seeds):
             p = Point(runner.runs(n, lo, range(seeds)))
             if chosen is None or p.finished > chosen[1].finished:
                 chosen = (lo, p)
-            if p.finished:
+            if p.finished == p.seeds:
                 break
         lo, p = chosen
         rows[n] = {"step": idx, "loadout": lo, "point": p, "banked_before": money + steps[idx].cost}
@@ -569,7 +598,8 @@ def main():
                     help="games run at once (default: the machine's cores)")
     ap.add_argument("--levels", default=f"1-{LEVELS}", help="levels to play, e.g. 1-14 or 3,7 (default all)")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "balance"), help="folder for the table and plots")
-    ap.add_argument("--seconds", type=float, default=300, help="longest run, seconds of game time")
+    ap.add_argument("--seconds", type=float, default=0,
+                    help="longest run, seconds of game time (default: the level's goal / 10 + 40)")
     ap.add_argument("--seed", type=int, default=1, help="first seed of the game's random generator")
     ap.add_argument("--seeds", type=int, default=5, help="seeds per point of the career and the new car (default 5)")
     ap.add_argument("--asks-seeds", type=int, default=10, help="seeds per plan step when finding what a level asks")

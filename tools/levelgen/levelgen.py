@@ -2,11 +2,11 @@
 """Writes the 45 level files assets/levels/Level1.N.json.
 
 Each level is a seeded terrain recipe plus the things placed along it; the game grows the
-ground from the recipe (see docs/levels.md). Difficulty rises in stretches of five levels,
-each starting with a breather: levels get longer (the fuel they need), hillier and steeper;
-jumps come from level 4 on, pits (always right after a jump) from level 12 on. The three
-map pages have their own ground: rolling dusk hills, long desert dunes with many jumps, and
-steep forest and city ground with pits.
+ground from the recipe (see docs/levels.md). Each level's goal stands where the garage step
+its stretch of levels asks for is needed (GOALS); hills and steepness rise in stretches of
+five levels, each starting with a breather; from level 12 on there are pits, each right after
+a jump's lip. The three map pages have their own ground: rolling dusk hills, long desert
+dunes, and steep forest and city ground.
 
 Each level also gets its pars, the marks of its second and third star: a time to finish
 within ("parTime", whole seconds) and a number of kills to reach ("parKills"). They come from
@@ -81,20 +81,46 @@ def difficulty(n):
 
 # How each page shapes its ground: hill height and steepness factors, jumps and pits.
 PAGE_STYLE = {
-    1: {"hills": 1.0, "steep": 0.8, "jumps": lambda n: 0 if n < 4 else 1 + (n - 4) // 5, "pits": lambda n: 1 if n >= 12 else 0},
+    1: {"hills": 1.5, "steep": 0.7, "jumps": lambda n: 0 if n < 4 else 1 + (n - 4) // 5, "pits": lambda n: 1 if n >= 12 else 0},
     2: {"hills": 1.35, "steep": 0.55, "jumps": lambda n: 2 + (n - 15) // 5, "pits": lambda n: 1 + (n - 15) // 7},
     3: {"hills": 0.85, "steep": 0.6, "jumps": lambda n: 2 + (n - 30) // 6, "pits": lambda n: 1 + (n - 30) // 6},
 }
 
 
+# Where each level's finish gate stands, levels 6 to 45, in stretches that each need one
+# more step of the garage (see docs/balance): the first car's turbo, its first tank, its
+# second turbo and first engine; the second car with the second tank, then its turbo and
+# engine levels; the last car with the largest tank, then its turbo and engine levels. Within a stretch the gate
+# moves a little further each level, between what the step before reaches and what the step
+# reaches, with room for the zombies that slow a run down.
+GOALS = {
+    6: 425, 7: 432,                      # car0 Turbo 1
+    8: 560, 9: 640,                      # car0 Tank 1
+    10: 752, 11: 766, 12: 830,           # car0 Turbo 2
+    13: 880,                             # car0 Engine 1
+    14: 940, 15: 990, 16: 1020,          # car1 Tank 2
+    17: 1080, 18: 1120, 19: 1160,        # car1 Turbo 1
+    20: 1260, 21: 1280, 22: 1300,        # car1 Turbo 2
+    23: 1380, 24: 1410, 25: 1440,        # car1 Engine 1
+    26: 1540, 27: 1570, 28: 1600,        # car1 Engine 2
+    29: 1680, 30: 1710, 31: 1740,        # car1 Engine 3
+    32: 1850, 33: 1880, 34: 1910,        # car2 Tank 3 and Turbo 1
+    35: 2000, 36: 2020, 37: 2040,        # car2 Turbo 2
+    38: 2200, 39: 2240, 40: 2280,        # car2 Turbo 3
+    41: 2360, 42: 2380, 43: 2400, 44: 2410, 45: 2420,  # car2 Engine 2 and 3
+}
+GOAL_RUNOFF = 22
+# Ground grown from another seed than 1000 + N: where the first one's hills, just past a pit's
+# landing or on the last climb, tipped the driver over or stalled it in one run of two.
+TERRAIN_SEEDS = {24: 3024, 45: 3045}
+
+
 def level_length(n, d):
-    """The first five levels fit the new car's 30 s of fuel. From level 6 on each level is a
-    few per cent longer than the one before, from a bigger tank's reach up to what only the
-    last car with the largest tank drives: the fuel a level needs climbs with every level,
-    and each upgrade that carries the car further opens the next few."""
+    """The first five levels fit the new car's 30 s of fuel; from level 6 on the ground ends a
+    little past the level's gate (GOALS)."""
     if n <= 5:
         return round(180 + 18 * (n - 1))
-    return round(470 * (2330 / 470) ** ((n - 6) / 39))
+    return GOALS[n] + GOAL_RUNOFF
 
 
 def level(n):
@@ -104,7 +130,7 @@ def level(n):
     style = PAGE_STYLE[page]
     length = level_length(n, d)
     start_flat = 14
-    goal = length - 22
+    goal = length - GOAL_RUNOFF
     jumps, pits, things = [], [], []
 
     # Jumps and pits, spaced out over the middle of the level; every pit opens right after a
@@ -128,10 +154,9 @@ def level(n):
             pits.append({"x": round(j["x"] + 0.5, 1), "width": width, "depth": 8})
             things.append({"kind": "coin", "at": [round(j["x"] + 0.5 + width / 2, 1), 3.2]})
         pits.sort(key=lambda p: p["x"])
-        # A jump with no pit after it is only a bump: the drop at a tall lip throws the car.
-        for i in range(n_jumps):
-            if i not in order[:n_pits]:
-                jumps[i]["height"] = round(jumps[i]["height"] * 0.5, 2)
+        # Only the jumps with a pit after them stay: a ramp with nothing to clear throws a car
+        # that takes it at speed, and the landing flips it.
+        jumps = [jumps[i] for i in sorted(order[:n_pits])]
 
     # Nothing to crash into on a ramp or where the car comes down after it.
     def clear_of_features(x):
@@ -140,14 +165,15 @@ def level(n):
                 return False
         return True
 
-    # Coin trails: short rows, sparser as the levels get longer, so a run pays a little more
-    # each level rather than twice as much.
+    # Coin trails: a few short rows, far apart. Most of a run's money is its kills, which come
+    # at about one a second; the coins are a little on top, so that what a level pays grows
+    # with its length about as fast as what the next level asks of the garage.
     x = start_flat + 12
     while x < goal - 10:
         if clear_of_features(x):
-            for k in range(rng.randint(3, 4)):
+            for k in range(3):
                 things.append({"kind": "coin", "at": [round(x + 1.3 * k, 1), 1.3]})
-        x += rng.uniform(40, 60) + 40 * d
+        x += rng.uniform(500, 700)
 
     # Barrels and boxes to smash; barrels (which blow up and can throw the car) stay few.
     props = 2 + n // 4
@@ -164,7 +190,7 @@ def level(n):
         "number": n,
         "theme": theme_of(n),
         "terrain": {
-            "seed": 1000 + n,
+            "seed": TERRAIN_SEEDS.get(n, 1000 + n),
             "length": length,
             "hillHeight": round((1.5 + 4.5 * d) * style["hills"], 2),
             "steepness": round(min(0.9, (0.15 + 0.65 * d) * style["steep"]), 3),
