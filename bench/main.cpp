@@ -602,7 +602,12 @@ int main(int argc, char** argv) {
     const std::string level = busyLevelName(h);
     prepareBusyLevel(h, level, 1);
     if (measuring("sim")) measureSimulation(h, 1);
-    if (measuring("render")) measureDrawnFrames(h, "720p", true);
+    if (measuring("render")) {
+      // The simulated windows drove the car through the crowd: the drawn ones start over
+      // with a fresh crowd ahead, as the 1080p run does.
+      if (measuring("sim")) prepareBusyLevel(h, level, 1);
+      measureDrawnFrames(h, "720p", true);
+    }
     if (measuring("sim"))
       for (int copies : {4, 8}) {
         prepareBusyLevel(h, level, copies);

@@ -113,14 +113,21 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   float px = (mirrorX ? 1 - piv.x : piv.x) * w;
   float py = (mirrorY ? piv.y : 1 - piv.y) * h;
   Vec2 at = cam.worldToPixel(t.position().xy());
-  if (!r && straight && !mirrorX && !mirrorY) {
-    g.drawTexture(tex, SDL_FRect{at.x - px, at.y - py, w, h}, color);
-    return;
-  }
   float a = -rotation * kDeg2Rad;
   float c = std::cos(a), s = std::sin(a);
   auto corner = [&](float dx, float dy) { return SDL_FPoint{at.x + dx * c - dy * s, at.y + dx * s + dy * c}; };
   const SDL_FPoint corners[4] = {corner(-px, -py), corner(w - px, -py), corner(w - px, h - py), corner(-px, h - py)};
+  // A frame on the processor maps the nearest size step itself (SDL's scaled copies make
+  // temporary surfaces); a renderer copies the step's texture.
+  if (!r && g.softwareFrame())
+    if (const Sprite::Raster* step = sprite->stepRaster(g, w)) {
+      g.drawQuad(step->textures[0], step->bands, corners, mirrorX, mirrorY, color);
+      return;
+    }
+  if (!r && straight && !mirrorX && !mirrorY) {
+    g.drawTexture(tex, SDL_FRect{at.x - px, at.y - py, w, h}, color);
+    return;
+  }
   if (r)
     g.drawQuad(r->textures[0], r->bands, corners, mirrorX, mirrorY, color);
   else
