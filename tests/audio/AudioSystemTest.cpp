@@ -42,7 +42,7 @@ std::vector<float> readFloats(const fs::path& path, size_t limit = 4u << 20) {
   in.read(bytes.data(), static_cast<std::streamsize>(limit));
   bytes.resize(static_cast<size_t>(in.gcount()));
   std::vector<float> out(bytes.size() / sizeof(float));
-  std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
   return out;
 }
 
