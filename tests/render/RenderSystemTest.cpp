@@ -36,3 +36,39 @@ TEST_F(RenderTest, UnchangedFramesAreLeftOutAndAnyChangeIsDrawn) {
 }
 
 }  // namespace dv::test
+
+namespace dv::test {
+
+// Levels played one after another: the sprite cache keeps the pictures of the scene in
+// play and lets those of the scenes left behind go; a restart keeps its pictures.
+TEST_F(RenderTest, ASceneChangeLetsGoOfThePicturesOnlyTheOldSceneUsed) {
+  auto place = [](const char* path) {
+    return [path](SceneBuild& b) {
+      b.step("picture", [path](Scene& s) { s.createObject(path)->addComponent<SpriteRenderer>()->sprite = Sprite::load(path); });
+    };
+  };
+  engine->scenes().registerScene("square", place("square.svg"));
+  engine->scenes().registerScene("target", place("target.svg"));
+  std::shared_ptr<Sprite> kept = Sprite::load("halves.svg");  // held outside any scene
+
+  engine->scenes().loadSceneNow("square");
+  frame();
+  std::weak_ptr<Sprite> square = Sprite::load("square.svg");
+  engine->scenes().loadSceneNow("square");  // a restart
+  frame();
+  EXPECT_EQ(Sprite::load("square.svg"), square.lock()) << "a restart loads its pictures again";
+
+  for (int run = 0; run < 3; ++run) {
+    engine->scenes().loadSceneNow(run % 2 ? "square" : "target");
+    frame();
+  }
+  // "target" is in play: nothing holds the square's sprite once its scene is gone.
+  EXPECT_TRUE(square.expired());
+  std::weak_ptr<Sprite> target = Sprite::load("target.svg");
+  engine->scenes().loadSceneNow("square");
+  frame();
+  EXPECT_TRUE(target.expired());
+  EXPECT_EQ(Sprite::load("halves.svg"), kept) << "a sprite still held stays cached";
+}
+
+}  // namespace dv::test

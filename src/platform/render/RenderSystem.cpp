@@ -23,6 +23,8 @@ RenderSystem::RenderSystem(Graphics& g, Engine& engine) : g_(g), engine_(engine)
   std::weak_ptr<int> loaded = scenesLoaded_;
   engine_.scenes().onSceneLoaded([loaded](Scene&) {
     if (auto n = loaded.lock()) ++*n;
+    // The old scene is gone and the new one holds its pictures: those of the old alone go.
+    Sprite::releaseUnused();
   });
 }
 

@@ -531,6 +531,32 @@ void Sprite::clearCache() {
   loadedByPath().clear();
 }
 
+size_t Sprite::releaseUnused() {
+  std::lock_guard lock(g_cacheMutex);
+  // A sprite is unused when the cache's own entries are all that hold it.
+  std::unordered_map<const Sprite*, long> cacheHolds;
+  auto& byKey = spriteCache();
+  auto& byPath = loadedByPath();
+  for (const auto& [key, sprite] : byKey) ++cacheHolds[sprite.get()];
+  for (const auto& [path, entries] : byPath)
+    for (const LoadedEntry& e : entries) ++cacheHolds[e.sprite.get()];
+  auto unused = [&](const std::shared_ptr<Sprite>& s) { return s.use_count() <= cacheHolds[s.get()]; };
+  size_t released = 0;
+  for (auto it = byPath.begin(); it != byPath.end();) {
+    std::erase_if(it->second, [&](const LoadedEntry& e) { return unused(e.sprite); });
+    it = it->second.empty() ? byPath.erase(it) : std::next(it);
+  }
+  for (auto it = byKey.begin(); it != byKey.end();) {
+    if (unused(it->second)) {
+      it = byKey.erase(it);
+      ++released;
+    } else {
+      ++it;
+    }
+  }
+  return released;
+}
+
 SDL_Texture* Sprite::texture(Graphics& g, int pixelWidth, int pixelHeight) {
   Cache& c = *cache_;
   c.resetFor(g);

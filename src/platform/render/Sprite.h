@@ -34,6 +34,11 @@ class Sprite {
   static std::shared_ptr<Sprite> softDot();
   /// Forgets the cache of loaded sprites (tests that swap the assets folder).
   static void clearCache();
+  /// Forgets the loaded sprites nothing holds any more (those of levels left behind), so
+  /// the cache keeps what the scenes in play use instead of every picture ever loaded.
+  /// The render system calls it when a new scene has replaced the old one. Returns how
+  /// many sprites were let go.
+  static size_t releaseUnused();
   /// Pictures rasterised so far by this process (at an exact size, a size step or a
   /// bucket), so a check can tell that a frame made none.
   static long rasterised();
