@@ -1,5 +1,9 @@
 #include "platform/core/SceneManager.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -133,6 +137,11 @@ void SceneManager::activate(std::unique_ptr<Pending> p) {
     active_.reset();
   }
   active_ = std::move(p->scene);
+#if defined(__GLIBC__)
+  // The old scene's blocks are free now but lie between ones that live on (caches, the new
+  // scene), so the C library keeps their pages; hand the whole free pages back at once.
+  malloc_trim(0);
+#endif
   Time::state().levelLoadTime = Time::state().time;
   active_->setLive(true);
   p->op->finish();
