@@ -16,6 +16,7 @@
 // Ratios are timed in interleaved windows (game, then its floor, then the game again...)
 // and the median window ratio is reported, so a busy machine slows both sides alike.
 #include <SDL.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -406,6 +407,13 @@ size_t residentBytes() {
   return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// Bytes the program holds from malloc (small blocks in use plus mapped large ones): what
+// resident memory would be with no free space left inside the heap.
+size_t heapInUseBytes() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
 // The autopilot through levels and restarts for `minutes` of game time; memory and live
 // objects at the end over what they were at minute 5, when warming up (caches, pools,
 // rasters of every kind of level) is over. Both samples are taken the same way: the level
@@ -424,14 +432,15 @@ int soak(double minutes) {
   int played = 0, restarts = 0, finished = 0;
   size_t level = 0;
   bool sampled = false;
-  size_t rss1 = 0, objects1 = 0;
+  size_t rss1 = 0, objects1 = 0, heap1 = 0;
   std::string sampleLevel;
-  auto sample = [&](const std::string& name, size_t& rss, size_t& objects) {
+  auto sample = [&](const std::string& name, size_t& rss, size_t& objects, size_t& heap) {
     dv::report::clear();
     h.loadNow(name);
     h.frames(60);
     frames += 61;
     rss = residentBytes();
+    heap = heapInUseBytes();
     objects = h.liveObjects();
   };
   bool restartNext = false;
@@ -453,7 +462,7 @@ int soak(double minutes) {
       if (!sampled && frames >= 5 * 60 * 60) {
         sampled = true;
         sampleLevel = levels[level];
-        sample(sampleLevel, rss1, objects1);
+        sample(sampleLevel, rss1, objects1, heap1);
         done = true;
       }
     }
@@ -471,14 +480,17 @@ int soak(double minutes) {
     std::fprintf(stderr, "dravolt-bench: a soak needs more than five minutes\n");
     return 1;
   }
-  size_t rss2 = 0, objects2 = 0;
-  sample(sampleLevel, rss2, objects2);
+  size_t rss2 = 0, objects2 = 0, heap2 = 0;
+  sample(sampleLevel, rss2, objects2, heap2);
   emit("soak_minutes", frames / 3600.0, "min");
   emit("soak_levels_played", played, "runs");
   emit("soak_restarts", restarts, "runs");
   emit("rss_minute5_mb", rss1 / 1048576.0, "MiB");
   emit("rss_end_mb", rss2 / 1048576.0, "MiB");
   emit("rss_growth", rss1 ? static_cast<double>(rss2) / rss1 : 0, "ratio");
+  emit("heap_in_use_minute5_mb", heap1 / 1048576.0, "MiB");
+  emit("heap_in_use_end_mb", heap2 / 1048576.0, "MiB");
+  emit("heap_in_use_growth", heap1 ? static_cast<double>(heap2) / heap1 : 0, "ratio");
   emit("objects_minute5", static_cast<double>(objects1), "objects");
   emit("objects_end", static_cast<double>(objects2), "objects");
   emit("objects_growth", objects1 ? static_cast<double>(objects2) / objects1 : 0, "ratio");
