@@ -1,5 +1,7 @@
 #include "PeerGame.h"
 
+#include "ChildProcess.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -39,29 +41,6 @@ double processCpu(pid_t pid) {
   return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-  FILE* out = std::freopen("/dev/null", "w", stdout);
-  FILE* err = std::freopen("/dev/null", "w", stderr);
-  (void)out;
-  (void)err;
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  execv(args[0], args.data());
-  _exit(127);
-}
-
-int runToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  pid_t pid = spawn(argv, env);
-  if (pid < 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void stop(pid_t pid) {
   kill(pid, SIGTERM);
   for (int i = 0; i < 40; ++i) {
@@ -73,20 +52,6 @@ void stop(pid_t pid) {
 }
 
 }  // namespace
-
-std::string findProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string folders = std::string(path ? path : "") + ":/usr/games";
-  size_t at = 0;
-  while (at <= folders.size()) {
-    size_t end = folders.find(':', at);
-    if (end == std::string::npos) end = folders.size();
-    std::string file = folders.substr(at, end - at) + "/" + name;
-    if (end > at && access(file.c_str(), X_OK) == 0) return file;
-    at = end + 1;
-  }
-  return "";
-}
 
 PeerFigures measurePeerGame(const std::string& display, const std::string& workDir, const std::string& frameCounter,
                             double seconds) {

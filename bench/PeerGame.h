@@ -20,7 +20,4 @@ struct PeerFigures {
 PeerFigures measurePeerGame(const std::string& display, const std::string& workDir, const std::string& frameCounter,
                             double seconds);
 
-// The program's path when it is found on PATH or in /usr/games, else empty.
-std::string findProgram(const std::string& name);
-
 }  // namespace dv::bench

@@ -39,6 +39,7 @@
 #include "AllocationCounter.h"
 #include "BareWorld.h"
 #include "GameHarness.h"
+#include "ChildProcess.h"
 #include "PeerGame.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Report.h"
@@ -243,33 +244,6 @@ std::string selfDir() {
   return ec ? std::string(".") : p.parent_path().string();
 }
 
-// Runs a program and waits for it; its processor time in seconds (user and system).
-int runChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, double& cpuSeconds,
-             const std::string& stdoutFile = "") {
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-    if (!stdoutFile.empty()) {
-      FILE* f = std::freopen(stdoutFile.c_str(), "w", stdout);
-      (void)f;
-    }
-    FILE* err = std::freopen("/dev/null", "w", stderr);
-    (void)err;
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage use{};
-  if (wait4(pid, &status, 0, &use) < 0) return -1;
-  cpuSeconds = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-               static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // In a fresh process: from the load request of the busy level to the end of its first
 // drawn frame. Prints that time, the first frame's own and the longest loading frame's
 // (the loading screen shows meanwhile), in milliseconds.
@@ -303,8 +277,7 @@ void measureLevelLoad() {
   std::vector<double> times, firstFrames, longestSteps;
   std::string out = (fs::temp_directory_path() / ("dravolt-bench-load-" + std::to_string(getpid()))).string();
   for (int i = 0; i < 5; ++i) {
-    double cpu = 0;
-    if (runChild({selfDir() + "/dravolt-bench", "--level-load-child"}, {}, cpu, out) != 0) continue;
+    if (dv::bench::runToEnd({selfDir() + "/dravolt-bench", "--level-load-child"}, {}, nullptr, out) != 0) continue;
     std::ifstream f(out);
     double ms = 0, first = 0, longest = 0;
     if (f >> ms >> first >> longest) {
@@ -331,22 +304,16 @@ void measureWindowedCpu() {
     return;
   }
   const std::string display = ":" + std::to_string(90 + getpid() % 100);
-  pid_t server = fork();
-  if (server == 0) {
-    FILE* err = std::freopen("/dev/null", "w", stderr);
-    (void)err;
-    execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  pid_t server = dv::bench::spawn({"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {});
   std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
   for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::string dir = (fs::temp_directory_path() / ("dravolt-bench-window-" + std::to_string(getpid()))).string();
   fs::create_directories(dir);
   std::string report = dir + "/report.json";
   double cpu = 0;
-  int code = runChild({selfDir() + "/../dravolt", "--scene", "Level1.1", "--autopilot", "--seconds", "20", "--size", "1280x720",
+  int code = dv::bench::runToEnd({selfDir() + "/../dravolt", "--scene", "Level1.1", "--autopilot", "--seconds", "20", "--size", "1280x720",
                        "--data-dir", dir, "--report", report},
-                      {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, cpu);
+                                 {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, &cpu);
   long frames = 0;
   try {
     std::ifstream f(report);
@@ -378,9 +345,9 @@ void measureWindowedCpu() {
   // time per frame of a 10 s windowed run, every frame counted (shown or left out).
   std::string menuReport = dir + "/menu.json";
   double menuCpu = 0;
-  int menuCode = runChild({selfDir() + "/../dravolt", "--scene", "shopscene", "--seconds", "10", "--size", "1280x720",
+  int menuCode = dv::bench::runToEnd({selfDir() + "/../dravolt", "--scene", "shopscene", "--seconds", "10", "--size", "1280x720",
                            "--data-dir", dir + "/menu", "--report", menuReport},
-                          {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, menuCpu);
+                                     {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, &menuCpu);
   long menuFrames = 0;
   try {
     std::ifstream f(menuReport);
