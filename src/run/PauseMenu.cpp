@@ -118,12 +118,9 @@ void PauseMenu::setAdvertPurpose(AdvertPurpose type) {
 
 void PauseMenu::playAdvert() {
   if (auto* ads = AdvertDispatcher::live()) {
-    // The menu asks the store's advert network itself, for the purpose already set.
-    ads->isRewarded = false;
-    if (AdNetwork* network = ads->network())
-      network->showRewardedAd();
-    else
-      ads->playAdvert();
+    // The store's advert network shows the video for the purpose already set (or, in a run
+    // played back, the record says what the video did).
+    ads->playAdvert();
     return;
   }
   // No dispatcher (a level started on its own, without the start scene): the purposes that

@@ -23,6 +23,7 @@
 #include "run/GhostCar.h"
 #include "run/LevelController.h"
 #include "run/RunKeys.h"
+#include "services/AdvertDispatcher.h"
 #include "world/Levels.h"
 #include "world/RunStats.h"
 
@@ -189,6 +190,7 @@ void ReplayDirector::startRecording(Scene& scene, LevelController& level) {
   scene_ = &scene;
   recording_ = true;
   recorder_.startRecording();
+  listenToAdverts(true);
   watchFinish(level.runStats);
   addGhost(scene);
 }
@@ -224,6 +226,8 @@ void ReplayDirector::startPlayback(Scene& scene, LevelController& level) {
   recorder_.startPlayback(r.input);
   scene_ = &scene;
   playing_ = true;
+  nextAdvert_ = 0;
+  if (!r.adverts.empty()) AdvertDispatcher::replayedRequest = [this] { return advertsAtRequest(); };
   watchFinish(level.runStats);
   report::event(keys::kReplayStartedEvent, {{keys::kLevelField, r.level}, {keys::kRunFrames, r.input.frames.size()}});
   level.showToast(texts::kReplayToast, 2);
@@ -266,11 +270,53 @@ void ReplayDirector::sample() {
   record_.poses.push_back(p);
 }
 
+void ReplayDirector::listenToAdverts(bool recording) {
+  if (!recording) {
+    AdvertDispatcher::eventHeard = nullptr;
+    return;
+  }
+  AdvertDispatcher::eventHeard = [this](AdvertEvent event, bool atRequest) {
+    // The frame being run is the one the recorder will end next.
+    if (recording_) record_.adverts.push_back({static_cast<uint32_t>(recorder_.recordedFrames()), event, atRequest});
+  };
+}
+
+std::vector<AdvertEvent> ReplayDirector::advertsAtRequest() {
+  std::vector<AdvertEvent> due;
+  if (!playing_ || !toPlay_) return due;
+  const auto& adverts = toPlay_->adverts;
+  const size_t frame = recorder_.playedFrames();
+  while (nextAdvert_ < adverts.size() && adverts[nextAdvert_].frame == frame && adverts[nextAdvert_].atRequest)
+    due.push_back(adverts[nextAdvert_++].event);
+  return due;
+}
+
+void ReplayDirector::replayAdverts() {
+  if (!toPlay_) return;
+  const auto& adverts = toPlay_->adverts;
+  const size_t frame = recorder_.playedFrames();
+  // An event left behind (its request did not come again) would hold up every later one.
+  while (nextAdvert_ < adverts.size() && adverts[nextAdvert_].frame < frame) {
+    log::warn("replay: an advert event of frame {} did not come again", adverts[nextAdvert_].frame);
+    ++nextAdvert_;
+  }
+  // The network's events came between two frames, before the next one ran: handed to the
+  // main thread now, they run first thing in that frame, as they did.
+  while (nextAdvert_ < adverts.size() && adverts[nextAdvert_].frame == frame && !adverts[nextAdvert_].atRequest) {
+    AdvertEvent event = adverts[nextAdvert_++].event;
+    engine_.mainThread().post([this, event] {
+      if (!playing_) return;
+      if (AdvertDispatcher* ads = AdvertDispatcher::live()) ads->handle(event);
+    });
+  }
+}
+
 void ReplayDirector::endFrame(float) {
   if (recording_) sample();
   if (playing_) {
     // The level is being left (a menu button) or the record has no frame left.
     if (!recorder_.playing() || engine_.scenes().loading()) endPlayback();
+    else replayAdverts();
   }
 }
 
@@ -287,7 +333,10 @@ void ReplayDirector::levelLeaving(Scene& scene) {
 
 void ReplayDirector::stopRecording() {
   recording_ = false;
+  listenToAdverts(false);
   record_.input = recorder_.stopRecording();
+  // Events of a frame the level was left in before it ended belong to no recorded frame.
+  while (!record_.adverts.empty() && record_.adverts.back().frame >= record_.input.frames.size()) record_.adverts.pop_back();
   std::string error;
   if (!storage::makeFolder(storage::dataPath(keys::kReplayFolder), &error)) {
     log::warn("the run of {} is not kept: {}", record_.level, error);
@@ -319,6 +368,7 @@ void ReplayDirector::endPlayback() {
   if (!playing_) return;
   playing_ = false;
   playbackOver_ = true;
+  AdvertDispatcher::replayedRequest = nullptr;
   size_t played = recorder_.playedFrames();
   recorder_.stopPlayback();
   if (input_) input_->setPlayerInputEnabled(true);

@@ -55,6 +55,9 @@ class ReplayDirector : public EngineSystem {
   /// A playback was asked for, has played and is over.
   bool playbackOver() const { return playbackOver_; }
   bool playingBack() const { return playing_; }
+  /// A record that saw adverts is about to play or playing: the level needs the advert
+  /// dispatcher, which its record stands in for.
+  bool playbackHasAdverts() const { return toPlay_ && !toPlay_->adverts.empty(); }
 
   /// The level's best record when there is one this build can play (read once and kept).
   std::shared_ptr<const RunRecord> best(const std::string& level);
@@ -91,6 +94,11 @@ class ReplayDirector : public EngineSystem {
   void endPlayback();
   void watchFinish(RunStats* stats);
   void sample();
+  /// Hands the record's advert events of the frame about to run to the dispatcher (those
+  /// that came from the network), or of the running frame (those that came at the request).
+  void replayAdverts();
+  std::vector<AdvertEvent> advertsAtRequest();
+  void listenToAdverts(bool recording);
   void addGhost(Scene& scene);
   bool beatsBest(const RunRecord& record);
 
@@ -111,6 +119,8 @@ class ReplayDirector : public EngineSystem {
   std::string returnScene_;
   bool playing_ = false;
   bool playbackOver_ = false;
+  /// The next of the played record's advert events.
+  size_t nextAdvert_ = 0;
 
   std::map<std::string, std::shared_ptr<const RunRecord>> best_;
   /// Why a level's best record cannot be played, for the levels whose record could not be.

@@ -17,6 +17,8 @@ constexpr char kMagic[4] = {'D', 'V', 'R', 'P'};
 constexpr size_t kMaxPresses = 255;
 constexpr size_t kMaxButtons = 4096;
 constexpr uint32_t kMaxFrames = 1u << 22;
+// Records of this format have no advert events.
+constexpr uint16_t kFirstFormatVersion = 1;
 
 class Writer {
  public:
@@ -117,6 +119,11 @@ std::string RunRecord::encode() const {
   for (const CarPose& p : poses)
     for (float v : {p.time, p.x, p.y, p.angle, p.frontX, p.frontY, p.frontAngle, p.backX, p.backY, p.backAngle})
       w.put<float>(v);
+  w.put<uint32_t>(static_cast<uint32_t>(adverts.size()));
+  for (const RecordedAdvert& a : adverts) {
+    w.put<uint32_t>(a.frame);
+    w.put<uint8_t>(static_cast<uint8_t>(static_cast<uint8_t>(a.event) | (a.atRequest ? 0x80 : 0)));
+  }
   w.put<uint64_t>(fnv1a(w.out));
   return std::move(w.out);
 }
@@ -130,7 +137,7 @@ std::optional<RunRecord> RunRecord::decode(std::string_view bytes, const std::st
     return failWith("not a Dravolt run record");
   uint16_t version;
   std::memcpy(&version, bytes.data() + 4, 2);
-  if (version != kFormatVersion)
+  if (version != kFormatVersion && version != kFirstFormatVersion)
     return failWith("a run record of format " + std::to_string(version) + ", this game reads format " +
                     std::to_string(kFormatVersion));
   uint64_t stored;
@@ -189,6 +196,22 @@ std::optional<RunRecord> RunRecord::decode(std::string_view bytes, const std::st
       for (float* v : {&p.time, &p.x, &p.y, &p.angle, &p.frontX, &p.frontY, &p.frontAngle, &p.backX, &p.backY,
                        &p.backAngle})
         *v = r.get<float>();
+    if (version >= 2) {
+      auto adverts = r.get<uint32_t>();
+      if (adverts > kMaxFrames) throw Damaged("too many advert events");
+      for (uint32_t i = 0; i < adverts; ++i) {
+        RecordedAdvert a;
+        a.frame = r.get<uint32_t>();
+        auto kind = r.get<uint8_t>();
+        a.atRequest = (kind & 0x80) != 0;
+        kind &= 0x7f;
+        if (kind > static_cast<uint8_t>(AdvertEvent::Failed)) throw Damaged("an unknown advert event");
+        if (a.frame >= frames || (!rec.adverts.empty() && a.frame < rec.adverts.back().frame))
+          throw Damaged("an advert event out of its frames");
+        a.event = static_cast<AdvertEvent>(kind);
+        rec.adverts.push_back(a);
+      }
+    }
     if (!r.done()) throw Damaged("bytes after its end");
     return rec;
   } catch (const Damaged& e) {

@@ -2,7 +2,7 @@
 // The record of one level run, as kept in the data folder's replays/ folder: what the run
 // started from (level, car and loadout, random seed, the clock) and every frame's time and
 // input, which is all it takes to play the run again frame by frame; the car's pose in each
-// frame (what the ghost car draws); and how it ended.
+// frame (what the ghost car draws); how it ended; and what the adverts of the run did when.
 //
 // On disk (little-endian): "DVRP", the format version, then the fields in the order below,
 // and last a 64-bit FNV-1a checksum of every byte before it. A record is played only by the
@@ -16,6 +16,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/input/InputRecorder.h"
+#include "services/AdvertPurpose.h"
 
 namespace dv {
 
@@ -29,8 +30,20 @@ struct CarPose {
   bool operator==(const CarPose&) const = default;
 };
 
+/// An advert event of the run (a second chance bought with a video pauses the run, and
+/// where it resumes depends on when the network answered), and the frame it came in.
+struct RecordedAdvert {
+  /// Index into the record's input frames.
+  uint32_t frame = 0;
+  AdvertEvent event = AdvertEvent::Opening;
+  /// It came at once from the request (during the frame); otherwise before the frame ran.
+  bool atRequest = false;
+  bool operator==(const RecordedAdvert&) const = default;
+};
+
 struct RunRecord {
-  static constexpr uint16_t kFormatVersion = 1;
+  /// Format 2 added the advert events; a format 1 record has none and is still read.
+  static constexpr uint16_t kFormatVersion = 2;
 
   std::string gameVersion;
   /// The level's scene name, and the hash of its level file with the car's template and the
@@ -54,6 +67,7 @@ struct RunRecord {
   int money = 0;
   InputLog input;
   std::vector<CarPose> poses;
+  std::vector<RecordedAdvert> adverts;
 
   std::string encode() const;
   /// Reads a record; on failure the message says what is wrong (not a record, damaged, an

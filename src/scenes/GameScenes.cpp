@@ -14,10 +14,12 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "run/CarController.h"
 #include "run/LevelController.h"
+#include "run/ReplayDirector.h"
 #include "run/RunKeys.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/Economy.h"
 #include "scenes/FrontendScenes.h"
+#include "scenes/FrontendUi.h"
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelData.h"
 #include "scenes/LevelScene.h"
@@ -73,6 +75,12 @@ void registerGameScenes(Engine& engine, const GameOptions& options) {
   registerSceneryBuild();
   registerResultsUi();
   registerPauseMenuUi();
+  // A level is reached through the garage or the map, which bring the store's services; a
+  // record played straight into its level needs them too when it saw adverts.
+  LevelBuild::addStep("services", [](LevelBuild& b) {
+    if (ReplayDirector* director = ReplayDirector::current(); director && director->playbackHasAdverts())
+      fe::ensureStoreServices(b.scene);
+  });
 
   for (int n = 1; n <= levels::kCount; ++n) {
     std::string path = resources::assetPath("levels/" + levels::sceneName(n) + ".json");

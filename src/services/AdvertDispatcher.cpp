@@ -34,7 +34,7 @@ AdNetwork* AdvertDispatcher::network() const {
 
 bool AdvertDispatcher::advertsAvailable() {
   AdvertDispatcher* ads = live();
-  return ads && ads->network();
+  return ads && (ads->network() || replayedRequest);
 }
 
 AdvertDispatcher* AdvertDispatcher::live() {
@@ -78,8 +78,14 @@ void AdvertDispatcher::onDestroy() {
 
 void AdvertDispatcher::playAdvert() {
   isRewarded = false;
+  if (replayedRequest) {
+    for (AdvertEvent e : replayedRequest()) handle(e);
+    return;
+  }
   if (AdNetwork* n = network()) {
+    requesting_ = true;
     n->showRewardedAd();
+    requesting_ = false;
     return;
   }
   // No advert network in this build (store None, or a store without its client). The request
@@ -92,7 +98,21 @@ void AdvertDispatcher::playAdvert() {
   if (purpose != AdvertPurpose::DailyReward) moveOn();
 }
 
+void AdvertDispatcher::handle(AdvertEvent event) {
+  switch (event) {
+    case AdvertEvent::Opening: onOpening(); break;
+    case AdvertEvent::Reward: onReward(); break;
+    case AdvertEvent::Closed: onClosed(); break;
+    case AdvertEvent::Failed: onFailed(); break;
+  }
+}
+
+void AdvertDispatcher::heard(AdvertEvent event) const {
+  if (eventHeard) eventHeard(event, requesting_);
+}
+
 void AdvertDispatcher::onOpening() {
+  heard(AdvertEvent::Opening);
   if (advertShowing_) return;
   advertShowing_ = true;
   timeScaleBefore_ = Time::timeScale();
@@ -109,6 +129,7 @@ void AdvertDispatcher::endAdvertScreen() {
 }
 
 void AdvertDispatcher::onReward() {
+  heard(AdvertEvent::Reward);
   isRewarded = true;
   // A reward that comes while the advert still shows: what it resumes is given back when the
   // advert closes; until then the game stays stopped under it.
@@ -168,6 +189,7 @@ void AdvertDispatcher::loadFromLevel(const std::string& scene) {
 }
 
 void AdvertDispatcher::onClosed() {
+  heard(AdvertEvent::Closed);
   endAdvertScreen();
   moveOn();
   startRoutine(waitForReward());
@@ -187,6 +209,7 @@ void AdvertDispatcher::loadNextLevel() {
 }
 
 void AdvertDispatcher::onFailed() {
+  heard(AdvertEvent::Failed);
   endAdvertScreen();
   if (storeRouter) storeRouter->showToast(texts::kPoorInternet, 4);
   moveOn();

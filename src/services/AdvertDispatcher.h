@@ -3,7 +3,9 @@
 // network of the build's store shows the video and reports back through onReward(),
 // onClosed() and onFailed(), which carry out what the purpose grants. It lives on the
 // store router's persistent object.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/services/AdvertScreen.h"
@@ -46,6 +48,8 @@ class AdvertDispatcher : public Component {
   void onDestroy() override;
 
   void playAdvert();
+  /// Hands a network's event to its handler below (a run played back replays them so).
+  void handle(AdvertEvent event);
   /// An advert has opened over the game: game time stops and the sound ducks until it ends.
   void onOpening();
   void onReward();
@@ -61,6 +65,15 @@ class AdvertDispatcher : public Component {
   /// What the advert screen shows: a car the player does not own yet, else a map page not
   /// reached yet, else the title art.
   stores::AdvertCard sponsorCard() const;
+
+  /// A run being recorded hears each advert event as it reaches the dispatcher, with
+  /// whether it came at once from the request (a network with no video ready fails on the
+  /// spot) or later from the network, between two frames.
+  static inline std::function<void(AdvertEvent, bool atRequest)> eventHeard;
+  /// While a recorded run that saw adverts plays back, its record stands in for the network:
+  /// a request shows nothing and handles the events the record says came at once from it;
+  /// the record hands in the later ones through handle() before the frames they came in.
+  static inline std::function<std::vector<AdvertEvent>()> replayedRequest;
 
   /// The master volume under an advert, as a share of the volume before.
   static constexpr float duckedVolume = 0.2f;
@@ -79,7 +92,10 @@ class AdvertDispatcher : public Component {
   /// Gives back the time scale and volume an advert found when it opened.
   void endAdvertScreen();
 
+  void heard(AdvertEvent event) const;
+
   bool advertShowing_ = false;
+  bool requesting_ = false;
   float timeScaleBefore_ = 1;
   float volumeBefore_ = 1;
 };

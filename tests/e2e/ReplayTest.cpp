@@ -100,6 +100,55 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaybackCase{"ThroughTheGarageWithTheAutopilot", "", "0.04", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct AdvertCase {
+  const char* name;
+  const char* ads;          // how the recording's advert ends (--ads)
+  const char* replayStore;  // the store of the playback's build
+  bool resumes;             // the second chance was paid
+};
+
+class ReplayWithAdvert : public ::testing::TestWithParam<AdvertCase> {};
+
+TEST_P(ReplayWithAdvert, PausesAndResumesInTheRecordedFrames) {
+  // The advert of a second chance answers from the network's own thread, so where the run
+  // resumes depends on when it answered; the record keeps that, and the playback shows no
+  // advert of its own, whatever store its build has.
+  const AdvertCase& c = GetParam();
+  TempDir dir;
+  dir.write("input.json", R"([{"t": 1, "click": "startgame"}, {"t": 3, "click": "startgame"},
+                              {"after": "menu:toslow", "t": 0.5, "click": "adbutton"},
+                              {"after": "menu:toslow", "t": 7, "press": "gas"}])");
+  nlohmann::json recorded = run(dir, "rec", {"--store", "google", "--sign-in", "accept", "--ads", c.ads, "--input",
+                                             dir.file("input.json"), "--seconds", "30"});
+  auto timeline = [](const nlohmann::json& report) {
+    std::vector<std::pair<std::string, double>> out;
+    for (const char* type : {"menu", "resume"})
+      for (const auto& e : eventsOf(report, type)) out.emplace_back(type, e["t"].get<double>());
+    for (const auto& e : eventsOf(report, "toast"))
+      if (e["text"] == "Poor Internet" || e["text"] == "ad Skipped") out.emplace_back(e["text"], e["t"].get<double>());
+    return out;
+  };
+  auto before = timeline(recorded);
+  ASSERT_EQ(eventsOf(recorded, "resume").size(), c.resumes ? 1u : 0u) << recorded.dump(1).substr(0, 3000);
+  ASSERT_FALSE(before.empty());
+
+  nlohmann::json played = run(dir, "play", {"--store", c.replayStore, "--replay", dir.file("rec/replays/Level1.1-last")});
+  EXPECT_EQ(timeline(played), before);
+  for (const char* field : {"x", "y", "angle", "kills", "money", "time", "frames"})
+    EXPECT_EQ(played["run"][field], recorded["run"][field]) << field;
+  if (c.resumes) {
+    EXPECT_GT(recorded["run"]["x"].get<double>(), 30.0) << "the car must have driven on";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ReplayWithAdvert,
+    ::testing::Values(AdvertCase{"WatchedPlayedWithoutAStore", "watch", "none", true},
+                      AdvertCase{"WatchedPlayedWithTheStore", "watch", "google", true},
+                      AdvertCase{"ClosedEarly", "skip", "none", false},
+                      AdvertCase{"NoVideoToShow", "fail-load", "google", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Replay, TheSameInputUnderOtherFrameTimesIsAnotherRun) {
   // What makes the playback test worth having: without the record's frame times the same
   // script does not end in the same place.

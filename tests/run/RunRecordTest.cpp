@@ -30,6 +30,7 @@ RunRecord sample() {
                     {0.031f, {{1, ButtonAction::Release, false}, {0, ButtonAction::ReleaseWithoutClick, true}}},
                     {0.007f, {}}};
   r.poses = {{0, 0, 1, 170, 1, 0, 10, -1, 0, 20}, {0.5f, 10, 3, -170, 11, 2, 350, 9, 2, 0}};
+  r.adverts = {{1, AdvertEvent::Opening, false}, {1, AdvertEvent::Failed, true}, {2, AdvertEvent::Closed, false}};
   return r;
 }
 
@@ -53,6 +54,36 @@ TEST(RunRecord, DecodesWhatItEncoded) {
   EXPECT_EQ(back->money, r.money);
   EXPECT_EQ(back->input, r.input);
   EXPECT_EQ(back->poses, r.poses);
+  EXPECT_EQ(back->adverts, r.adverts);
+}
+
+// A record with its checksum made to match its edited body again.
+std::string sealed(std::string body) {
+  uint64_t sum = fnv1a(body);
+  body.append(reinterpret_cast<const char*>(&sum), 8);
+  return body;
+}
+
+TEST(RunRecord, ReadsTheFormatBeforeAdvertsAndRefusesAdvertsOutsideItsFrames) {
+  RunRecord r = sample();
+  r.adverts.clear();
+  std::string bytes = r.encode();
+  // The first format ended with the poses: no advert count.
+  std::string first = bytes.substr(0, bytes.size() - 8 - 4);
+  first[4] = 1;
+  first[5] = 0;
+  std::string error;
+  auto old = RunRecord::decode(sealed(first), "old", &error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(old->input, r.input);
+  EXPECT_TRUE(old->adverts.empty());
+
+  for (auto adverts : {std::vector<RecordedAdvert>{{3, AdvertEvent::Reward, false}},
+                       std::vector<RecordedAdvert>{{2, AdvertEvent::Reward, false}, {1, AdvertEvent::Closed, false}}}) {
+    r.adverts = adverts;
+    EXPECT_FALSE(RunRecord::decode(r.encode(), "rec", &error));
+    EXPECT_NE(error.find("advert event out of its frames"), std::string::npos) << error;
+  }
 }
 
 TEST(RunRecord, EveryCutOfARecordIsRefused) {
