@@ -218,7 +218,8 @@ void Scene::setLive(bool on) {
 }
 
 void Scene::objectActivated(GameObject* o) {
-  startsDue_ = true;
+  // Only an object switched on can let a waiting component start.
+  if (o->activeInHierarchy_) startsDue_ = true;
   if (!live_ || constructionDepth_ > 0) return;
   if (o->activeInHierarchy_) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -239,7 +240,7 @@ void Scene::objectActivated(GameObject* o) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
-  startsDue_ = true;
+  if (c->enabled_) startsDue_ = true;
   if (!live_ || !c->awoken_) return;
   GameObject& o = *c->owner_;
   if (c->enabled_) {
