@@ -87,8 +87,29 @@ BareWorld::BareWorld(b2World& source)
     copyJoint(*world_, j, a->second.copy, b->second.copy);
     copiedJoints_.insert(j);
   }
+  listBodies();
   // Find the contacts the source already has, so the first step does not pay for them.
   world_->Step(0, kVelocityIterations, kPositionIterations);
+}
+
+void BareWorld::listBodies() {
+  listed_.clear();
+  for (b2Body* b = source_.GetBodyList(); b; b = b->GetNext()) {
+    const Followed& f = copies_.at(b);
+    listed_.push_back({b, b->GetUserData().pointer, f.copy, f.enabled});
+  }
+}
+
+bool BareWorld::noteSwitches(int step) {
+  size_t i = 0;
+  for (b2Body* b = source_.GetBodyList(); b; b = b->GetNext(), ++i) {
+    if (i == listed_.size() || listed_[i].source != b || listed_[i].userData != b->GetUserData().pointer) return false;
+    Listed& l = listed_[i];
+    if (b->IsEnabled() == l.enabled) continue;
+    l.enabled = b->IsEnabled();
+    changes_.push_back({step, l.copy, l.enabled, b->GetTransform(), b->GetLinearVelocity(), b->GetAngularVelocity(), b->IsAwake()});
+  }
+  return i == listed_.size();
 }
 
 b2Body* BareWorld::copyBody(b2Body* b) {
@@ -144,6 +165,9 @@ void BareWorld::copyJoints(b2Body* b) {
 }
 
 void BareWorld::noteChanges(int step) {
+  if (noteSwitches(step)) return;
+  // The game made or removed bodies: find which, by address.
+  for (const Listed& l : listed_) copies_[l.source].enabled = l.enabled;
   std::unordered_set<const b2Body*> present;
   present.reserve(copies_.size() + 64);
   std::vector<b2Body*> made;
@@ -185,6 +209,7 @@ void BareWorld::noteChanges(int step) {
       changes_.push_back({step, copy, true, b->GetTransform(), b->GetLinearVelocity(), b->GetAngularVelocity(), b->IsAwake()});
   }
   for (b2Body* b : made) copyJoints(b);
+  listBodies();
 }
 
 void BareWorld::replay(int steps, float dt) {

@@ -55,10 +55,21 @@ class BareWorld {
     b2Body* copy;
     bool enabled;
   };
+  // The game's bodies in the order its world lists them: while the game makes and removes
+  // none, a note walks this beside the world's list and touches nothing else.
+  struct Listed {
+    const b2Body* source;
+    uintptr_t userData;
+    b2Body* copy;
+    bool enabled;
+  };
   b2Body* copyBody(b2Body* b);
   void copyJoints(b2Body* b);
+  bool noteSwitches(int step);
+  void listBodies();
   b2World& source_;
   std::unordered_map<const b2Body*, Followed> copies_;
+  std::vector<Listed> listed_;
   std::unordered_set<const b2Joint*> copiedJoints_;
   std::vector<Change> changes_;
   std::unique_ptr<b2World> world_;
