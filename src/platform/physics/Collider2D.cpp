@@ -277,11 +277,12 @@ unsigned Collider2D::shapeSignature() const {
 }
 
 void Collider2D::prepareStep() {
-  if (!simulatedNow()) return;
-  if (gameObject().layer != *layer_) refreshFilter();
+  // Each step, for every collider: the cheap questions first, and whether its body is in
+  // the simulation (through its fixtures to the body) only when something changed.
+  if (gameObject().layer != *layer_ && simulatedNow()) refreshFilter();
   // A part of a compound body moved or scaled against its body: place its shapes again.
   // (While the shapes exist, so does the body they were made on.)
-  if (*compoundPart_ && shapeSignature() != *shapeSig_) rebuild();
+  if (*compoundPart_ && simulatedNow() && shapeSignature() != *shapeSig_) rebuild();
 }
 
 void Collider2D::refreshFilter() {

@@ -247,8 +247,10 @@ void PhysicsWorld::writePoses() {
     if (!body->IsEnabled()) continue;
     b2BodyType type = body->GetType();
     if (type == b2_dynamicBody || (type == b2_kinematicBody && !link->object->parent())) {
-      // A sleeping body whose object nothing moved has nothing to write.
-      if (!body->IsAwake() && detail::chainSignature(link->object) == link->signature) continue;
+      // A sleeping body whose object nothing moved has nothing to write. Nothing of the game
+      // runs between the step's start, which took every object's moves, and here: only an
+      // ancestor written earlier in this pass can have moved it, and a top-level one has none.
+      if (!body->IsAwake() && (link->depth == 0 || detail::chainSignature(link->object) == link->signature)) continue;
       b2Vec2 p = body->GetPosition();
       link->object->transform().setWorldPose({p.x, p.y}, body->GetAngle() * kRad2Deg);
       recordPose(*link);
