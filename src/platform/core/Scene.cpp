@@ -218,8 +218,15 @@ void Scene::setLive(bool on) {
 }
 
 void Scene::objectActivated(GameObject* o) {
-  // Only an object switched on can let a waiting component start.
-  if (o->activeInHierarchy_) startsDue_ = true;
+  // Only an object switched on can let a waiting component start, and only one of its own
+  // (its children report their own switching): a pooled object taken out again, all started
+  // at its first use, gives the start pass nothing to do.
+  if (o->activeInHierarchy_ && !startsDue_)
+    for (const auto& c : o->components_)
+      if (!c->started_) {
+        startsDue_ = true;
+        break;
+      }
   if (!live_ || constructionDepth_ > 0) return;
   if (o->activeInHierarchy_) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -240,7 +247,7 @@ void Scene::objectActivated(GameObject* o) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
-  if (c->enabled_) startsDue_ = true;
+  if (c->enabled_ && !c->started_) startsDue_ = true;
   if (!live_ || !c->awoken_) return;
   GameObject& o = *c->owner_;
   if (c->enabled_) {
