@@ -57,6 +57,7 @@ void Collider2D::ShapeBuilder::add(const b2Shape& shape) {
   def.friction = c_.friction_;
   def.restitution = c_.bounciness_;
   def.isSensor = c_.trigger_;
+  def.filter = layerFilter(*c_.layer_);
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c_);
   c_.fixtures_->push_back(body_->CreateFixture(&def));
 }
@@ -287,7 +288,24 @@ void Collider2D::prepareStep() {
 
 void Collider2D::refreshFilter() {
   *layer_ = gameObject().layer;
-  for (b2Fixture* f : *fixtures_) f->Refilter();
+  b2Filter filter = layerFilter(*layer_);
+  for (b2Fixture* f : *fixtures_) f->SetFilterData(filter);  // filters its contacts again
+}
+
+// The layer plus one in the group index (Box2D's own use of it is replaced by the world's
+// contact filter); 0, the default, on fixtures no collider made, and -1 for a layer outside
+// the collision matrix, which collides with everything.
+b2Filter Collider2D::layerFilter(int layer) {
+  b2Filter filter;
+  filter.groupIndex = static_cast<int16>(layer >= 0 && layer < 32 ? layer + 1 : -1);
+  return filter;
+}
+
+bool Collider2D::fixtureLayer(const b2Fixture& f, int& layer) {
+  int16 group = f.GetFilterData().groupIndex;
+  if (group == 0) return false;
+  layer = group - 1;
+  return true;
 }
 
 // --- settings -------------------------------------------------------------------------------

@@ -69,10 +69,9 @@ class PhysicsWorld::Callbacks : public b2ContactListener, public b2ContactFilter
   }
 
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-    Collider2D* a = colliderOf(fa);
-    Collider2D* b = colliderOf(fb);
-    if (!a || !b) return true;
-    return Physics2D::layersCollide(a->filterLayer(), b->filterLayer());
+    int a = 0, b = 0;
+    if (!Collider2D::fixtureLayer(*fa, a) || !Collider2D::fixtureLayer(*fb, b)) return true;
+    return Physics2D::layersCollide(a, b);
   }
 
   void SayGoodbye(b2Joint* joint) override {
