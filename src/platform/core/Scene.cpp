@@ -129,7 +129,7 @@ void Scene::adopt(GameObject* root) {
       if (f & Component::kUpdate) updaters_.push_back(c.get());
       if (f & Component::kFixedUpdate) fixedUpdaters_.push_back(c.get());
       if (f & Component::kLateUpdate) lateUpdaters_.push_back(c.get());
-      if (c->awoken_ && !c->started_) pendingStart_.push_back(c.get());
+      if (c->awoken_ && !c->started_) pendingStart_.push_back({c.get(), o});
     }
   }
 }
@@ -144,7 +144,11 @@ void Scene::removeFromLists(Component* c) {
   drop(updaters_);
   drop(fixedUpdaters_);
   drop(lateUpdaters_);
-  drop(pendingStart_);
+  for (auto& e : pendingStart_)
+    if (e.component == c) {
+      e.component = nullptr;
+      listsDirty_ = true;
+    }
   drop(pendingWake_);
 }
 
@@ -195,7 +199,7 @@ void Scene::wake(Component* c) {
     c->onEnable();
   }
   if (!c->started_) {
-    pendingStart_.push_back(c);
+    pendingStart_.push_back({c, &o});
     startsDue_ = true;
   }
 }
@@ -254,7 +258,7 @@ void Scene::componentEnabledChanged(Component* c) {
     if (o.activeInHierarchy_ && !c->enabledCalled_) {
       c->enabledCalled_ = true;
       c->onEnable();
-      if (!c->started_) pendingStart_.push_back(c);
+      if (!c->started_) pendingStart_.push_back({c, &o});
     }
   } else if (c->enabledCalled_) {
     c->enabledCalled_ = false;
@@ -270,20 +274,16 @@ void Scene::runStarts() {
   if (!startsDue_) return;
   startsDue_ = false;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c || c->started_) continue;
-    GameObject& o = *c->owner_;
-    if (o.destroyed_ || o.pendingDestroy_) continue;
-    if (!c->isActiveAndEnabled()) {
-      // Not active yet: keep waiting for the next pass.
-      continue;
-    }
+    // The object first: one read for all its waiting components while it is off.
+    const GameObject& o = *pendingStart_[i].owner;
+    if (!o.activeInHierarchy_ || o.destroyed_ || o.pendingDestroy_) continue;
+    Component* c = pendingStart_[i].component;
+    // Not ready yet (switched off): waits for the next pass.
+    if (!c || c->started_ || !c->enabled_) continue;
     c->started_ = true;
     c->start();
   }
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [](Component* c) { return !c || c->started_; }),
-                      pendingStart_.end());
+  std::erase_if(pendingStart_, [](const WaitingStart& e) { return !e.component || e.component->started_; });
 }
 
 namespace {
@@ -366,7 +366,7 @@ void Scene::flushDestroyed() {
   compact(updaters_);
   compact(fixedUpdaters_);
   compact(lateUpdaters_);
-  compact(pendingStart_);
+  std::erase_if(pendingStart_, [](const WaitingStart& e) { return !e.component || e.owner->destroyed_; });
   compact(pendingWake_);
   // Detach destroyed roots of living parents, then free every destroyed object.
   for (auto& o : objects_) {
