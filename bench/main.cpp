@@ -111,6 +111,7 @@ void measureSimulation(GameHarness& h, int copies) {
   std::vector<double> ratios;
   double gameTotal = 0;
   long frames = 0;
+  int followed = 0;
   for (int w = 0; w < kWindows; ++w) {
     dv::PhysicsWorld* world = h.world();
     if (!world) break;
@@ -123,10 +124,11 @@ void measureSimulation(GameHarness& h, int copies) {
       auto t0 = Clock::now();
       h.frame();
       game += seconds(t0, Clock::now());
+      bare.noteChanges(world->stepCount() - steps0);
     }
     int steps = world->stepCount() - steps0;
     auto t0 = Clock::now();
-    for (int s = 0; s < steps; ++s) bare.step(dv::Time::fixedDeltaTime());
+    bare.replay(steps, dv::Time::fixedDeltaTime());
     double floor = seconds(t0, Clock::now());
     // Both worlds counted after the window's steps: a fresh copy starts with tight proxy
     // boxes and fewer contacts, and catches up as its bodies move.
@@ -134,10 +136,12 @@ void measureSimulation(GameHarness& h, int copies) {
       std::fprintf(stderr, "busy level x%d: %zu objects, game world %d bodies %d joints %d contacts, floor %d bodies %d joints %d contacts\n",
                    copies, h.liveObjects(), world->b2().GetBodyCount(), world->b2().GetJointCount(),
                    world->b2().GetContactCount(), bare.bodyCount(), bare.jointCount(), bare.contactCount());
+    followed += bare.changeCount();
     gameTotal += game;
     frames += kFrames;
     if (steps > 0 && floor > 0) ratios.push_back(game / floor);
   }
+  std::fprintf(stderr, "busy level x%d: the floor followed %d bodies switched on or off, made or removed in the game\n", copies, followed);
   std::string suffix = copies == 1 ? "" : "_" + std::to_string(copies) + "x";
   emit("sim_vs_box2d" + suffix, median(ratios), "ratio");
   if (copies == 1) emit("frames_per_second_headless", gameTotal > 0 ? frames / gameTotal : 0, "frames/s");

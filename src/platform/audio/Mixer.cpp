@@ -28,8 +28,12 @@ void Mixer::removeVoice(const std::shared_ptr<Voice>& voice) {
 
 void Mixer::syncSources() {
   std::lock_guard l(mutex_);
+  // A voice stopped at its start plays nothing and reads none of its settings, and every way
+  // of starting it (play, playDelayed, setTime) takes them from its source first: the many
+  // sources that sit silent (a pool's zombies, a level's untouched barrels) cost a frame
+  // nothing.
   for (auto& v : voices_)
-    if (v->source) v->source->copySettings(*v);
+    if (v->source && (v->state != Voice::State::Stopped || v->position != 0)) v->source->copySettings(*v);
 }
 
 void Mixer::advance(double seconds) {

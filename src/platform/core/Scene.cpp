@@ -129,7 +129,7 @@ void Scene::adopt(GameObject* root) {
       if (f & Component::kUpdate) updaters_.push_back(c.get());
       if (f & Component::kFixedUpdate) fixedUpdaters_.push_back(c.get());
       if (f & Component::kLateUpdate) lateUpdaters_.push_back(c.get());
-      if (c->awoken_ && !c->started_) pendingStart_.push_back(c.get());
+      if (c->awoken_ && !c->started_) pendingStart_.push_back({c.get(), o});
     }
   }
 }
@@ -144,7 +144,11 @@ void Scene::removeFromLists(Component* c) {
   drop(updaters_);
   drop(fixedUpdaters_);
   drop(lateUpdaters_);
-  drop(pendingStart_);
+  for (auto& e : pendingStart_)
+    if (e.component == c) {
+      e.component = nullptr;
+      listsDirty_ = true;
+    }
   drop(pendingWake_);
 }
 
@@ -195,7 +199,7 @@ void Scene::wake(Component* c) {
     c->onEnable();
   }
   if (!c->started_) {
-    pendingStart_.push_back(c);
+    pendingStart_.push_back({c, &o});
     startsDue_ = true;
   }
 }
@@ -218,7 +222,15 @@ void Scene::setLive(bool on) {
 }
 
 void Scene::objectActivated(GameObject* o) {
-  startsDue_ = true;
+  // Only an object switched on can let a waiting component start, and only one of its own
+  // (its children report their own switching): a pooled object taken out again, all started
+  // at its first use, gives the start pass nothing to do.
+  if (o->activeInHierarchy_ && !startsDue_)
+    for (const auto& c : o->components_)
+      if (!c->started_) {
+        startsDue_ = true;
+        break;
+      }
   if (!live_ || constructionDepth_ > 0) return;
   if (o->activeInHierarchy_) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -239,14 +251,14 @@ void Scene::objectActivated(GameObject* o) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
-  startsDue_ = true;
+  if (c->enabled_ && !c->started_) startsDue_ = true;
   if (!live_ || !c->awoken_) return;
   GameObject& o = *c->owner_;
   if (c->enabled_) {
     if (o.activeInHierarchy_ && !c->enabledCalled_) {
       c->enabledCalled_ = true;
       c->onEnable();
-      if (!c->started_) pendingStart_.push_back(c);
+      if (!c->started_) pendingStart_.push_back({c, &o});
     }
   } else if (c->enabledCalled_) {
     c->enabledCalled_ = false;
@@ -262,20 +274,16 @@ void Scene::runStarts() {
   if (!startsDue_) return;
   startsDue_ = false;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c || c->started_) continue;
-    GameObject& o = *c->owner_;
-    if (o.destroyed_ || o.pendingDestroy_) continue;
-    if (!c->isActiveAndEnabled()) {
-      // Not active yet: keep waiting for the next pass.
-      continue;
-    }
+    // The object first: one read for all its waiting components while it is off.
+    const GameObject& o = *pendingStart_[i].owner;
+    if (!o.activeInHierarchy_ || o.destroyed_ || o.pendingDestroy_) continue;
+    Component* c = pendingStart_[i].component;
+    // Not ready yet (switched off): waits for the next pass.
+    if (!c || c->started_ || !c->enabled_) continue;
     c->started_ = true;
     c->start();
   }
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [](Component* c) { return !c || c->started_; }),
-                      pendingStart_.end());
+  std::erase_if(pendingStart_, [](const WaitingStart& e) { return !e.component || e.component->started_; });
 }
 
 namespace {
@@ -358,7 +366,7 @@ void Scene::flushDestroyed() {
   compact(updaters_);
   compact(fixedUpdaters_);
   compact(lateUpdaters_);
-  compact(pendingStart_);
+  std::erase_if(pendingStart_, [](const WaitingStart& e) { return !e.component || e.owner->destroyed_; });
   compact(pendingWake_);
   // Detach destroyed roots of living parents, then free every destroyed object.
   for (auto& o : objects_) {

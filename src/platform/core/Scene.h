@@ -127,7 +127,13 @@ class Scene {
   bool startsDue_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingWake_;
-  std::vector<Component*> pendingStart_;
+  // A component waiting for its start, beside its object: the start pass asks the object
+  // first, and most of the waiting ones are on objects a pool keeps switched off.
+  struct WaitingStart {
+    Component* component;
+    GameObject* owner;
+  };
+  std::vector<WaitingStart> pendingStart_;
   std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
   bool listsDirty_ = false;
   struct Delayed { Ref<GameObject> obj; float left; bool switchOff; };

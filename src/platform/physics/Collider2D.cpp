@@ -57,6 +57,7 @@ void Collider2D::ShapeBuilder::add(const b2Shape& shape) {
   def.friction = c_.friction_;
   def.restitution = c_.bounciness_;
   def.isSensor = c_.trigger_;
+  def.filter = layerFilter(*c_.layer_);
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c_);
   c_.fixtures_->push_back(body_->CreateFixture(&def));
 }
@@ -277,16 +278,34 @@ unsigned Collider2D::shapeSignature() const {
 }
 
 void Collider2D::prepareStep() {
-  if (!simulatedNow()) return;
-  if (gameObject().layer != *layer_) refreshFilter();
+  // Each step, for every collider: the cheap questions first, and whether its body is in
+  // the simulation (through its fixtures to the body) only when something changed.
+  if (gameObject().layer != *layer_ && simulatedNow()) refreshFilter();
   // A part of a compound body moved or scaled against its body: place its shapes again.
   // (While the shapes exist, so does the body they were made on.)
-  if (*compoundPart_ && shapeSignature() != *shapeSig_) rebuild();
+  if (*compoundPart_ && simulatedNow() && shapeSignature() != *shapeSig_) rebuild();
 }
 
 void Collider2D::refreshFilter() {
   *layer_ = gameObject().layer;
-  for (b2Fixture* f : *fixtures_) f->Refilter();
+  b2Filter filter = layerFilter(*layer_);
+  for (b2Fixture* f : *fixtures_) f->SetFilterData(filter);  // filters its contacts again
+}
+
+// The layer plus one in the group index (Box2D's own use of it is replaced by the world's
+// contact filter); 0, the default, on fixtures no collider made, and -1 for a layer outside
+// the collision matrix, which collides with everything.
+b2Filter Collider2D::layerFilter(int layer) {
+  b2Filter filter;
+  filter.groupIndex = static_cast<int16>(layer >= 0 && layer < 32 ? layer + 1 : -1);
+  return filter;
+}
+
+bool Collider2D::fixtureLayer(const b2Fixture& f, int& layer) {
+  int16 group = f.GetFilterData().groupIndex;
+  if (group == 0) return false;
+  layer = group - 1;
+  return true;
 }
 
 // --- settings -------------------------------------------------------------------------------

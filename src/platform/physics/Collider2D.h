@@ -50,6 +50,11 @@ class Collider2D : public Component {
   void rebuild();
   /// The layer the collision filter currently uses.
   int filterLayer() const { return *layer_; }
+  /// A collider's fixtures carry its filter layer in their Box2D filter too, so the world's
+  /// contact filter finds it in the fixture Box2D hands it, without a trip to the collider.
+  static b2Filter layerFilter(int layer);
+  /// The layer a fixture's filter carries; false for a fixture no collider made.
+  static bool fixtureLayer(const b2Fixture& f, int& layer);
   const std::vector<b2Fixture*>& fixtures() const { return *fixtures_; }
   /// Has shapes on a body that takes part in the world (a switched-off object's body keeps
   /// its shapes but does not).

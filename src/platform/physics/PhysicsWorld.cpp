@@ -69,10 +69,9 @@ class PhysicsWorld::Callbacks : public b2ContactListener, public b2ContactFilter
   }
 
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-    Collider2D* a = colliderOf(fa);
-    Collider2D* b = colliderOf(fb);
-    if (!a || !b) return true;
-    return Physics2D::layersCollide(a->filterLayer(), b->filterLayer());
+    int a = 0, b = 0;
+    if (!Collider2D::fixtureLayer(*fa, a) || !Collider2D::fixtureLayer(*fb, b)) return true;
+    return Physics2D::layersCollide(a, b);
   }
 
   void SayGoodbye(b2Joint* joint) override {
@@ -247,8 +246,10 @@ void PhysicsWorld::writePoses() {
     if (!body->IsEnabled()) continue;
     b2BodyType type = body->GetType();
     if (type == b2_dynamicBody || (type == b2_kinematicBody && !link->object->parent())) {
-      // A sleeping body whose object nothing moved has nothing to write.
-      if (!body->IsAwake() && detail::chainSignature(link->object) == link->signature) continue;
+      // A sleeping body whose object nothing moved has nothing to write. Nothing of the game
+      // runs between the step's start, which took every object's moves, and here: only an
+      // ancestor written earlier in this pass can have moved it, and a top-level one has none.
+      if (!body->IsAwake() && (link->depth == 0 || detail::chainSignature(link->object) == link->signature)) continue;
       b2Vec2 p = body->GetPosition();
       link->object->transform().setWorldPose({p.x, p.y}, body->GetAngle() * kRad2Deg);
       recordPose(*link);
