@@ -200,8 +200,9 @@ void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAlloca
     // Every window is traced, each up to the limit, under a line naming it.
     bool trace = g_traceAllocations && withAllocations;
     if (trace) std::fprintf(stderr, "-- tracing drawn window %d\n", w);
-    uint64_t a0 = dv::bench::allocationCount();
+    // Started before counting: the unwinder the first trace loads is the tracing's own.
     if (trace) dv::bench::traceAllocations(true, g_traceAllocations);
+    uint64_t a0 = dv::bench::allocationCount();
     auto t0 = Clock::now();
     for (int f = 0; f < kFrames; ++f) {
       dv::Time::setTimeScale(1);
