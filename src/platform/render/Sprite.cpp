@@ -750,6 +750,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     std::atomic<bool> bandFailed{false};
     std::once_flag made;
     PixelBands pixelBands;
+    std::vector<Uint32> framePixels;  // premultiplied for the frame on the processor
   };
   struct Band {
     Job* job;
@@ -801,6 +802,12 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     const RasterRequest& q = requests[i];
     q.sprite->raster(g, q.width, q.height, q.mirrorX, q.mirrorY);
   };
+  // Each core that finishes a picture also premultiplies it for the frame on the processor.
+  const SoftwareFrame::Layout layout = g.processorLayout();
+  auto adopt = [&](Raster* r, Job& j) {
+    if (r && !j.framePixels.empty() && j.framePixels.size() == static_cast<size_t>(r->width) * static_cast<size_t>(r->height))
+      r->textures[0].adoptFramePixels(std::move(j.framePixels), layout);
+  };
   // A size step drawn: into its slot, with its textures.
   auto placeStep = [&](Job& j, SDL_Surface* s, PixelBands* bands) {
     if (!s) return;
@@ -812,6 +819,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       r->bands = std::move(*bands);
     else
       r->bands.analyse(*s);
+    adopt(r.get(), j);
     auto& slot = j.sprite->cache_->steps[static_cast<size_t>(j.step)];
     slot = std::move(r);
     j.sprite->rasterTexture(g, *slot, false, false);
@@ -853,6 +861,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       if (j.bands == 1) {
         j.surface = c.makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
         if (j.surface) j.pixelBands.analyse(*j.surface);
+        if (j.surface && layout != SoftwareFrame::Layout::None) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
         finished(&j);
         continue;
       }
@@ -872,7 +881,10 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       }
       // The core that finishes a picture's last band reads its bands of pixels.
       if (j.bandsLeft.fetch_sub(1) == 1) {
-        if (!j.bandFailed && j.surface) j.pixelBands.analyse(*j.surface);
+        if (!j.bandFailed && j.surface) {
+          j.pixelBands.analyse(*j.surface);
+          if (layout != SoftwareFrame::Layout::None) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
+        }
         finished(&j);
       }
     }
@@ -911,10 +923,10 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       }
       if (j->failed) {
         failed.push_back(j);
-        if (j->surface) c.insert(j->surface, &j->pixelBands);
+        if (j->surface) adopt(c.insert(j->surface, &j->pixelBands), *j);
         continue;
       }
-      if (j->surface) c.insert(j->surface, &j->pixelBands);
+      if (j->surface) adopt(c.insert(j->surface, &j->pixelBands), *j);
       for (size_t i : j->requests) makeTextures(i);
     }
   }
