@@ -5,8 +5,8 @@
 //   dravolt-bench --soak MINUTES  the autopilot through restarts and levels, memory growth
 //   dravolt-bench --soak-paused MINUTES  a crawling car under the pause menu: CPU, memory and
 //                                  objects per paused minute, first minute against the last
-//   dravolt-bench --trace-allocations N   also prints the call stacks of N allocations made
-//                                  in the middle of the drawn busy run (to stderr)
+//   dravolt-bench --trace-allocations N   also prints the call stacks of up to N allocations
+//                                  made in each window of the drawn busy run (to stderr)
 //   dravolt-bench --only GROUPS    some groups of measurements, by commas: sim (the simulated busy frames
 //                                  at x1, x4 and x8), render (drawn frames and allocations),
 //                                  load (level load) or window (the windowed runs)
@@ -201,10 +201,12 @@ void measureDrawnFrames(GameHarness& h, const std::string& size, bool withAlloca
   uint64_t allocations = 0;
   for (int w = 0; w < kWindows; ++w) {
     if (w % 3 == 0) h.fireTracers(3);
-    // The traced window is one that fires tracers (deaths and explosions included).
-    bool trace = g_traceAllocations && withAllocations && w == 3;
-    uint64_t a0 = dv::bench::allocationCount();
+    // Every window is traced, each up to the limit, under a line naming it.
+    bool trace = g_traceAllocations && withAllocations;
+    if (trace) std::fprintf(stderr, "-- tracing drawn window %d\n", w);
+    // Started before counting: the unwinder the first trace loads is the tracing's own.
     if (trace) dv::bench::traceAllocations(true, g_traceAllocations);
+    uint64_t a0 = dv::bench::allocationCount();
     auto t0 = Clock::now();
     for (int f = 0; f < kFrames; ++f) {
       dv::Time::setTimeScale(1);

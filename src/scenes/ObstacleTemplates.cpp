@@ -184,6 +184,8 @@ GameObject* makeCoin(Scene& s) {
   root->addComponent<Coin>();
   GameObject* pic = sprite(s, root, "coin_sprite", "coin.svg", 3);
   pic->addComponent<CoinSpin>();
+  // The spin narrows the picture every frame: drawn from size steps made at load.
+  pic->getComponent<SpriteRenderer>()->changingSize = true;
   return root;
 }
 

@@ -1,4 +1,7 @@
 // Camera mapping, particle pools, trails, SVG sizes and the ground.
+#include <cstring>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
@@ -182,6 +185,11 @@ TEST_F(RenderTest, TrailIsDrawnAlongItsPath) {
   EXPECT_EQ(atWorld({-3.5f, 1}), kGreen);
   EXPECT_EQ(atWorld({0, 2}), kBackground);
   EXPECT_EQ(atWorld({-5, 1}), kBackground);
+  // Making room in the draw queue for busy frames of trails (at each load) draws nothing.
+  SDL_Surface* s = graphics->frameSurface();
+  std::vector<Uint8> before(static_cast<const Uint8*>(s->pixels), static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
+  graphics->prepareDrawQueue();
+  EXPECT_EQ(std::memcmp(before.data(), s->pixels, before.size()), 0);
 }
 
 TEST_F(RenderTest, SvgRasterisesRightAtTwoSizes) {

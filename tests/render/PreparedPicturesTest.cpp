@@ -104,4 +104,49 @@ TEST_F(RenderTest, ASceneMadeReadyWhileItLoadsDrawsItsFirstFrameWithoutRasterisi
   }
 }
 
+TEST_F(RenderTest, APictureOfChangingWidthDrawsFromSizeStepsMadeWhileItsSceneLoads) {
+  // A coin spinning on its edge: its width changes every frame, from a sliver to full.
+  for (bool prepared : {true, false}) {
+    Sprite::clearCache();
+    RenderSystem* render = renderSystem.get();
+    const std::string name = prepared ? "spinning prepared" : "spinning unprepared";
+    auto spinning = std::make_shared<SpriteRenderer*>(nullptr);
+    engine->scenes().registerScene(name, [render, prepared, spinning](SceneBuild& b) {
+      auto cam = std::make_shared<Camera*>(nullptr);
+      b.step("objects", [cam, spinning](Scene& s) {
+        GameObject* o = s.createObject("Main Camera");
+        o->tag = "MainCamera";
+        o->transform().setPosition({0, 0, -10});
+        *cam = o->addComponent<Camera>();
+        (*cam)->orthographicSize = 5;
+        GameObject* picture = s.createObject("halves");
+        *spinning = picture->addComponent<SpriteRenderer>();
+        (*spinning)->sprite = Sprite::load("halves.svg");
+        (*spinning)->changingSize = true;
+        picture->transform().setLocalScale({3, 3, 1});
+      });
+      if (prepared) b.step("pictures", [render, cam](Scene& s) { render->prepareScene(s, **cam); });
+    });
+    engine->scenes().loadSceneAsync(name);
+    for (int guard = 0; engine->scenes().activeSceneName() != name && guard < 10; ++guard) frame();
+    ASSERT_EQ(engine->scenes().activeSceneName(), name);
+    camera = Camera::main();
+    long before = Sprite::rasterised();
+    for (int i = 0; i <= 40; ++i) {
+      float width = 0.12f + 0.88f * static_cast<float>(i % 21) / 20.0f;
+      (*spinning)->transform().setLocalScale({3 * width, 3, 1});
+      frame();
+    }
+    if (prepared)
+      EXPECT_EQ(Sprite::rasterised(), before);
+    else
+      EXPECT_GT(Sprite::rasterised(), before);  // the check can tell
+    // At full width the picture shows as drawn upright: blue on the left, green on the right.
+    (*spinning)->transform().setLocalScale({3, 3, 1});
+    frame();
+    EXPECT_EQ(atWorld({-0.8f, 0}), kBlue) << prepared;
+    EXPECT_EQ(atWorld({0.8f, 0}), kGreen) << prepared;
+  }
+}
+
 }  // namespace dv::test

@@ -16,6 +16,7 @@ constexpr std::size_t kClasses = 64;  // blocks up to 4 KiB are recycled; larger
 struct FreeBlock { FreeBlock* next; };
 struct FreeLists {
   FreeBlock* heads[kClasses] = {};
+  std::size_t counts[kClasses] = {};
   ~FreeLists() {
     for (FreeBlock*& h : heads)
       while (h) {
@@ -34,9 +35,20 @@ void* routineAlloc(std::size_t bytes) {
   if (c == 0 || c >= kClasses) return ::operator new(bytes);
   if (FreeBlock* b = t_free.heads[c]) {
     t_free.heads[c] = b->next;
+    --t_free.counts[c];
     return b;
   }
   return ::operator new(c * kGranule);
+}
+
+void routineReserve(std::size_t largestBytes, std::size_t blocks) {
+  for (std::size_t c = 1; c <= classOf(largestBytes) && c < kClasses; ++c)
+    while (t_free.counts[c] < blocks) {
+      auto* b = static_cast<FreeBlock*>(::operator new(c * kGranule));
+      b->next = t_free.heads[c];
+      t_free.heads[c] = b;
+      ++t_free.counts[c];
+    }
 }
 
 void routineFree(void* p, std::size_t bytes) noexcept {
@@ -49,6 +61,7 @@ void routineFree(void* p, std::size_t bytes) noexcept {
   auto* b = static_cast<FreeBlock*>(p);
   b->next = t_free.heads[c];
   t_free.heads[c] = b;
+  ++t_free.counts[c];
 }
 }  // namespace detail
 
@@ -75,6 +88,15 @@ WaitAwaiter waitSeconds(double s) { return {WaitKind::GameSeconds, s}; }
 WaitAwaiter waitRealtime(double s) { return {WaitKind::RealSeconds, s}; }
 WaitAwaiter waitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
 WaitAwaiter waitFor(std::shared_ptr<AsyncOperation> op) { return {WaitKind::Operation, 0, {}, std::move(op)}; }
+
+RoutineScheduler::RoutineScheduler() {
+  // Room for a busy level's routines (a ragdoll's fall, a toast, a pickup's flash...), so
+  // the first crowd of them started in play takes nothing from the heap: their list, and
+  // free frames of the sizes small routines have.
+  entries_.reserve(kReservedRoutines);
+  added_.reserve(kReservedRoutines);
+  detail::routineReserve(kReservedFrameBytes, kReservedFrames);
+}
 
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
   Routine::Handle h = routine.release();

@@ -33,6 +33,9 @@ namespace detail {
 // routine in a steady game (a muzzle flash every shot, toasts) does not touch the heap.
 void* routineAlloc(std::size_t bytes);
 void routineFree(void* p, std::size_t bytes) noexcept;
+/// Keeps at least `blocks` free blocks of every size up to `largestBytes` on this thread's
+/// lists (only what is missing is made, so calling it again costs nothing).
+void routineReserve(std::size_t largestBytes, std::size_t blocks);
 
 template <typename T>
 struct RoutineAllocator {
@@ -154,6 +157,7 @@ WaitAwaiter waitFor(std::shared_ptr<AsyncOperation> operation);
 /// Runs the routines of all scenes. Owned by the engine.
 class RoutineScheduler {
  public:
+  RoutineScheduler();
   RoutineHandle start(Component* owner, Routine routine);
   /// Resumes routines whose wait is over (not the end-of-frame ones).
   void resumeFrame();
@@ -169,6 +173,9 @@ class RoutineScheduler {
     Routine::Handle root;
     std::shared_ptr<RoutineState> state;
   };
+  static constexpr std::size_t kReservedRoutines = 256;
+  static constexpr std::size_t kReservedFrameBytes = 512;
+  static constexpr std::size_t kReservedFrames = 32;
   void resume(bool endOfFrame);
   bool ownerGone(const Entry& e) const;
   std::vector<Entry> entries_;

@@ -227,6 +227,7 @@ void Collider2D::createFixtures() {
   }
   ShapeBuilder builder(*this, body, bodyObject->transform().position().xy(), bodyObject->transform().rotation());
   buildShapes(builder);
+  w.keepRoomForContacts();
   *compoundPart_ = bodyObject != &o;
   *shapeSig_ = shapeSignature();
   if (Rigidbody2D* rb = attachedRigidbody()) rb->applyMass();

@@ -101,6 +101,19 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
   pending_.reserve(64);
 }
 
+void PhysicsWorld::keepRoomForContacts() {
+  // In steps of 256, so a level's load grows it a few times, not once per body.
+  const int wanted = (world_->GetBodyCount() + 255) / 256 * 256;
+  if (wanted <= contactRoom_) return;
+  b2BlockAllocator* blocks = world_->GetContactManager().m_allocator;
+  // Every contact type is a b2Contact with nothing added: one size of block. Taking the
+  // blocks and handing them back leaves them on the allocator's free list.
+  std::vector<void*> taken(static_cast<size_t>(wanted));
+  for (void*& b : taken) b = blocks->Allocate(sizeof(b2Contact));
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) blocks->Free(*it, sizeof(b2Contact));
+  contactRoom_ = wanted;
+}
+
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive their world (an object moved to another scene) must not touch it.
   for (auto* c : colliders_) c->worldGone();

@@ -65,6 +65,14 @@ class PhysicsWorld : public SceneExtension {
                    std::span<Collider2D*> results, int count, const b2Body* skip) const;
 
   int bodyCount() const { return world_->GetBodyCount(); }
+  /// Makes sure Box2D's block allocator holds free room for at least as many contacts as
+  /// the world has bodies (its pools included), so that a crowd piling up in a frame does
+  /// not make it take a new chunk from the heap. Called as fixtures are made, which are
+  /// heap work anyway; the room only grows. Where contacts live in memory changes nothing
+  /// Box2D computes.
+  void keepRoomForContacts();
+  /// Contacts the block allocator was last given room for.
+  int contactRoom() const { return contactRoom_; }
   int stepCount() const { return steps_; }
 
   // Bookkeeping for the physics components.
@@ -120,6 +128,7 @@ class PhysicsWorld : public SceneExtension {
   std::vector<PendingContact> pending_;
   std::vector<SavedPose> saved_;
   unsigned matrixVersion_ = 0;
+  int contactRoom_ = 0;
   unsigned hierarchyVersion_ = 0;
   bool linksDirty_ = true;
   bool dispatching_ = false;

@@ -58,6 +58,9 @@ std::unique_ptr<Graphics> Graphics::createHeadless(int width, int height) {
   }
   SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
   g->rendererName_ = "software";
+  // Every frame is drawn on the processor into the target: pictures made before the first
+  // frame premultiply their pixels for it already.
+  g->processorLayout_ = SoftwareFrame::layoutOf(g->target_->format->format);
   g_current = g.get();
   return g;
 }
@@ -331,6 +334,7 @@ void Graphics::beginFrame() {
   } else if (!frame_.attached() && target_) {
     frame_.attach(target_);
   }
+  if (frame_.attached()) processorLayout_ = frame_.layout();
   frame_.resetCover();
 }
 
@@ -492,6 +496,19 @@ void Graphics::present() {
   }
   SDL_RenderPresent(renderer_);
   frame_.detach();  // the window's surface may be replaced before the next frame
+}
+
+void Graphics::prepareDrawQueue() {
+  SDL_Texture* white = whiteTexture();
+  if (!white) return;
+  // Triangles of no area (every corner on one point) are queued like any other and fill
+  // nothing: one batch of many corners, then many batches of one triangle each.
+  constexpr int kCorners = 3 * 1365, kBatches = 64;
+  std::vector<SDL_Vertex> corners(kCorners, SDL_Vertex{SDL_FPoint{0, 0}, SDL_Color{255, 255, 255, 0}, SDL_FPoint{0, 0}});
+  SDL_RenderFlush(renderer_);
+  SDL_RenderGeometry(renderer_, white, corners.data(), kCorners, nullptr, 0);
+  for (int i = 0; i < kBatches; ++i) SDL_RenderGeometry(renderer_, white, corners.data(), 3, nullptr, 0);
+  SDL_RenderFlush(renderer_);
 }
 
 SDL_Texture* Graphics::whiteTexture() {

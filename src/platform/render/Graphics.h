@@ -95,6 +95,11 @@ class Graphics {
   void beginFrame();
   /// The frame Graphics draws into itself this frame, or null (a hardware renderer).
   const SoftwareFrame* softwareFrame() const { return frame_.attached() ? &frame_ : nullptr; }
+  /// The byte order of the frames drawn on the processor, known between frames too (a
+  /// window's frame lets its surface go after each; a headless target's from the start);
+  /// None before a window's first frame or with a hardware renderer. Pictures made ahead
+  /// premultiply their pixels in it.
+  SoftwareFrame::Layout processorLayout() const { return frame_.attached() ? frame_.layout() : processorLayout_; }
   /// Draws from now on are at this depth of the frame's draw order (deeper is drawn later);
   /// before drawing, each draw that paints pixels fully opaque marks them at its depth with
   /// the cover calls, and then draws at lower depths leave those pixels out. Only a software
@@ -135,6 +140,10 @@ class Graphics {
 
   /// A white texture of a few pixels, for untextured quads tinted by colour.
   SDL_Texture* whiteTexture();
+  /// Makes the white texture and gives the renderer's queue of draws room for a busy
+  /// frame's trails (their corners and commands), so a frame full of tracers makes no
+  /// heap call. Draws nothing.
+  void prepareDrawQueue();
 
  private:
   Graphics();
@@ -159,6 +168,7 @@ class Graphics {
   uint32_t generation_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   SoftwareFrame frame_;
+  SoftwareFrame::Layout processorLayout_ = SoftwareFrame::Layout::None;
   /// The frame inside SDL's clip rectangle, for the software frame's own draws.
   SDL_Rect frameClip() const;
 };

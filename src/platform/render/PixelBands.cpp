@@ -18,6 +18,16 @@ SDL_Rect PixelBands::filled() const {
   return SDL_Rect{x0, bands_.front().y0, x1 - x0, bands_.back().y1 - bands_.front().y0};
 }
 
+void PixelBands::reserveRows(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  // Two runs in a row are apart by a clear stretch or an opaque run of kMinRun pixels or
+  // more, so a row holds at most one run for each kMinRun + 1 pixels, twice, and one more.
+  const size_t runsPerRow = 2 * (static_cast<size_t>(width) / (kMinRun + 1) + 1) + 1;
+  bands_.reserve(static_cast<size_t>(height));
+  rowStart_.reserve(static_cast<size_t>(height) + 1);
+  runs_.reserve(runsPerRow * static_cast<size_t>(height));
+}
+
 void PixelBands::whole(int width, int height) {
   width_ = width;
   height_ = height;

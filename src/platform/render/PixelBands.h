@@ -36,6 +36,10 @@ class PixelBands {
   void whole(int width, int height);
   /// Room for this many bands, so analysing a picture of up to that many rows allocates nothing.
   void reserve(int bandCount) { bands_.reserve(static_cast<size_t>(bandCount)); }
+  /// Room for everything analysing a picture of up to width x height pixels keeps (its
+  /// bands, and as many runs as rows of that width can hold), so that a picture drawn
+  /// again in place (a piece of ground) is analysed without a heap call.
+  void reserveRows(int width, int height);
 
   const std::vector<Band>& bands() const { return bands_; }
   /// The runs of row y of the upright picture, left to right (none for a clear row; after

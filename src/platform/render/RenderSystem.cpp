@@ -74,6 +74,14 @@ void RenderSystem::prepare() {
     Rect b = r->bounds();
     if (b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h) r->prepare(g_, *cam);
   }
+  prepareDraws();
+}
+
+void RenderSystem::prepareDraws() {
+  // Room for every renderer that can be switched on at once (the pools' clones made at
+  // load count), and for the trails' draws.
+  list_.reserve(Renderer::enabledRenderers().capacity());
+  g_.prepareDrawQueue();
 }
 
 void RenderSystem::prepareScene(const Scene& scene, const Camera& cam, std::span<const Sprite::RasterRequest> extra) {
@@ -88,6 +96,7 @@ void RenderSystem::prepareScene(const Scene& scene, const Camera& cam, std::span
   for (Renderer* r : renderers) r->rasterRequest(cam, requests_);
   requests_.insert(requests_.end(), extra.begin(), extra.end());
   Sprite::prepareRasters(g_, requests_);
+  prepareDraws();
   Rect view = cam.viewRect();
   for (Renderer* r : renderers) {
     Rect b = r->bounds();
@@ -158,6 +167,8 @@ void RenderSystem::render() {
   }
   Camera* cam = Camera::main();
   list_.clear();
+  // As many as can be switched on: grows only after more renderers were made than ever.
+  list_.reserve(Renderer::enabledRenderers().capacity());
   if (cam && cam->orthographicSize > 0) {
     Rect view = cam->viewRect();
     for (Renderer* r : Renderer::enabledRenderers()) {

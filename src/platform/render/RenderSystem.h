@@ -85,6 +85,8 @@ class RenderSystem : public EngineSystem {
   bool enabled_ = true;
   int nextId_ = 1;
   int drawnLastFrame_ = 0;
+  /// What any frame's draws need ahead: room in the draw list and the renderer's queue.
+  void prepareDraws();
   std::vector<Entry> list_;  // reused every frame
   std::vector<Sprite::RasterRequest> requests_;
   std::shared_ptr<int> scenesLoaded_ = std::make_shared<int>(0);

@@ -651,6 +651,10 @@ SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, b
       t.get(g.sdl(), kinds[i]);
   }
   if (!t.any()) t.get(g.sdl(), PictureTextures::kBlended);
+  // A frame on the processor copies the upright premultiplied pixels: made now, with the
+  // textures, rather than at the picture's first draw.
+  if (SoftwareFrame::Layout layout = g.processorLayout(); layout != SoftwareFrame::Layout::None)
+    r.textures[0].framePixels(layout);
   return t.any();
 }
 
@@ -737,6 +741,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
   struct Job {
     Sprite* sprite;
     int w, h;
+    int step = -1;  // the size step it makes, or -1 for a raster
     std::vector<size_t> requests;  // the requests it serves
     SDL_Surface* surface = nullptr;
     bool failed = false;
@@ -745,6 +750,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     std::atomic<bool> bandFailed{false};
     std::once_flag made;
     PixelBands pixelBands;
+    std::vector<Uint32> framePixels;  // premultiplied for the frame on the processor
   };
   struct Band {
     Job* job;
@@ -757,6 +763,22 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     if (!q.sprite) continue;
     Cache& c = *q.sprite->cache_;
     c.resetFor(g);
+    if (q.steps) {
+      // Each step is a picture of its own, made as stepRaster makes it.
+      int top = stepIndex(static_cast<float>(q.width));
+      if (top >= static_cast<int>(c.steps.size())) c.steps.resize(static_cast<size_t>(top) + 1);
+      for (int k = 0; k <= top; ++k) {
+        if (c.steps[static_cast<size_t>(k)]) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j->sprite == q.sprite && j->step == k; })) continue;
+        auto job = std::make_unique<Job>();
+        job->sprite = q.sprite;
+        job->w = stepWidth(k);
+        job->h = std::max(1, static_cast<int>(std::lround(static_cast<float>(job->w) / q.sprite->aspect_)));
+        job->step = k;
+        jobs.push_back(std::move(job));
+      }
+      continue;
+    }
     int w = std::clamp(q.width, 1, kMaxPixels), h = std::clamp(q.height, 1, kMaxPixels);
     if (c.manySizes || c.find(w, h)) {
       ready.push_back(i);
@@ -779,6 +801,28 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
   auto makeTextures = [&](size_t i) {
     const RasterRequest& q = requests[i];
     q.sprite->raster(g, q.width, q.height, q.mirrorX, q.mirrorY);
+  };
+  // Each core that finishes a picture also premultiplies it for the frame on the processor.
+  const SoftwareFrame::Layout layout = g.processorLayout();
+  auto adopt = [&](Raster* r, Job& j) {
+    if (r && !j.framePixels.empty() && j.framePixels.size() == static_cast<size_t>(r->width) * static_cast<size_t>(r->height))
+      r->textures[0].adoptFramePixels(std::move(j.framePixels), layout);
+  };
+  // A size step drawn: into its slot, with its textures.
+  auto placeStep = [&](Job& j, SDL_Surface* s, PixelBands* bands) {
+    if (!s) return;
+    auto r = std::make_unique<Raster>();
+    r->width = s->w;
+    r->height = s->h;
+    r->surface = s;
+    if (bands)
+      r->bands = std::move(*bands);
+    else
+      r->bands.analyse(*s);
+    adopt(r.get(), j);
+    auto& slot = j.sprite->cache_->steps[static_cast<size_t>(j.step)];
+    slot = std::move(r);
+    j.sprite->rasterTexture(g, *slot, false, false);
   };
   if (jobs.empty()) {
     for (size_t i : ready) makeTextures(i);
@@ -817,6 +861,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       if (j.bands == 1) {
         j.surface = c.makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
         if (j.surface) j.pixelBands.analyse(*j.surface);
+        if (j.surface && layout != SoftwareFrame::Layout::None) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
         finished(&j);
         continue;
       }
@@ -836,7 +881,10 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       }
       // The core that finishes a picture's last band reads its bands of pixels.
       if (j.bandsLeft.fetch_sub(1) == 1) {
-        if (!j.bandFailed && j.surface) j.pixelBands.analyse(*j.surface);
+        if (!j.bandFailed && j.surface) {
+          j.pixelBands.analyse(*j.surface);
+          if (layout != SoftwareFrame::Layout::None) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
+        }
         finished(&j);
       }
     }
@@ -860,7 +908,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     for (Job* j : batch) {
       ++received;
       Cache& c = *j->sprite->cache_;
-      ++c.rasterisations;
+      if (j->step < 0) ++c.rasterisations;
       if (j->bands > 1 && (j->bandFailed || !j->surface)) {
         // A band that could not be drawn: the picture is made whole, the plain way.
         if (j->surface) SDL_FreeSurface(j->surface);
@@ -868,12 +916,17 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
         failed.push_back(j);
         continue;
       }
-      if (j->failed) {
-        failed.push_back(j);
-        if (j->surface) c.insert(j->surface, &j->pixelBands);
+      if (j->step >= 0) {
+        // A step that could not be drawn keeps its stand-in, as stepRaster does.
+        placeStep(*j, j->surface, &j->pixelBands);
         continue;
       }
-      if (j->surface) c.insert(j->surface, &j->pixelBands);
+      if (j->failed) {
+        failed.push_back(j);
+        if (j->surface) adopt(c.insert(j->surface, &j->pixelBands), *j);
+        continue;
+      }
+      if (j->surface) adopt(c.insert(j->surface, &j->pixelBands), *j);
       for (size_t i : j->requests) makeTextures(i);
     }
   }
@@ -881,6 +934,10 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
   // Pictures that could not be drawn, now that no core reads their sprites any more.
   for (Job* j : failed) {
     Cache& c = *j->sprite->cache_;
+    if (j->step >= 0) {
+      placeStep(*j, c.makeSurface(j->w, j->h, j->sprite->aspect_, j->failed), nullptr);
+      continue;
+    }
     if (!j->surface) {
       j->surface = c.makeSurface(j->w, j->h, j->sprite->aspect_, j->failed);
       if (j->surface) c.insert(j->surface);

@@ -94,6 +94,8 @@ class Sprite {
     Sprite* sprite = nullptr;
     int width = 0, height = 0;
     bool mirrorX = false, mirrorY = false;
+    /// Every size step up to a draw of `width` pixels (see stepRaster) instead of one raster.
+    bool steps = false;
   };
   /// Rasterises the requests that are not cached yet, spread over the processor's cores,
   /// and makes their textures; later draws at these sizes find them ready.

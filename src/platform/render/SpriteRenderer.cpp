@@ -59,6 +59,11 @@ void SpriteRenderer::rasterRequest(const Camera& cam, std::vector<Sprite::Raster
   bool mirrorX = false, mirrorY = false;
   if (!drawSize(cam, w, h, mirrorX, mirrorY)) return;
   bool straight = upright(transform().rotation());
+  if (changingSize) {
+    // Every step up to the full width (the steps are found by the drawn width).
+    out.push_back({sprite.get(), static_cast<int>(std::ceil(w)), 0, false, false, true});
+    return;
+  }
   out.push_back({sprite.get(), std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h))),
                  straight && mirrorX, straight && mirrorY});
 }
@@ -75,7 +80,7 @@ SDL_Point SpriteRenderer::copyCorner(const Camera& cam, const Sprite::Raster& r,
 void SpriteRenderer::cover(Graphics& g, const Camera& cam) {
   float w = 0, h = 0;
   bool mirrorX = false, mirrorY = false;
-  if (color.a < 1 || !drawSize(cam, w, h, mirrorX, mirrorY) || !upright(transform().rotation())) return;
+  if (changingSize || color.a < 1 || !drawSize(cam, w, h, mirrorX, mirrorY) || !upright(transform().rotation())) return;
   int pw = std::max(1, static_cast<int>(std::lround(w))), ph = std::max(1, static_cast<int>(std::lround(h)));
   const Sprite::Raster* r = sprite->raster(g, pw, ph, mirrorX, mirrorY);
   if (!r) return;
@@ -92,7 +97,7 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   bool straight = upright(rotation);
   int pw = std::max(1, static_cast<int>(std::lround(w))), ph = std::max(1, static_cast<int>(std::lround(h)));
   // Upright pictures come mirrored from the raster; rotated ones are mirrored by their quad.
-  const Sprite::Raster* r = sprite->raster(g, pw, ph, straight && mirrorX, straight && mirrorY);
+  const Sprite::Raster* r = changingSize ? nullptr : sprite->raster(g, pw, ph, straight && mirrorX, straight && mirrorY);
   if (straight && r) {
     SDL_Point corner = copyCorner(cam, *r, mirrorX, mirrorY);
     g.drawPicture(r->textures[(mirrorX ? 1 : 0) | (mirrorY ? 2 : 0)], r->bands, corner.x, corner.y, mirrorX, mirrorY, color);
@@ -100,13 +105,9 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   }
   // A rotated raster is drawn as a quad of its upright picture; a sprite drawn at too many
   // sizes from its size steps.
-  SDL_Texture* tex = nullptr;
   if (r) {
     w = static_cast<float>(r->width);
     h = static_cast<float>(r->height);
-  } else {
-    tex = sprite->texture(g, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
-    if (!tex) return;
   }
   // The pivot mirrors with the picture (a flip mirrors about the pivot like a negative scale); pixel y runs down, the pivot's y runs up.
   Vec2 piv = sprite->pivot();
@@ -124,6 +125,8 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
       g.drawQuad(step->textures[0], step->bands, corners, mirrorX, mirrorY, color);
       return;
     }
+  SDL_Texture* tex = r ? nullptr : sprite->texture(g, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+  if (!r && !tex) return;
   if (!r && straight && !mirrorX && !mirrorY) {
     g.drawTexture(tex, SDL_FRect{at.x - px, at.y - py, w, h}, color);
     return;

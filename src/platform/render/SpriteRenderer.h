@@ -17,6 +17,10 @@ class SpriteRenderer : public Renderer {
   Color color{1, 1, 1, 1};
   bool flipX = false;
   bool flipY = false;
+  /// Drawn at ever-changing sizes (a coin spinning on its edge): drawn from the sprite's
+  /// size steps from the first frame on, and every step up to its full size is made while
+  /// the level loads, so no frame rasterises one.
+  bool changingSize = false;
 
   /// Axis-aligned world box of the drawn sprite; an empty renderer gives a zero box at its position.
   Rect bounds() const override;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CanvasGeometry.h"
 #include "platform/render/Graphics.h"
 
 namespace dv {
@@ -13,6 +14,9 @@ namespace dv {
 namespace {
 // Pieces kept beyond those in view, so that driving back and forth does not redraw them.
 constexpr int kSparePieces = 16;
+// Room for the triangles of one piece (a piece of the levels' ground takes a few hundred
+// corners), so that drawing a piece makes no heap call.
+constexpr size_t kPieceVertices = 4096;
 }  // namespace
 
 TerrainRenderer::TerrainRenderer(const TerrainRenderer& o)
@@ -34,8 +38,9 @@ TerrainRenderer::TerrainRenderer(const TerrainRenderer& o)
 
 TerrainRenderer::~TerrainRenderer() {
   releasePieces();
-  if (canvasRenderer_) SDL_DestroyRenderer(canvasRenderer_);  // takes its textures along
   if (canvas_) SDL_FreeSurface(canvas_);
+  if (fillPicture_) SDL_FreeSurface(fillPicture_);
+  if (edgePicture_) SDL_FreeSurface(edgePicture_);
 }
 
 void TerrainRenderer::releasePieces() {
@@ -91,10 +96,10 @@ Rect TerrainRenderer::bounds() const {
 }
 
 void TerrainRenderer::vertex(const Mapping& m, Vec2 world, SDL_Color c, float u, float v) {
-  // Whole pixels: the software renderer draws axis-aligned quads as rounded rectangles,
-  // which leaves one-pixel cracks between neighbouring tiles at fractional positions.
+  // Whole pixels: upright quads are copied as rectangles, which would leave one-pixel
+  // cracks between neighbouring tiles at fractional positions.
   Vec2 p{std::round((world.x - m.left) * m.ppu), std::round((m.top - world.y) * m.ppu)};
-  // SDL refuses a whole batch over one UV a rounding error outside 0..1.
+  // Texture coordinates a rounding error outside 0..1 are held to the picture.
   verts_.push_back({{p.x, p.y}, c, {clamp01(u), clamp01(v)}});
 }
 
@@ -141,7 +146,7 @@ void TerrainRenderer::startWalk() {
 void TerrainRenderer::prepare(Graphics& g, const Camera& cam) {
   if (surface_.size() < 2) return;
   walkPieces(g, cam, Walk::Prepare);
-  if (pieceGeneration_ == g.generation() && canvasRenderer_) growPieces(g);
+  if (pieceGeneration_ == g.generation() && canvas_) growPieces(g);
 }
 
 int TerrainRenderer::piecesNeeded(const Graphics& g) const {
@@ -158,8 +163,11 @@ void TerrainRenderer::growPieces(Graphics& g) {
     p.lastUse = 0;
   }
   const bool onProcessor = g.softwareFrame() != nullptr;
+  verts_.reserve(kPieceVertices);
+  indices_.reserve(kPieceVertices / 4 * 6);
+  cuts_.reserve(kPieceVertices / 4);
   for (Piece& p : pieces_) {
-    p.bands.reserve(kPiece);
+    p.bands.reserveRows(kPiece, kPiece);
     // A frame on the processor copies the piece's own premultiplied pixels; a renderer's
     // frame copies its textures.
     if (onProcessor) p.textures.reserveFramePixels(static_cast<size_t>(kPiece) * kPiece);
@@ -187,30 +195,29 @@ bool TerrainRenderer::startCanvas(Graphics& g, float ppu) {
   }
   if (!canvas_) {
     canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kPiece, kPiece, 32, SDL_PIXELFORMAT_RGBA32);
-    canvasRenderer_ = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
-    if (!canvasRenderer_) {
+    if (!canvas_) {
       log::error("render: cannot draw the ground: {}", SDL_GetError());
       return false;
     }
   }
-  if (ppu == piecePpu_ && (canvasFill_ || !fillSprite) && (canvasEdge_ || !edgeSprite)) return true;
+  if (ppu == piecePpu_ && (fillPicture_ || !fillSprite) && (edgePicture_ || !edgeSprite)) return true;
   // A new pixel scale: the pictures at their new size, and every piece again.
   piecePpu_ = ppu;
   for (Piece& p : pieces_) p.ready = false;
-  auto upload = [&](const std::shared_ptr<Sprite>& sprite, SDL_Texture*& tex, float w, float h) {
-    if (tex) SDL_DestroyTexture(tex);
-    tex = nullptr;
+  auto make = [&](const std::shared_ptr<Sprite>& sprite, SDL_Surface*& picture, float w, float h) {
+    if (picture) SDL_FreeSurface(picture);
+    picture = nullptr;
     if (!sprite) return;
-    // A little larger than drawn: the software renderer copies upright quads of a texture
-    // exactly its size with a rounded source that can miss the last row and column.
+    // A little larger than drawn, as the ground always drew it: picture rectangles are
+    // read from whole pixels rounded down.
     int pw = Sprite::bucketWidth(static_cast<int>(std::ceil(w * ppu)) + 1);
-    SDL_Surface* s = sprite->rasterSurface(g, pw, std::max(1, static_cast<int>(std::lround(pw * h / w))));
-    if (s) tex = SDL_CreateTextureFromSurface(canvasRenderer_, s);
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // The ground's own copy: the sprite's cache may let its raster go.
+    if (SDL_Surface* s = sprite->rasterSurface(g, pw, std::max(1, static_cast<int>(std::lround(pw * h / w)))))
+      picture = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   };
-  upload(fillSprite, canvasFill_, std::max(0.01f, fillTileSize.x), std::max(0.01f, fillTileSize.y));
+  make(fillSprite, fillPicture_, std::max(0.01f, fillTileSize.x), std::max(0.01f, fillTileSize.y));
   float edgeLen = std::max(0.01f, edgeThickness * (edgeSprite ? edgeSprite->aspect() : 1.0f));
-  upload(edgeSprite, canvasEdge_, edgeLen, std::max(0.01f, edgeThickness));
+  make(edgeSprite, edgePicture_, edgeLen, std::max(0.01f, edgeThickness));
   return true;
 }
 
@@ -278,9 +285,7 @@ void TerrainRenderer::drawPiece(Graphics& g, Piece& p) {
   const float side = static_cast<float>(kPiece) / piecePpu_;
   Mapping m{static_cast<float>(p.col) * side, static_cast<float>(p.row + 1) * side, piecePpu_};
   float pieceBottom = static_cast<float>(p.row) * side;
-  SDL_SetRenderDrawBlendMode(canvasRenderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(canvasRenderer_, 0, 0, 0, 0);
-  SDL_RenderClear(canvasRenderer_);
+  SDL_FillRect(canvas_, nullptr, 0);
   float reach = edgeSprite && edgeThickness > 0 ? edgeThickness + std::fabs(edgeLift) : 0.0f;
   size_t first = 0, last = 0;
   float margin = 2 / piecePpu_;
@@ -293,20 +298,15 @@ void TerrainRenderer::drawPiece(Graphics& g, Piece& p) {
     else
       buildGradient(m, first, last, bottom);
     lastVertices_ += static_cast<int>(verts_.size());
-    if (!verts_.empty())
-      SDL_RenderGeometry(canvasRenderer_, fillSprite ? canvasFill_ : nullptr, verts_.data(), static_cast<int>(verts_.size()),
-                         indices_.data(), static_cast<int>(indices_.size()));
+    if (!fillSprite || fillPicture_) canvas_geometry::draw(*canvas_, fillPicture_, verts_, indices_);
   }
-  if (edgeSprite && edgeThickness > 0 && segments(m.left - reach, m.left + side + reach, first, last)) {
+  if (edgeSprite && edgePicture_ && edgeThickness > 0 && segments(m.left - reach, m.left + side + reach, first, last)) {
     verts_.clear();
     indices_.clear();
     buildEdge(m, first, last);
     lastVertices_ += static_cast<int>(verts_.size());
-    if (!verts_.empty())
-      SDL_RenderGeometry(canvasRenderer_, canvasEdge_, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                         static_cast<int>(indices_.size()));
+    canvas_geometry::draw(*canvas_, edgePicture_, verts_, indices_);
   }
-  SDL_RenderFlush(canvasRenderer_);
   p.bands.analyse(*canvas_);
   if (const SoftwareFrame* frame = g.softwareFrame()) {
     // A frame on the processor copies the premultiplied pixels.

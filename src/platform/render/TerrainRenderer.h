@@ -103,13 +103,13 @@ class TerrainRenderer : public Renderer {
   std::vector<float> cuts_;
   int lastVertices_ = 0;
   int lastPieces_ = 0;
-  // Pieces are drawn with a software renderer of their own onto canvas_, then copied into
-  // the piece's texture of the frame's renderer.
+  // Pieces are drawn on the processor onto canvas_ (canvas_geometry), then copied into the
+  // piece's pixels or textures; the canvas and the pictures at the pixel scale are made
+  // once and live as long as the ground.
   std::vector<Piece> pieces_;
   SDL_Surface* canvas_ = nullptr;
-  SDL_Renderer* canvasRenderer_ = nullptr;
-  SDL_Texture* canvasFill_ = nullptr;
-  SDL_Texture* canvasEdge_ = nullptr;
+  SDL_Surface* fillPicture_ = nullptr;
+  SDL_Surface* edgePicture_ = nullptr;
   float piecePpu_ = 0;
   uint32_t pieceGeneration_ = 0;
   unsigned frame_ = 0;
