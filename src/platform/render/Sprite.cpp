@@ -618,19 +618,21 @@ const Sprite::Raster* Sprite::raster(Graphics& g, int pixelWidth, int pixelHeigh
     if (!r) return nullptr;
   }
   r->lastUse = ++c.uses;
-  return rasterTexture(g, *r, mirrorX, mirrorY) ? r : nullptr;
+  return readyToDraw(g, *r, mirrorX, mirrorY) ? r : nullptr;
 }
 
-SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY) {
+bool Sprite::readyToDraw(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY) {
   PictureTextures& t = r.textures[(mirrorX ? 1 : 0) | (mirrorY ? 2 : 0)];
-  if (SDL_Texture* made = t.any()) return made;
-  if (!r.surface) return nullptr;
+  if (t.any()) return true;
+  if (!r.surface) return false;
   t.source = r.surface;
   t.mirrorX = mirrorX;
   t.mirrorY = mirrorY;
   // A software frame reads the upright pixels mirrored.
   r.textures[0].source = r.surface;
   t.upright = &r.textures[0];
+  // It copies them premultiplied and makes no texture (a draw that needs one makes it).
+  if (const SoftwareFrame* frame = g.softwareFrame()) return t.framePixels(frame->layout()) != nullptr;
   // The untinted kinds its bands need; tinted kinds and the blended one of an opaque
   // picture (for a rotated or faded draw) are made when first drawn. A large picture's
   // textures hold only the rows of their bands (as mirrored).
@@ -651,7 +653,7 @@ SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, b
       t.get(g.sdl(), kinds[i]);
   }
   if (!t.any()) t.get(g.sdl(), PictureTextures::kBlended);
-  return t.any();
+  return t.any() != nullptr;
 }
 
 namespace {
@@ -686,7 +688,7 @@ const Sprite::Raster* Sprite::stepRaster(Graphics& g, float pixelWidth) {
     slot = stepFrom(c.makeSurface(w, h, aspect_, failed));
     if (!slot) return nullptr;
   }
-  return rasterTexture(g, *slot, false, false) ? slot.get() : nullptr;
+  return readyToDraw(g, *slot, false, false) ? slot.get() : nullptr;
 }
 
 void Sprite::prepareSteps(Graphics& g, float largestPixelWidth, std::span<const int> kinds) {
@@ -715,7 +717,7 @@ void Sprite::prepareSteps(Graphics& g, float largestPixelWidth, std::span<const 
       slot = stepFrom(s);
       if (!slot) continue;
     }
-    if (!rasterTexture(g, *slot, false, false)) continue;
+    if (!readyToDraw(g, *slot, false, false)) continue;
     for (int kind : kinds) slot->textures[0].get(g.sdl(), kind);
   }
   c.stepsPrepared = std::max(c.stepsPrepared, top + 1);
@@ -745,6 +747,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     std::atomic<bool> bandFailed{false};
     std::once_flag made;
     PixelBands pixelBands;
+    std::vector<Uint32> framePixels;  // premultiplied for a frame on the processor
   };
   struct Band {
     Job* job;
@@ -808,6 +811,10 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     }
     doneSignal.notify_one();
   };
+  // A frame on the processor copies premultiplied pixels: each core makes them for what it
+  // drew, so the first frame finds them made.
+  const SoftwareFrame* frame = g.softwareFrame();
+  const SoftwareFrame::Layout layout = frame ? frame->layout() : SoftwareFrame::Layout::None;
   std::atomic<size_t> next{0};
   auto run = [&] {
     for (size_t i; (i = next.fetch_add(1)) < work.size();) {
@@ -816,12 +823,16 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       const Cache& c = *j.sprite->cache_;
       if (j.bands == 1) {
         j.surface = c.makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
-        if (j.surface) j.pixelBands.analyse(*j.surface);
+        if (j.surface) {
+          j.pixelBands.analyse(*j.surface);
+          if (layout != SoftwareFrame::Layout::None && !j.failed) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
+        }
         finished(&j);
         continue;
       }
       std::call_once(j.made, [&] {
         j.surface = SDL_CreateRGBSurfaceWithFormat(0, j.w, j.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (j.surface && layout != SoftwareFrame::Layout::None) j.framePixels.resize(static_cast<size_t>(j.w) * static_cast<size_t>(j.h));
         g_rasterised.fetch_add(1, std::memory_order_relaxed);
       });
       int first = 0;
@@ -833,6 +844,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
           std::memcpy(static_cast<Uint8*>(j.surface->pixels) + y * j.surface->pitch,
                       static_cast<const Uint8*>(rows->pixels) + (first + y - b.y0) * rows->pitch, static_cast<size_t>(j.w) * 4);
         SDL_FreeSurface(rows);
+        if (!j.framePixels.empty()) SoftwareFrame::premultiplyRows(*j.surface, layout, j.framePixels.data(), b.y0, b.y1);
       }
       // The core that finishes a picture's last band reads its bands of pixels.
       if (j.bandsLeft.fetch_sub(1) == 1) {
@@ -873,7 +885,8 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
         if (j->surface) c.insert(j->surface, &j->pixelBands);
         continue;
       }
-      if (j->surface) c.insert(j->surface, &j->pixelBands);
+      if (Raster* r = j->surface ? c.insert(j->surface, &j->pixelBands) : nullptr; r && !j->framePixels.empty())
+        r->textures[0].adoptFramePixels(std::move(j->framePixels), layout);
       for (size_t i : j->requests) makeTextures(i);
     }
   }

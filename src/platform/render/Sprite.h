@@ -74,9 +74,10 @@ class Sprite {
   /// The raster for a draw of this size (rounded to whole pixels) with its mirrored texture
   /// made; null for a sprite that has been asked for too many sizes (use texture()).
   const Raster* raster(Graphics& g, int pixelWidth, int pixelHeight, bool mirrorX, bool mirrorY);
-  /// A texture of a raster in a mirrored version: the untinted kinds its bands need are
-  /// made on first use (opaque rows copied without blending, the others blended).
-  SDL_Texture* rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY);
+  /// Makes a raster ready to draw in a mirrored version, false when it cannot be: for a
+  /// frame on the processor its premultiplied pixels, else the textures of the untinted
+  /// kinds its bands need (opaque rows copied without blending, the others blended).
+  bool readyToDraw(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY);
   /// A raster on the size steps (each 1.25x the one before) nearest to this width, for
   /// pictures drawn at ever-changing sizes such as particles: they draw 1:1 at the nearest
   /// step. Every step a sprite is drawn at stays cached.
