@@ -733,7 +733,7 @@ SDL_Surface* Sprite::rasterSurface(Graphics& g, int pixelWidth, int pixelHeight)
   return c.rasters.back()->surface;
 }
 
-void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests) {
+void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests, const std::function<void()>& meanwhile) {
   // A picture to make; large ones are drawn in bands of rows, each band by whichever core
   // is free, straight into the picture's own pixels.
   struct Job {
@@ -785,6 +785,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
   };
   if (jobs.empty()) {
     for (size_t i : ready) makeTextures(i);
+    if (meanwhile) meanwhile();
     return;
   }
 
@@ -861,6 +862,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
   threads.reserve(helpers);
   for (size_t t = 0; t < helpers; ++t) threads.emplace_back(run);
   for (size_t i : ready) makeTextures(i);
+  if (meanwhile) meanwhile();
   std::vector<Job*> failed;
   for (size_t received = 0; received < jobs.size();) {
     std::vector<Job*> batch;

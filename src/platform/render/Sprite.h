@@ -6,6 +6,7 @@
 // before) instead. Nothing is rasterised once per frame.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -97,8 +98,10 @@ class Sprite {
     bool mirrorX = false, mirrorY = false;
   };
   /// Rasterises the requests that are not cached yet, spread over the processor's cores,
-  /// and makes their textures; later draws at these sizes find them ready.
-  static void prepareRasters(Graphics& g, std::span<const RasterRequest> requests);
+  /// and makes their textures; later draws at these sizes find them ready. `meanwhile`
+  /// runs on this thread while the other cores draw; it must not use the requested sprites.
+  static void prepareRasters(Graphics& g, std::span<const RasterRequest> requests,
+                             const std::function<void()>& meanwhile = {});
 
   // Loader internals.
   Sprite(std::string path, Vec2 size, float aspect, bool svg);
