@@ -752,6 +752,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
   struct Band {
     Job* job;
     int y0, y1;
+    int index;  // of the job's bands, from the top
   };
   std::vector<std::unique_ptr<Job>> jobs;
   std::vector<size_t> ready;  // requests whose raster is made already
@@ -796,12 +797,18 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     int rows = banded ? std::max(16, kBandPixels / j->w) : j->h;
     j->bands = (j->h + rows - 1) / rows;
     j->bandsLeft = j->bands;
-    for (int y = 0; y < j->h; y += rows) work.push_back({j.get(), y, std::min(j->h, y + rows)});
+    for (int y = 0, i = 0; y < j->h; y += rows, ++i) work.push_back({j.get(), y, std::min(j->h, y + rows), i});
   }
-  // The bands of the largest pictures first, so no core is left with one at the end and the
-  // largest textures can be made while the rest is still being drawn.
-  std::stable_sort(work.begin(), work.end(),
-                   [](const Band& a, const Band& b) { return a.job->w * a.job->h > b.job->w * b.job->h; });
+  // The bands of pictures drawn in bands first, so no core is left with a large one at the
+  // end: the first band of each, largest first, then the second of each, and so on, so the
+  // cores that take a picture's first band make its pixels' room side by side instead of
+  // waiting for one another; then the pictures drawn whole, largest first.
+  std::stable_sort(work.begin(), work.end(), [](const Band& a, const Band& b) {
+    const bool aBanded = a.job->bands > 1, bBanded = b.job->bands > 1;
+    if (aBanded != bBanded) return aBanded;
+    if (a.index != b.index) return a.index < b.index;
+    return a.job->w * a.job->h > b.job->w * b.job->h;
+  });
   std::mutex doneMutex;
   std::condition_variable doneSignal;
   std::vector<Job*> done;
@@ -854,9 +861,11 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       }
     }
   };
-  // Every core draws; this thread makes the textures of each picture as soon as it is
-  // drawn (textures belong to the renderer's thread), while the others are still drawn.
-  unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  // Every other core draws; this thread does what the caller has for it meanwhile, then
+  // makes the textures of each picture as soon as it is drawn (textures belong to the
+  // renderer's thread), while the others are still drawn.
+  const unsigned hardware = std::thread::hardware_concurrency();
+  const unsigned cores = hardware > 1 ? hardware - 1 : 1;
   size_t helpers = std::max<size_t>(1, std::min<size_t>(cores, work.size()));
   std::vector<std::thread> threads;
   threads.reserve(helpers);
