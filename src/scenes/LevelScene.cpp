@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TerrainRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -156,8 +157,9 @@ void buildPools(LevelBuild& b) {
 }
 
 // Makes what the level's first frame will draw (the sprites of its objects and of the
-// scenery layers at their drawn sizes, the interface as it starts, the ground in view), so
-// that frame draws like any other. The car's sounds are read on another core meanwhile.
+// scenery layers at their drawn sizes, the interface as it starts, the ground in view) and
+// what its pools' clones will draw, so that frame draws like any other. The car's sounds
+// are read on another core meanwhile.
 void prepareFirstFrame(LevelBuild& b) {
   std::jthread sounds(preloadCarSounds);
   RenderSystem* render = RenderSystem::current();
@@ -178,7 +180,16 @@ void prepareFirstFrame(LevelBuild& b) {
       for (const auto& [up, down] : pressed)
         if (up && down && extra[i].sprite == up.get()) extra.push_back({down.get(), extra[i].width, extra[i].height, extra[i].mirrorX, extra[i].mirrorY});
   }
+  // The pools' clones go off as the level starts and are drawn later at this scale.
+  std::vector<Renderer*> pooled;
+  if (b.pooler) {
+    std::vector<GameObject*> clones;
+    b.pooler->clones(clones);
+    for (GameObject* clone : clones) clone->getComponentsInChildren(pooled, true);
+  }
+  for (Renderer* r : pooled) r->rasterRequest(*b.camera, extra);
   render->prepareScene(b.scene, *b.camera, extra);
+  for (Renderer* r : pooled) r->prepare(render->graphics(), *b.camera);
 }
 
 }  // namespace
@@ -205,6 +216,8 @@ void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot) {
       auto* pilot = b->scene.createObject("autopilot")->addComponent<Autopilot>();
       pilot->ui = b->ui;
       pilot->setEnabled(autopilot);
+      // The clones wake with the level, after everything above, and go off at once.
+      b->pooler->build();
     });
     sb.step("pictures", [b](Scene&) { prepareFirstFrame(*b); });
   });

@@ -15,6 +15,16 @@ GameObject* ObjectPooler::Ring::firstIdle() const {
   return nullptr;
 }
 
+void CloneUser::reserveClones(ObjectPooler& pooler) {
+  if (reserved_) return;
+  reserved_ = true;
+  reserveClonesIn(pooler);
+}
+
+void CloneUser::reserveClonesOnWake(const GameObject& self) {
+  if (ObjectPooler* pooler = ObjectPooler::inSceneOf(self)) reserveClones(*pooler);
+}
+
 ObjectPooler* ObjectPooler::instance = nullptr;
 
 void ObjectPooler::awake() { instance = this; }
@@ -41,8 +51,7 @@ void ObjectPooler::build() {
         buildError_ = BuildError::MissingTemplate;
         return;
       }
-      prepareToDraw(*clone);
-      clone->setActive(false);
+      park(*clone);
       ring.append(clone);
     }
     if (rings.contains(entry.tag)) {
@@ -52,8 +61,29 @@ void ObjectPooler::build() {
     }
     rings.emplace(entry.tag, std::move(ring));
   }
-  // The zombies just made have reserved their ragdolls.
+  // What was made before now has not woken yet in a level being loaded (or has, and reserved
+  // then): the level's zombies and obstacles, and the ring's zombies just made.
+  for (const auto& o : scene.objects()) {
+    if (o->destroyed()) continue;
+    for (const auto& c : o->components())
+      if (auto* user = dynamic_cast<CloneUser*>(c.get())) user->reserveClones(*this);
+  }
   fillStocks();
+}
+
+void ObjectPooler::park(GameObject& clone) {
+  Scene& scene = gameObject().scene();
+  // A live scene draws it with its own camera; a level being loaded rasterises the clones
+  // with the rest of its pictures.
+  if (scene.live()) prepareToDraw(clone);
+  scene.switchOffOnceAwake(clone);
+}
+
+void ObjectPooler::clones(std::vector<GameObject*>& out) const {
+  for (const auto& [tag, ring] : rings)
+    for (size_t i = 0; i < ring.size(); ++i) out.push_back(ring.at(i));
+  for (const auto& [path, stock] : stocks_)
+    for (size_t i = 0; i < stock.ring.size(); ++i) out.push_back(stock.ring.at(i));
 }
 
 void ObjectPooler::update() {
@@ -90,9 +120,8 @@ GameObject* ObjectPooler::addToStock(const std::string& path, Stock& stock) {
   Scene& scene = gameObject().scene();
   GameObject* clone = resources::instantiate(path, {0, 0, 0}, 0, &scene);
   if (!clone) return nullptr;  // instantiate has said so
-  clone->addComponent<PooledObject>()->remember();
-  prepareToDraw(*clone);
-  clone->setActive(false);
+  clone->addComponent<PooledObject>();
+  park(*clone);
   stock.ring.append(clone);
   return clone;
 }

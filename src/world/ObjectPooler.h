@@ -11,6 +11,11 @@
 //   ragdolls, a barrel its debris), so a stock holds one clone for each; it grows by a clone
 //   only when all of them are out at once.
 //
+// A level builds its pools in a load step: the clones are made then and wake with the level
+// (after everything made before them), switched off at once; the reservations of whatever
+// was made before the build (the level's obstacles, the ring's zombies) are counted by the
+// build itself.
+//
 // Without a pooler in the scene (tests, tools) take() makes a new clone and retire()
 // destroys it, as for anything that is not pooled.
 #include <cstdint>
@@ -25,6 +30,28 @@
 namespace dv {
 
 class GameObject;
+class ObjectPooler;
+
+/// A component that takes clones from the pools when it dies or breaks (a zombie its
+/// ragdolls, an obstacle its debris). It reserves them once: when the pooler is built, for
+/// what was made before the build, or when it wakes. A copy of it has reserved nothing.
+class CloneUser {
+ public:
+  CloneUser() = default;
+  CloneUser(const CloneUser&) {}
+  CloneUser& operator=(const CloneUser&) { return *this; }
+  virtual ~CloneUser() = default;
+  /// Reserves this component's clones with the pooler, unless it has done so already.
+  void reserveClones(ObjectPooler& pooler);
+
+ protected:
+  /// Reserves in the pooler of the object's scene, if there is one.
+  void reserveClonesOnWake(const GameObject& self);
+  virtual void reserveClonesIn(ObjectPooler& pooler) const = 0;
+
+ private:
+  bool reserved_ = false;
+};
 
 class ObjectPooler : public Component {
  public:
@@ -85,8 +112,11 @@ class ObjectPooler : public Component {
   void start() override;
   void onDestroy() override;
 
-  /// Builds the rings from `pools` in list order (start() does this once).
+  /// Builds the rings from `pools` in list order, then the stocks the scene's objects have
+  /// reserved, once: the level's load step does it, or start() for a pooler made otherwise.
   void build();
+  /// Every clone of the rings and stocks (switched off or in use).
+  void clones(std::vector<GameObject*>& out) const;
   BuildError buildError() const { return buildError_; }
 
   /// Hands out the next clone of a tag, active and placed at the position and rotation.
@@ -121,6 +151,8 @@ class ObjectPooler : public Component {
   /// Makes the clones the reservations ask for.
   void fillStocks();
   GameObject* addToStock(const std::string& path, Stock& stock);
+  /// A clone just made goes off once awake, ready to draw.
+  void park(GameObject& clone);
 
   bool built_ = false;
   bool stocksShort_ = false;

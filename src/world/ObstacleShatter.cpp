@@ -34,9 +34,9 @@ void shatterInto(GameObject& obstacle, const std::string& debrisTemplate) {
   destroy(&obstacle);
 }
 
-void BreakableObstacle::awake() {
-  if (ObjectPooler* pooler = ObjectPooler::inSceneOf(gameObject())) pooler->reserve(debrisPath);
-}
+void BreakableObstacle::awake() { reserveClonesOnWake(gameObject()); }
+
+void BreakableObstacle::reserveClonesIn(ObjectPooler& pooler) const { pooler.reserve(debrisPath); }
 
 void BreakableObstacle::update() {
   if (startDelay < kObstacleArmDelay)

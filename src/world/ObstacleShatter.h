@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "world/ObjectPooler.h"
 
 namespace dv {
 
@@ -22,7 +23,7 @@ void shatterInto(GameObject& obstacle, const std::string& debrisTemplate);
 
 /// A breakable obstacle: armed after 5 s of game time, shattered into its debris once. It
 /// reserves its set of debris in the level's pool when it is made.
-class BreakableObstacle : public Component {
+class BreakableObstacle : public Component, public CloneUser {
  public:
   /// Template path of the debris that replaces the obstacle.
   std::string debrisPath;
@@ -37,6 +38,7 @@ class BreakableObstacle : public Component {
   bool armed() const { return canExplode; }
 
  protected:
+  void reserveClonesIn(ObjectPooler& pooler) const override;
   float startDelay = 0;
   bool canExplode = false;
   bool shattered_ = false;

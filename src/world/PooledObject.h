@@ -16,8 +16,10 @@ class ParticleSystem;
 
 class PooledObject : public Component {
  public:
-  /// Records the tree below this object as it is now (right after it was made).
+  /// Records the tree below this object as it is now. Added last to a tree just made, it
+  /// wakes after the tree's other components and records it then.
   void remember();
+  void awake() override { remember(); }
   /// Puts the switched-off tree back as remembered and lets its components start again
   /// when it is switched on. The root's own switch is left as it is.
   void restore();

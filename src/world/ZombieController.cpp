@@ -19,11 +19,11 @@
 
 namespace dv {
 
-void ZombieController::awake() {
-  if (ObjectPooler* pooler = ObjectPooler::inSceneOf(gameObject())) {
-    pooler->reserve(ragdollTemplate);
-    pooler->reserve(bodyPartsTemplate);
-  }
+void ZombieController::awake() { reserveClonesOnWake(gameObject()); }
+
+void ZombieController::reserveClonesIn(ObjectPooler& pooler) const {
+  pooler.reserve(ragdollTemplate);
+  pooler.reserve(bodyPartsTemplate);
 }
 
 void ZombieController::onEnable() {

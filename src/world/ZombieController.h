@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "world/ObjectPooler.h"
 
 namespace dv {
 
@@ -19,7 +20,7 @@ class AudioClip;
 class RagdollController;
 class RunStats;
 
-class ZombieController : public Component {
+class ZombieController : public Component, public CloneUser {
  public:
   DV_CLONEABLE(ZombieController)
 
@@ -60,6 +61,7 @@ class ZombieController : public Component {
   static constexpr float kHitSoundSpeed = 0.5f;
 
  private:
+  void reserveClonesIn(ObjectPooler& pooler) const override;
   /// A ragdoll of the template at the zombie's pose (from the level's pool), or null.
   RagdollController* spawnRagdoll(const std::string& path);
   /// Pays a reward into the run and counts the kill.

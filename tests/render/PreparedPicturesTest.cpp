@@ -40,6 +40,28 @@ TEST_F(RenderTest, ALargePictureDrawnInBandsMatchesOneWholeDrawing) {
   EXPECT_LT(differing, 40);
 }
 
+TEST_F(RenderTest, PicturesPreparedForAFrameOnTheProcessorComeReadyToCopyWithoutTextures) {
+  frame();  // the headless frame is drawn on the processor from its first frame on
+  const SoftwareFrame* software = graphics->softwareFrame();
+  ASSERT_NE(software, nullptr);
+  // One picture large enough to be drawn in bands by several cores, one drawn whole.
+  auto sky = Sprite::load("skyline.svg");
+  auto small = Sprite::load("skyline.svg", Vec2{0.5f, 0.25f});
+  const Sprite::RasterRequest requests[] = {{sky.get(), 800, 400, false, false}, {small.get(), 40, 20, true, false}};
+  Sprite::prepareRasters(*graphics, requests);
+  for (const auto& q : requests) {
+    const Sprite::Raster* r = q.sprite->raster(*graphics, q.width, q.height, q.mirrorX, q.mirrorY);
+    ASSERT_NE(r, nullptr) << q.width;
+    for (const PictureTextures& t : r->textures) EXPECT_EQ(t.any(), nullptr) << q.width;
+    // Every row premultiplied as one pass over the whole picture makes it.
+    std::vector<Uint32> whole;
+    SoftwareFrame::premultiply(*r->surface, software->layout(), whole);
+    const Uint32* made = r->textures[0].framePixels(software->layout());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), made)) << q.width;
+  }
+}
+
 TEST_F(RenderTest, ALargePictureWithClearRowsDrawsRightUprightAndMirrored) {
   // The skyline: clear above, half see-through red in the middle, solid blue below. Drawn
   // large (720 x 360 pixels), its textures hold only the rows of their own bands.

@@ -2,12 +2,14 @@
 // is made is there before it dies or breaks, a used one goes back switched off, and the next
 // death or break that takes it gets one that stands, moves and counts down exactly like a new
 // clone of the template.
+#include <algorithm>
 #include <cmath>
 
 #include "ObstacleFixture.h"
 #include "ZombieFixture.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ParticleSystem.h"
 #include "world/BombParticles.h"
 #include "world/DebrisRoot.h"
@@ -173,6 +175,64 @@ TEST_F(RagdollPoolTest, AStockGrowsOnlyWhenEveryCloneIsOut) {
   EXPECT_EQ(ragdolls().size(), 2u);
   EXPECT_EQ(pooler->stockSize(path), 2);
   EXPECT_EQ(pooler->grownCount(), 1);
+}
+
+TEST_F(ZombieTest, PoolsBuiltInALoadStepAreReadySwitchedOffWhenTheLevelStarts) {
+  const zombies::Kind& kind = zombies::kinds()[0];
+  GameObject* groundObject = nullptr;
+  ObjectPooler* pooler = nullptr;
+  engine->scenes().registerScene("Level1.2", [&](SceneBuild& b) {
+    b.step("objects", [&](Scene& s) {
+      s.createObject("run")->addComponent<RunStats>();
+      groundObject = s.createObject("ground");
+      groundObject->addComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+      groundObject->addComponent<BoxCollider2D>()->setSize({400, 1});
+      resources::instantiate(zombies::zombiePath(kind), {3, 1.4f, 0}, 0, &s);  // placed by the level
+    });
+    b.step("pools", [&](Scene& s) {
+      pooler = s.createObject("ObjectPooler")->addComponent<ObjectPooler>();
+      pooler->pools.push_back({"zombie", zombies::zombiePath(kind), 2, true});
+      pooler->build();
+    });
+  });
+  engine->scenes().loadSceneAsync("Level1.2");
+  for (int guard = 0; engine->scenes().activeSceneName() != "Level1.2" && guard < 10; ++guard) frames(1);
+  ASSERT_EQ(engine->scenes().activeSceneName(), "Level1.2");
+  ASSERT_NE(pooler, nullptr);
+
+  // The level's zombie and the ring's two have their ragdolls set aside before any frame.
+  EXPECT_EQ(pooler->stockSize(zombies::ragdollPath(kind)), 3);
+  EXPECT_EQ(pooler->stockSize(zombies::partsPath(kind)), 3);
+  std::vector<GameObject*> clones;
+  pooler->clones(clones);
+  ASSERT_EQ(clones.size(), 2u + 3u + 3u);
+  // Each clone woke (its bodies are made) and went off again; every body came after the
+  // ground's, which the level made first.
+  b2World& world = scene().extension<PhysicsWorld>().b2();
+  const b2Body* groundBody = groundObject->getComponent<Rigidbody2D>()->body();
+  ASSERT_NE(groundBody, nullptr);
+  std::vector<const b2Body*> newestFirst;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) newestFirst.push_back(b);
+  const auto groundAt = std::find(newestFirst.begin(), newestFirst.end(), groundBody) - newestFirst.begin();
+  for (GameObject* clone : clones) {
+    EXPECT_FALSE(clone->activeSelf());
+    std::vector<Rigidbody2D*> bodies;
+    clone->getComponentsInChildren(bodies, true);
+    ASSERT_FALSE(bodies.empty()) << clone->name;
+    for (Rigidbody2D* rb : bodies) {
+      ASSERT_NE(rb->body(), nullptr) << clone->name;
+      EXPECT_FALSE(rb->body()->IsEnabled()) << clone->name;
+      EXPECT_LT(std::find(newestFirst.begin(), newestFirst.end(), rb->body()) - newestFirst.begin(), groundAt);
+    }
+  }
+  // The first frame makes nothing, and a spawn hands out a ring clone.
+  const size_t objects = scene().objectCount();
+  frames(1);
+  EXPECT_EQ(scene().objectCount(), objects);
+  EXPECT_EQ(pooler->grownCount(), 0);
+  ObjectPooler::SpawnResult spawned = pooler->spawnFromPool("zombie", {10, 1.4f, 0}, 0);
+  ASSERT_TRUE(spawned);
+  EXPECT_TRUE(spawned.object->activeInHierarchy());
 }
 
 class DebrisPoolTest : public ObstacleTest {

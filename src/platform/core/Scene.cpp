@@ -213,6 +213,18 @@ void Scene::wakePending() {
     wake(c);
   }
   pendingWake_.clear();
+  // Trees waiting to go off once awake (made while the scene was built) go off now, in the
+  // order they were made.
+  for (size_t i = 0; i < switchOffWhenAwake_.size(); ++i)
+    if (GameObject* o = switchOffWhenAwake_[i]; !o->destroyed_) o->setActive(false);
+  switchOffWhenAwake_.clear();
+}
+
+void Scene::switchOffOnceAwake(GameObject& root) {
+  if (live_ && constructionDepth_ == 0)
+    root.setActive(false);
+  else
+    switchOffWhenAwake_.push_back(&root);
 }
 
 void Scene::setLive(bool on) {

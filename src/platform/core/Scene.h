@@ -39,6 +39,11 @@ class Scene {
   /// Switches an object off at the end of this frame, or after a delay in game time, at the
   /// moment destroy() would remove it; the object stays for reuse.
   void switchOff(GameObject* obj, float delaySeconds = 0);
+  /// Switches a tree off once it is awake. In a live scene outside a construction it woke as
+  /// it was made and goes off now; in a scene being built it wakes with the scene (awake and
+  /// onEnable in creation order, so its bodies come after those of everything made before
+  /// it) and goes off right after, before anything starts: a level's pooled clones.
+  void switchOffOnceAwake(GameObject& root);
   /// Marks every component of a switched-off tree as not started, so switching it on runs
   /// onEnable and then start() again, as for a new object (a reused object).
   void prepareRestart(GameObject& root);
@@ -134,6 +139,7 @@ class Scene {
     GameObject* owner;
   };
   std::vector<WaitingStart> pendingStart_;
+  std::vector<GameObject*> switchOffWhenAwake_;
   std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
   bool listsDirty_ = false;
   struct Delayed { Ref<GameObject> obj; float left; bool switchOff; };

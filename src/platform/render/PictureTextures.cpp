@@ -117,6 +117,11 @@ void PictureTextures::setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Lay
   framePixelsLayout_ = layout;
 }
 
+void PictureTextures::adoptFramePixels(std::vector<Uint32>&& pixels, SoftwareFrame::Layout layout) {
+  framePixels_ = std::move(pixels);
+  framePixelsLayout_ = layout;
+}
+
 void PictureTextures::destroy() {
   framePixelsLayout_ = SoftwareFrame::Layout::None;
   for (SDL_Texture*& t : kinds) {

@@ -58,11 +58,8 @@ struct PictureTextures {
   const Uint32* framePixels(SoftwareFrame::Layout layout);
   /// Takes the pixels of an upright RGBA32 surface of the picture's size (owners without a source).
   void setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout);
-  /// Takes pixels premultiplied already in a layout (by a core that drew the picture).
-  void adoptFramePixels(std::vector<Uint32>&& pixels, SoftwareFrame::Layout layout) {
-    framePixels_ = std::move(pixels);
-    framePixelsLayout_ = layout;
-  }
+  /// Takes the upright picture already premultiplied in a layout (by the cores that drew it).
+  void adoptFramePixels(std::vector<Uint32>&& pixels, SoftwareFrame::Layout layout);
   /// Room for a picture of `pixels` pixels, so that setting them later makes no heap call.
   void reserveFramePixels(size_t pixels) { framePixels_.reserve(pixels); }
   /// Destroys the textures (their renderer is still alive). The premultiplied pixels are

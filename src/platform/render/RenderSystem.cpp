@@ -95,13 +95,20 @@ void RenderSystem::prepareScene(const Scene& scene, const Camera& cam, std::span
   }
   for (Renderer* r : renderers) r->rasterRequest(cam, requests_);
   requests_.insert(requests_.end(), extra.begin(), extra.end());
-  Sprite::prepareRasters(g_, requests_);
-  prepareDraws();
   Rect view = cam.viewRect();
-  for (Renderer* r : renderers) {
-    Rect b = r->bounds();
-    if (b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h) r->prepare(g_, cam);
-  }
+  auto inView = [&](const Renderer& r) {
+    Rect b = r.bounds();
+    return b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h;
+  };
+  // What needs none of the requested pictures (the ground's pieces) is made while the other
+  // cores draw them; the rest once they are drawn.
+  Sprite::prepareRasters(g_, requests_, [&] {
+    for (Renderer* r : renderers)
+      if (r->preparesOnItsOwn() && inView(*r)) r->prepare(g_, cam);
+  });
+  for (Renderer* r : renderers)
+    if (!r->preparesOnItsOwn() && inView(*r)) r->prepare(g_, cam);
+  prepareDraws();
 }
 
 uint64_t RenderSystem::fingerprint() {

@@ -51,6 +51,9 @@ class Renderer : public Component {
     (void)g;
     (void)cam;
   }
+  /// Whether prepare() reads none of the pictures rasterRequest() asks for, so a load may
+  /// run it while other cores still draw those.
+  virtual bool preparesOnItsOwn() const { return false; }
 
   /// 0..4 for the known layer names; unknown names sort as "Default".
   static int sortingLayerIndex(std::string_view name);

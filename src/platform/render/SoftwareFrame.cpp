@@ -134,13 +134,26 @@ void SoftwareFrame::detach() {
 
 void SoftwareFrame::premultiply(const SDL_Surface& s, Layout layout, std::vector<Uint32>& out) {
   out.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
+  premultiplyRows(s, layout, out.data(), 0, s.h);
+}
+
+void SoftwareFrame::premultiplyRows(const SDL_Surface& s, Layout layout, Uint32* out, int y0, int y1) {
   const int redShift = layout == Layout::BlueFirst ? 16 : 0, blueShift = 16 - redShift;
-  for (int y = 0; y < s.h; ++y) {
+  for (int y = std::max(0, y0); y < std::min(s.h, y1); ++y) {
     const auto* from = static_cast<const Uint8*>(s.pixels) + y * s.pitch;
-    Uint32* to = out.data() + static_cast<size_t>(y) * static_cast<size_t>(s.w);
+    Uint32* to = out + static_cast<size_t>(y) * static_cast<size_t>(s.w);
     for (int x = 0; x < s.w; ++x) {
       const Uint8* p = from + x * 4;  // RGBA32: bytes R, G, B, A
       Uint32 a = p[3];
+      // Opaque and clear pixels (most of a large picture) need no multiplying.
+      if (a == 255) {
+        to[x] = Uint32{p[0]} << redShift | Uint32{p[1]} << 8 | Uint32{p[2]} << blueShift | 0xff000000u;
+        continue;
+      }
+      if (a == 0) {
+        to[x] = 0;
+        continue;
+      }
       auto pm = [a](Uint8 c) { return (static_cast<Uint32>(c) * a + 127) / 255; };
       to[x] = pm(p[0]) << redShift | pm(p[1]) << 8 | pm(p[2]) << blueShift | a << 24;
     }

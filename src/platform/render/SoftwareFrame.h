@@ -41,6 +41,9 @@ class SoftwareFrame {
   /// The premultiplied pixels of an RGBA32 picture in a layout, one row of s.w pixels after
   /// the other.
   static void premultiply(const SDL_Surface& rgba, Layout layout, std::vector<Uint32>& out);
+  /// The same for rows [y0, y1) only, into out (room for the whole picture), so the cores
+  /// that draw a picture's bands can each premultiply their own.
+  static void premultiplyRows(const SDL_Surface& rgba, Layout layout, Uint32* out, int y0, int y1);
 
   /// Nothing hidden (the start of a frame).
   void resetCover();

@@ -618,19 +618,22 @@ const Sprite::Raster* Sprite::raster(Graphics& g, int pixelWidth, int pixelHeigh
     if (!r) return nullptr;
   }
   r->lastUse = ++c.uses;
-  return rasterTexture(g, *r, mirrorX, mirrorY) ? r : nullptr;
+  return readyToDraw(g, *r, mirrorX, mirrorY) ? r : nullptr;
 }
 
-SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY) {
+bool Sprite::readyToDraw(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY) {
   PictureTextures& t = r.textures[(mirrorX ? 1 : 0) | (mirrorY ? 2 : 0)];
-  if (SDL_Texture* made = t.any()) return made;
-  if (!r.surface) return nullptr;
+  if (t.any()) return true;
+  if (!r.surface) return false;
   t.source = r.surface;
   t.mirrorX = mirrorX;
   t.mirrorY = mirrorY;
   // A software frame reads the upright pixels mirrored.
   r.textures[0].source = r.surface;
   t.upright = &r.textures[0];
+  // It copies them premultiplied and makes no texture (a draw that needs one makes it).
+  if (SoftwareFrame::Layout layout = g.processorLayout(); layout != SoftwareFrame::Layout::None)
+    return t.framePixels(layout) != nullptr;
   // The untinted kinds its bands need; tinted kinds and the blended one of an opaque
   // picture (for a rotated or faded draw) are made when first drawn. A large picture's
   // textures hold only the rows of their bands (as mirrored).
@@ -651,11 +654,7 @@ SDL_Texture* Sprite::rasterTexture(Graphics& g, const Raster& r, bool mirrorX, b
       t.get(g.sdl(), kinds[i]);
   }
   if (!t.any()) t.get(g.sdl(), PictureTextures::kBlended);
-  // A frame on the processor copies the upright premultiplied pixels: made now, with the
-  // textures, rather than at the picture's first draw.
-  if (SoftwareFrame::Layout layout = g.processorLayout(); layout != SoftwareFrame::Layout::None)
-    r.textures[0].framePixels(layout);
-  return t.any();
+  return t.any() != nullptr;
 }
 
 namespace {
@@ -690,7 +689,7 @@ const Sprite::Raster* Sprite::stepRaster(Graphics& g, float pixelWidth) {
     slot = stepFrom(c.makeSurface(w, h, aspect_, failed));
     if (!slot) return nullptr;
   }
-  return rasterTexture(g, *slot, false, false) ? slot.get() : nullptr;
+  return readyToDraw(g, *slot, false, false) ? slot.get() : nullptr;
 }
 
 void Sprite::prepareSteps(Graphics& g, float largestPixelWidth, std::span<const int> kinds) {
@@ -719,7 +718,7 @@ void Sprite::prepareSteps(Graphics& g, float largestPixelWidth, std::span<const 
       slot = stepFrom(s);
       if (!slot) continue;
     }
-    if (!rasterTexture(g, *slot, false, false)) continue;
+    if (!readyToDraw(g, *slot, false, false)) continue;
     for (int kind : kinds) slot->textures[0].get(g.sdl(), kind);
   }
   c.stepsPrepared = std::max(c.stepsPrepared, top + 1);
@@ -735,7 +734,7 @@ SDL_Surface* Sprite::rasterSurface(Graphics& g, int pixelWidth, int pixelHeight)
   return c.rasters.back()->surface;
 }
 
-void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests) {
+void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests, const std::function<void()>& meanwhile) {
   // A picture to make; large ones are drawn in bands of rows, each band by whichever core
   // is free, straight into the picture's own pixels.
   struct Job {
@@ -750,11 +749,12 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     std::atomic<bool> bandFailed{false};
     std::once_flag made;
     PixelBands pixelBands;
-    std::vector<Uint32> framePixels;  // premultiplied for the frame on the processor
+    std::vector<Uint32> framePixels;  // premultiplied for a frame on the processor
   };
   struct Band {
     Job* job;
     int y0, y1;
+    int index;  // of the job's bands, from the top
   };
   std::vector<std::unique_ptr<Job>> jobs;
   std::vector<size_t> ready;  // requests whose raster is made already
@@ -802,7 +802,8 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     const RasterRequest& q = requests[i];
     q.sprite->raster(g, q.width, q.height, q.mirrorX, q.mirrorY);
   };
-  // Each core that finishes a picture also premultiplies it for the frame on the processor.
+  // A frame on the processor copies premultiplied pixels: each core makes them for the
+  // rows it drew, so the first frame finds them made.
   const SoftwareFrame::Layout layout = g.processorLayout();
   auto adopt = [&](Raster* r, Job& j) {
     if (r && !j.framePixels.empty() && j.framePixels.size() == static_cast<size_t>(r->width) * static_cast<size_t>(r->height))
@@ -822,10 +823,11 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     adopt(r.get(), j);
     auto& slot = j.sprite->cache_->steps[static_cast<size_t>(j.step)];
     slot = std::move(r);
-    j.sprite->rasterTexture(g, *slot, false, false);
+    j.sprite->readyToDraw(g, *slot, false, false);
   };
   if (jobs.empty()) {
     for (size_t i : ready) makeTextures(i);
+    if (meanwhile) meanwhile();
     return;
   }
 
@@ -836,12 +838,18 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     int rows = banded ? std::max(16, kBandPixels / j->w) : j->h;
     j->bands = (j->h + rows - 1) / rows;
     j->bandsLeft = j->bands;
-    for (int y = 0; y < j->h; y += rows) work.push_back({j.get(), y, std::min(j->h, y + rows)});
+    for (int y = 0, i = 0; y < j->h; y += rows, ++i) work.push_back({j.get(), y, std::min(j->h, y + rows), i});
   }
-  // The bands of the largest pictures first, so no core is left with one at the end and the
-  // largest textures can be made while the rest is still being drawn.
-  std::stable_sort(work.begin(), work.end(),
-                   [](const Band& a, const Band& b) { return a.job->w * a.job->h > b.job->w * b.job->h; });
+  // The bands of pictures drawn in bands first, so no core is left with a large one at the
+  // end: the first band of each, largest first, then the second of each, and so on, so the
+  // cores that take a picture's first band make its pixels' room side by side instead of
+  // waiting for one another; then the pictures drawn whole, largest first.
+  std::stable_sort(work.begin(), work.end(), [](const Band& a, const Band& b) {
+    const bool aBanded = a.job->bands > 1, bBanded = b.job->bands > 1;
+    if (aBanded != bBanded) return aBanded;
+    if (a.index != b.index) return a.index < b.index;
+    return a.job->w * a.job->h > b.job->w * b.job->h;
+  });
   std::mutex doneMutex;
   std::condition_variable doneSignal;
   std::vector<Job*> done;
@@ -860,13 +868,16 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       const Cache& c = *j.sprite->cache_;
       if (j.bands == 1) {
         j.surface = c.makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
-        if (j.surface) j.pixelBands.analyse(*j.surface);
-        if (j.surface && layout != SoftwareFrame::Layout::None) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
+        if (j.surface) {
+          j.pixelBands.analyse(*j.surface);
+          if (layout != SoftwareFrame::Layout::None && !j.failed) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
+        }
         finished(&j);
         continue;
       }
       std::call_once(j.made, [&] {
         j.surface = SDL_CreateRGBSurfaceWithFormat(0, j.w, j.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (j.surface && layout != SoftwareFrame::Layout::None) j.framePixels.resize(static_cast<size_t>(j.w) * static_cast<size_t>(j.h));
         g_rasterised.fetch_add(1, std::memory_order_relaxed);
       });
       int first = 0;
@@ -878,25 +889,26 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
           std::memcpy(static_cast<Uint8*>(j.surface->pixels) + y * j.surface->pitch,
                       static_cast<const Uint8*>(rows->pixels) + (first + y - b.y0) * rows->pitch, static_cast<size_t>(j.w) * 4);
         SDL_FreeSurface(rows);
+        if (!j.framePixels.empty()) SoftwareFrame::premultiplyRows(*j.surface, layout, j.framePixels.data(), b.y0, b.y1);
       }
       // The core that finishes a picture's last band reads its bands of pixels.
       if (j.bandsLeft.fetch_sub(1) == 1) {
-        if (!j.bandFailed && j.surface) {
-          j.pixelBands.analyse(*j.surface);
-          if (layout != SoftwareFrame::Layout::None) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
-        }
+        if (!j.bandFailed && j.surface) j.pixelBands.analyse(*j.surface);
         finished(&j);
       }
     }
   };
-  // Every core draws; this thread makes the textures of each picture as soon as it is
-  // drawn (textures belong to the renderer's thread), while the others are still drawn.
-  unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  // Every other core draws; this thread does what the caller has for it meanwhile, then
+  // makes the textures of each picture as soon as it is drawn (textures belong to the
+  // renderer's thread), while the others are still drawn.
+  const unsigned hardware = std::thread::hardware_concurrency();
+  const unsigned cores = hardware > 1 ? hardware - 1 : 1;
   size_t helpers = std::max<size_t>(1, std::min<size_t>(cores, work.size()));
   std::vector<std::thread> threads;
   threads.reserve(helpers);
   for (size_t t = 0; t < helpers; ++t) threads.emplace_back(run);
   for (size_t i : ready) makeTextures(i);
+  if (meanwhile) meanwhile();
   std::vector<Job*> failed;
   for (size_t received = 0; received < jobs.size();) {
     std::vector<Job*> batch;

@@ -6,6 +6,7 @@
 // before) instead. Nothing is rasterised once per frame.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -74,9 +75,10 @@ class Sprite {
   /// The raster for a draw of this size (rounded to whole pixels) with its mirrored texture
   /// made; null for a sprite that has been asked for too many sizes (use texture()).
   const Raster* raster(Graphics& g, int pixelWidth, int pixelHeight, bool mirrorX, bool mirrorY);
-  /// A texture of a raster in a mirrored version: the untinted kinds its bands need are
-  /// made on first use (opaque rows copied without blending, the others blended).
-  SDL_Texture* rasterTexture(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY);
+  /// Makes a raster ready to draw in a mirrored version, false when it cannot be: for a
+  /// frame on the processor its premultiplied pixels, else the textures of the untinted
+  /// kinds its bands need (opaque rows copied without blending, the others blended).
+  bool readyToDraw(Graphics& g, const Raster& r, bool mirrorX, bool mirrorY);
   /// A raster on the size steps (each 1.25x the one before) nearest to this width, for
   /// pictures drawn at ever-changing sizes such as particles: they draw 1:1 at the nearest
   /// step. Every step a sprite is drawn at stays cached.
@@ -98,8 +100,10 @@ class Sprite {
     bool steps = false;
   };
   /// Rasterises the requests that are not cached yet, spread over the processor's cores,
-  /// and makes their textures; later draws at these sizes find them ready.
-  static void prepareRasters(Graphics& g, std::span<const RasterRequest> requests);
+  /// and makes their textures; later draws at these sizes find them ready. `meanwhile`
+  /// runs on this thread while the other cores draw; it must not use the requested sprites.
+  static void prepareRasters(Graphics& g, std::span<const RasterRequest> requests,
+                             const std::function<void()>& meanwhile = {});
 
   // Loader internals.
   Sprite(std::string path, Vec2 size, float aspect, bool svg);

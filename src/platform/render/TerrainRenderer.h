@@ -43,6 +43,8 @@ class TerrainRenderer : public Renderer {
   void draw(Graphics& g, const Camera& cam) override;
   void fingerprint(FrameFingerprint& f) const override;
   void prepare(Graphics& g, const Camera& cam) override;
+  /// Its pieces are drawn from its own fill and edge pictures, which no request asks for.
+  bool preparesOnItsOwn() const override { return true; }
   void cover(Graphics& g, const Camera& cam) override;
   /// Vertices sent to draw pieces in the last frame (none when every piece was ready).
   int lastVertexCount() const { return lastVertices_; }
