@@ -83,7 +83,7 @@ TEST(SoftwareFrame, BlendsLikeStraightAlphaInBothByteOrdersAndAnyRowLength) {
         ASSERT_TRUE(t.frame.attached());
         SDL_Surface* pic = picture(width, 1, c.src);
         PixelBands bands;
-        bands.analyse(*pic);
+        bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
         std::vector<Uint32> pixels;
         SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
         t.frame.drawPicture(pixels.data(), false, bands, 2, 1, false, false, SDL_Rect{0, 0, width, 1},
@@ -108,7 +108,7 @@ TEST(SoftwareFrame, MirroredPicturesReadTheirPixelsBackwards) {
       p[y * pic->pitch + x * 4 + 3] = x >= 7 ? 0 : 255;
     }
   PixelBands bands;
-  bands.analyse(*pic);
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
   for (bool blended : {false, true}) {
     Target t(16, 2, SDL_PIXELFORMAT_RGBA32, {0, 0, 255, 255});
     std::vector<Uint32> pixels;
@@ -133,7 +133,7 @@ TEST(SoftwareFrame, DeeperOpaqueDrawsHideWhatIsDrawnBefore) {
   t.frame.cover(8, 1, 40, 2, 2);
   SDL_Surface* pic = picture(64, 4, {255, 0, 0, 255});
   PixelBands bands;
-  bands.analyse(*pic);
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
   std::vector<Uint32> pixels;
   SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
   t.frame.setDepth(1);
@@ -153,6 +153,25 @@ TEST(SoftwareFrame, DeeperOpaqueDrawsHideWhatIsDrawnBefore) {
   t.frame.setDepth(0);
   t.frame.fill(0, 0, 64, 4, SDL_Color{0, 255, 0, 255});
   EXPECT_EQ(t.at(20, 1).g, 255);
+  SDL_FreeSurface(pic);
+}
+
+TEST(SoftwareFrame, WhatIsHiddenIsLeftOutAcrossTheWholeWidthOfAWideFrame) {
+  // 80 strips a row: the marks of hidden strips go past the first 64.
+  Target t(1280, 1, SDL_PIXELFORMAT_RGBA32, {0, 0, 0, 255});
+  t.frame.cover(1000, 0, 1100, 1, 2);  // strips [63, 68): pixels [1008, 1088)
+  t.frame.cover(1264, 0, 1280, 1, 2);  // the last strip
+  SDL_Surface* pic = picture(1200, 1, {255, 0, 0, 255});
+  PixelBands bands;
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
+  std::vector<Uint32> pixels;
+  SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
+  t.frame.setDepth(1);
+  t.frame.drawPicture(pixels.data(), false, bands, 80, 0, false, false, SDL_Rect{0, 0, 1200, 1}, SDL_Color{255, 255, 255, 255});
+  for (int x = 0; x < 1280; ++x) {
+    bool hidden = (x >= 1008 && x < 1088) || x >= 1264;
+    EXPECT_EQ(t.at(x, 0).r, x >= 80 && !hidden ? 255 : 0) << x;
+  }
   SDL_FreeSurface(pic);
 }
 
@@ -194,7 +213,7 @@ TEST(SoftwareFrame, RowsAreCutIntoRuns) {
   alpha(14, 40, 255);  // long opaque
   alpha(55, 58, 30);   // after a long gap: a run of its own
   PixelBands bands;
-  bands.analyse(*pic);
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
   auto runs = bands.runs(0);
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].x0, 2);
@@ -234,7 +253,7 @@ SDL_Surface* stretchesPicture() {
 TEST(SoftwareFrame, StretchesOfOneColourBecomeSolidRuns) {
   SDL_Surface* pic = stretchesPicture();
   PixelBands bands;
-  bands.analyse(*pic);
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
   struct Want {
     int x0, x1;
     bool opaque, solid;
@@ -261,6 +280,16 @@ TEST(SoftwareFrame, StretchesOfOneColourBecomeSolidRuns) {
   // Only the pixels of runs that are not solid are packed: 70 of each row's 200.
   EXPECT_EQ(bands.packedPixels(), 2 * packed);
   EXPECT_EQ(packed, 70u);
+  // Kept whole, the opaque stretches are one run and every pixel is packed.
+  PixelBands whole;
+  whole.analyse(*pic, 8, PixelBands::SolidRuns::Kept);
+  auto wholeRuns = whole.runs(1);
+  ASSERT_EQ(wholeRuns.size(), 4u);
+  EXPECT_EQ(wholeRuns[1].x0, 20);
+  EXPECT_EQ(wholeRuns[1].x1, 90);
+  EXPECT_TRUE(wholeRuns[1].opaque);
+  for (const PixelBands::Run& r : wholeRuns) EXPECT_FALSE(r.solid);
+  EXPECT_EQ(whole.packedPixels(), 2u * (200 - 20));
   // Opaque runs that touch hide the strips across their joint: [20, 90) hides [32, 80).
   Target t(200, 2, SDL_PIXELFORMAT_RGBA32, {0, 0, 0, 255});
   t.frame.setDepth(2);
@@ -277,7 +306,7 @@ TEST(SoftwareFrame, StretchesOfOneColourBecomeSolidRuns) {
 TEST(SoftwareFrame, PackedRunPixelsDrawLikeTheWholePicture) {
   SDL_Surface* pic = stretchesPicture();
   PixelBands bands;
-  bands.analyse(*pic);
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
   const Rgba background{10, 120, 240, 255};
   const Rgba tints[] = {{255, 255, 255, 255}, {255, 128, 0, 255}, {60, 255, 255, 100}};
   for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_ARGB8888)})

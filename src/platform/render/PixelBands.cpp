@@ -47,7 +47,7 @@ namespace {
 // Cuts one row (32-bit pixels, alpha in the byte at alphaShift) into runs: long opaque
 // stretches on their own, long clear ones left out, the rest mixed; then takes the long
 // stretches of one colour out of those as solid runs.
-void rowRuns(const Uint32* pixels, int alphaShift, int w, std::vector<PixelBands::Run>& out) {
+void rowRuns(const Uint32* pixels, int alphaShift, int w, bool cutSolid, std::vector<PixelBands::Run>& out) {
   const size_t first = out.size();  // the row's runs start here
   auto alpha = [&](int x) { return static_cast<Uint8>(pixels[x] >> alphaShift); };
   auto push = [&](int x0, int x1, bool opaque) {
@@ -76,6 +76,7 @@ void rowRuns(const Uint32* pixels, int alphaShift, int w, std::vector<PixelBands
     }
     x = e;
   }
+  if (!cutSolid) return;
   // Solid stretches: the row's runs are split around them, the new runs made after the
   // old ones and then moved down over them. Many rows have none.
   const size_t last = out.size();
@@ -107,7 +108,7 @@ void rowRuns(const Uint32* pixels, int alphaShift, int w, std::vector<PixelBands
 }
 }  // namespace
 
-void PixelBands::analyse(const SDL_Surface& s, int minOpaqueRows) {
+void PixelBands::analyse(const SDL_Surface& s, int minOpaqueRows, SolidRuns solid) {
   width_ = s.w;
   height_ = s.h;
   bands_.clear();
@@ -124,7 +125,7 @@ void PixelBands::analyse(const SDL_Surface& s, int minOpaqueRows) {
   runs_.clear();
   rowStart_.assign(static_cast<size_t>(s.h) + 1, 0);
   for (int y = 0; y < s.h; ++y) {
-    rowRuns(reinterpret_cast<const Uint32*>(base + y * s.pitch), s.format->Ashift, s.w, runs_);
+    rowRuns(reinterpret_cast<const Uint32*>(base + y * s.pitch), s.format->Ashift, s.w, solid == SolidRuns::Cut, runs_);
     rowStart_[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs_.size());
   }
   placeRuns();

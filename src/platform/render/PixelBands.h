@@ -37,9 +37,13 @@ class PixelBands {
   /// Stretches of one colour at least this long are runs of their own (solid).
   static constexpr int kMinSolidRun = 32;
 
+  /// Whether a picture's stretches of one colour are cut out as solid runs: worth it for
+  /// pictures drawn from their packed run pixels (sprites); a picture whose owner sets its
+  /// whole pixels (a piece of ground) keeps its opaque runs whole.
+  enum class SolidRuns : bool { Kept, Cut };
   /// Reads a surface of 32-bit pixels (RGBA32 for the bands of a sprite). Runs of opaque rows shorter than minOpaqueRows join the
   /// mixed bands around them (a switch of blend mode costs more than a few blended rows).
-  void analyse(const SDL_Surface& rgba, int minOpaqueRows = 8);
+  void analyse(const SDL_Surface& rgba, int minOpaqueRows = 8, SolidRuns solid = SolidRuns::Kept);
   /// One band covering the whole picture, blended (for pictures not worth reading).
   void whole(int width, int height);
   /// Room for this many bands, so analysing a picture of up to that many rows allocates nothing.

@@ -151,7 +151,7 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
     strips_ = (width_ + kStrip - 1) / kStrip;
     // Eight cells more, read past the last row's end by the strip masks (and never used).
     cells_.assign(static_cast<size_t>(strips_) * static_cast<size_t>(height_) + 8, 0);
-    shown_.assign(static_cast<size_t>(strips_ + 63) / 64, 0);
+    shown_.assign(static_cast<size_t>(strips_ + 63) / 64 + 1, 0);  // one more for eights across the last word
     rowTop_.assign(static_cast<size_t>(height_), 0);
     samples_.resize(static_cast<size_t>(width_));
     anyCover_ = false;
@@ -193,35 +193,45 @@ void SoftwareFrame::cover(int x0, int y0, int x1, int y1, int depth) {
   int c0 = (x0 + kStrip - 1) / kStrip, c1 = x1 >= width_ ? strips_ : x1 / kStrip;
   if (c0 >= c1 || y0 >= y1) return;
   auto d = static_cast<uint16_t>(std::clamp(depth, 0, kTop - 1));
+#if defined(__SSE2__)
+  const __m128i dv = _mm_set1_epi16(static_cast<short>(d));
+#endif
   for (int y = y0; y < y1; ++y) {
     uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
-    for (int c = c0; c < c1; ++c) row[c] = std::max(row[c], d);
+    int c = c0;
+#if defined(__SSE2__)
+    // Eight cells at a time; max(a, d) of unsigned lanes is (a - d, saturated) + d.
+    for (; c + 8 <= c1; c += 8) {
+      auto* at = reinterpret_cast<__m128i*>(row + c);
+      _mm_storeu_si128(at, _mm_add_epi16(_mm_subs_epu16(_mm_loadu_si128(at), dv), dv));
+    }
+#endif
+    for (; c < c1; ++c) row[c] = std::max(row[c], d);
     rowTop_[static_cast<size_t>(y)] = std::max(rowTop_[static_cast<size_t>(y)], d);
   }
   anyCover_ = true;
 }
 
-bool SoftwareFrame::rowShown(int y) {
+bool SoftwareFrame::rowShown(int y, int x0, int x1) {
   const uint16_t* cells = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+  const int s0 = x0 / kStrip, s1 = (x1 - 1) / kStrip + 1;
+  for (int w = s0 >> 6; w <= (s1 - 1) >> 6; ++w) shown_[static_cast<size_t>(w)] = 0;
   uint64_t any = 0;
-  for (int w = 0, c = 0; c < strips_; ++w, c += 64) {
+  for (int c = s0; c < s1; c += 8) {
     uint64_t bits = 0;
-    const int n = std::min(64, strips_ - c);
-    int k = 0;
 #if defined(__SSE2__)
     // Eight strips at a time: a cell hides the draw when it is deeper than the draw's depth.
     const __m128i depth = _mm_set1_epi16(static_cast<short>(depth_)), zero = _mm_setzero_si128();
-    for (; k < n; k += 8) {
-      __m128i deeper = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c + k)), depth);
-      __m128i shown = _mm_packs_epi16(_mm_cmpeq_epi16(deeper, zero), zero);
-      bits |= static_cast<uint64_t>(_mm_movemask_epi8(shown) & 0xff) << k;
-    }
+    __m128i deeper = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c)), depth);
+    bits = static_cast<uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(deeper, zero), zero)) & 0xff);
 #else
-    for (; k < n; ++k)
+    for (int k = 0; k < 8; ++k)
       if (cells[c + k] <= depth_) bits |= uint64_t{1} << k;
 #endif
-    if (n < 64) bits &= (uint64_t{1} << n) - 1;
-    shown_[static_cast<size_t>(w)] = bits;
+    if (s1 - c < 8) bits &= (uint64_t{1} << (s1 - c)) - 1;
+    // Eight bits from strip c on, across two words when c is near a word's end.
+    shown_[static_cast<size_t>(c >> 6)] |= bits << (c & 63);
+    if ((c & 63) > 56) shown_[static_cast<size_t>(c >> 6) + 1] |= bits >> (64 - (c & 63));
     any |= bits;
   }
   return any != 0;
@@ -254,7 +264,7 @@ void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) {
     span(x0, x1);
     return;
   }
-  if (rowShown(y)) shownSpans(x0, x1, span);
+  if (rowShown(y, x0, x1)) shownSpans(x0, x1, span);
 }
 
 void SoftwareFrame::tintMultipliers(SDL_Color tint, Uint16 (&m)[4]) const {
@@ -321,7 +331,7 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
     if (runs.empty()) continue;
     // Which strips of the frame's row are shown, worked out once for all of its runs.
     const bool covered = rowCovered(y + py);
-    if (covered && !rowShown(y + py)) continue;
+    if (covered && !rowShown(y + py, x + vx0, x + vx1)) continue;
     const Uint32* row = pixels + static_cast<ptrdiff_t>(mirroredY ? h - 1 - py : py) * w;
     Uint32* d = pixels_ + static_cast<ptrdiff_t>(y + py) * pitch_ + x;
     for (const PixelBands::Run& r : runs) {

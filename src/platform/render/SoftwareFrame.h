@@ -86,8 +86,9 @@ class SoftwareFrame {
  private:
   // Whether a deeper draw hides any part of row y.
   bool rowCovered(int y) const { return anyCover_ && rowTop_[static_cast<size_t>(y)] > depth_; }
-  // Marks in shown_ which strips of row y are shown at the current depth; false when none is.
-  bool rowShown(int y);
+  // Marks in shown_ which strips of row y over [x0, x1) are shown at the current depth;
+  // false when none is.
+  bool rowShown(int y, int x0, int x1);
   // The first strip in [from, limit) that is shown (or hidden), by shown_; limit when none.
   int nextStrip(int from, int limit, bool shown) const;
   // Calls span(a, b) for the stretches of [x0, x1) shown by shown_.

@@ -35,6 +35,8 @@ constexpr int kMaxPixels = 4096;
 // at too many sizes (its draws then scale one of the size steps).
 constexpr int kMaxRasters = 6;
 constexpr int kMaxRasterisations = 12;
+// A sprite's rows of opaque pixels fewer than this are blended with the rows around them.
+constexpr int kMinOpaqueRows = 8;
 
 // Reads a length attribute ("120", "120px", "90pt"); percentages and missing ones give 0.
 float lengthAttribute(const std::string& tag, const std::string& name) {
@@ -355,7 +357,7 @@ struct Sprite::Cache {
     if (bands)
       r->bands = std::move(*bands);
     else
-      r->bands.analyse(*s);
+      r->bands.analyse(*s, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
     rasters.push_back(std::move(r));
     return rasters.back().get();
   }
@@ -668,7 +670,7 @@ std::unique_ptr<Sprite::Raster> stepFrom(SDL_Surface* s) {
   r->width = s->w;
   r->height = s->h;
   r->surface = s;
-  r->bands.analyse(*s);
+  r->bands.analyse(*s, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
   return r;
 }
 }  // namespace
@@ -816,7 +818,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       const Cache& c = *j.sprite->cache_;
       if (j.bands == 1) {
         j.surface = c.makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
-        if (j.surface) j.pixelBands.analyse(*j.surface);
+        if (j.surface) j.pixelBands.analyse(*j.surface, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
         finished(&j);
         continue;
       }
@@ -836,7 +838,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       }
       // The core that finishes a picture's last band reads its bands of pixels.
       if (j.bandsLeft.fetch_sub(1) == 1) {
-        if (!j.bandFailed && j.surface) j.pixelBands.analyse(*j.surface);
+        if (!j.bandFailed && j.surface) j.pixelBands.analyse(*j.surface, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
         finished(&j);
       }
     }
