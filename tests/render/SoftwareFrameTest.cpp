@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/render/PixelBands.h"
@@ -81,10 +83,10 @@ TEST(SoftwareFrame, BlendsLikeStraightAlphaInBothByteOrdersAndAnyRowLength) {
         ASSERT_TRUE(t.frame.attached());
         SDL_Surface* pic = picture(width, 1, c.src);
         PixelBands bands;
-        bands.analyse(*pic);
+        bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
         std::vector<Uint32> pixels;
         SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
-        t.frame.drawPicture(pixels.data(), bands, 2, 1, false, false, SDL_Rect{0, 0, width, 1},
+        t.frame.drawPicture(pixels.data(), false, bands, 2, 1, false, false, SDL_Rect{0, 0, width, 1},
                             SDL_Color{Uint8(c.tint.r), Uint8(c.tint.g), Uint8(c.tint.b), Uint8(c.tint.a)});
         Rgba want = expected(c.src, background, c.tint);
         if (format == SDL_PIXELFORMAT_XRGB8888) want.a = 255;
@@ -106,12 +108,12 @@ TEST(SoftwareFrame, MirroredPicturesReadTheirPixelsBackwards) {
       p[y * pic->pitch + x * 4 + 3] = x >= 7 ? 0 : 255;
     }
   PixelBands bands;
-  bands.analyse(*pic);
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
   for (bool blended : {false, true}) {
     Target t(16, 2, SDL_PIXELFORMAT_RGBA32, {0, 0, 255, 255});
     std::vector<Uint32> pixels;
     SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
-    t.frame.drawPicture(pixels.data(), bands, 3, 0, true, false, SDL_Rect{0, 0, 10, 2},
+    t.frame.drawPicture(pixels.data(), false, bands, 3, 0, true, false, SDL_Rect{0, 0, 10, 2},
                         SDL_Color{255, 255, 255, Uint8(blended ? 254 : 255)});
     for (int x = 0; x < 10; ++x) {
       int from = 9 - x;  // the picture's column drawn at x
@@ -131,11 +133,11 @@ TEST(SoftwareFrame, DeeperOpaqueDrawsHideWhatIsDrawnBefore) {
   t.frame.cover(8, 1, 40, 2, 2);
   SDL_Surface* pic = picture(64, 4, {255, 0, 0, 255});
   PixelBands bands;
-  bands.analyse(*pic);
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
   std::vector<Uint32> pixels;
   SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
   t.frame.setDepth(1);
-  t.frame.drawPicture(pixels.data(), bands, 0, 0, false, false, SDL_Rect{0, 0, 64, 4}, SDL_Color{255, 255, 255, 255});
+  t.frame.drawPicture(pixels.data(), false, bands, 0, 0, false, false, SDL_Rect{0, 0, 64, 4}, SDL_Color{255, 255, 255, 255});
   static_assert(SoftwareFrame::kStrip == 16);
   for (int x = 0; x < 64; ++x) {
     bool hidden = x >= 16 && x < 32;  // the one strip hidden all across
@@ -144,13 +146,32 @@ TEST(SoftwareFrame, DeeperOpaqueDrawsHideWhatIsDrawnBefore) {
   }
   // A draw at the hiding depth or deeper is not left out.
   t.frame.setDepth(2);
-  t.frame.drawPicture(pixels.data(), bands, 0, 0, false, false, SDL_Rect{0, 0, 64, 4}, SDL_Color{255, 255, 255, 255});
+  t.frame.drawPicture(pixels.data(), false, bands, 0, 0, false, false, SDL_Rect{0, 0, 64, 4}, SDL_Color{255, 255, 255, 255});
   EXPECT_EQ(t.at(20, 1).r, 255);
   // A new frame hides nothing.
   t.frame.resetCover();
   t.frame.setDepth(0);
   t.frame.fill(0, 0, 64, 4, SDL_Color{0, 255, 0, 255});
   EXPECT_EQ(t.at(20, 1).g, 255);
+  SDL_FreeSurface(pic);
+}
+
+TEST(SoftwareFrame, WhatIsHiddenIsLeftOutAcrossTheWholeWidthOfAWideFrame) {
+  // 80 strips a row: the marks of hidden strips go past the first 64.
+  Target t(1280, 1, SDL_PIXELFORMAT_RGBA32, {0, 0, 0, 255});
+  t.frame.cover(1000, 0, 1100, 1, 2);  // strips [63, 68): pixels [1008, 1088)
+  t.frame.cover(1264, 0, 1280, 1, 2);  // the last strip
+  SDL_Surface* pic = picture(1200, 1, {255, 0, 0, 255});
+  PixelBands bands;
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
+  std::vector<Uint32> pixels;
+  SoftwareFrame::premultiply(*pic, t.frame.layout(), pixels);
+  t.frame.setDepth(1);
+  t.frame.drawPicture(pixels.data(), false, bands, 80, 0, false, false, SDL_Rect{0, 0, 1200, 1}, SDL_Color{255, 255, 255, 255});
+  for (int x = 0; x < 1280; ++x) {
+    bool hidden = (x >= 1008 && x < 1088) || x >= 1264;
+    EXPECT_EQ(t.at(x, 0).r, x >= 80 && !hidden ? 255 : 0) << x;
+  }
   SDL_FreeSurface(pic);
 }
 
@@ -192,7 +213,7 @@ TEST(SoftwareFrame, RowsAreCutIntoRuns) {
   alpha(14, 40, 255);  // long opaque
   alpha(55, 58, 30);   // after a long gap: a run of its own
   PixelBands bands;
-  bands.analyse(*pic);
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
   auto runs = bands.runs(0);
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].x0, 2);
@@ -204,6 +225,108 @@ TEST(SoftwareFrame, RowsAreCutIntoRuns) {
   EXPECT_EQ(runs[2].x0, 55);
   EXPECT_EQ(runs[2].x1, 58);
   EXPECT_FALSE(runs[2].opaque);
+  SDL_FreeSurface(pic);
+}
+
+// A row of 200 pixels: a gradient, a long opaque stretch of one colour right beside it, a
+// short one, a long translucent one, a gap and an opaque gradient: what the sky and the
+// silhouettes are made of.
+SDL_Surface* stretchesPicture() {
+  SDL_Surface* pic = picture(200, 2, {0, 0, 0, 0});
+  auto* p = static_cast<Uint8*>(pic->pixels);
+  auto set = [&](int x0, int x1, auto colour) {
+    for (int y = 0; y < 2; ++y)
+      for (int x = x0; x < x1; ++x) {
+        Rgba c = colour(x);
+        Uint8* q = p + y * pic->pitch + x * 4;
+        q[0] = Uint8(c.r), q[1] = Uint8(c.g), q[2] = Uint8(c.b), q[3] = Uint8(c.a);
+      }
+  };
+  set(0, 20, [](int x) { return Rgba{10 * x, 40, 90, 80 + 5 * x}; });
+  set(20, 70, [](int) { return Rgba{200, 40, 90, 255}; });
+  set(70, 90, [](int) { return Rgba{30, 200, 60, 255}; });  // opaque, but shorter than a solid run
+  set(90, 150, [](int) { return Rgba{250, 250, 250, 60}; });
+  set(170, 200, [](int x) { return Rgba{x, 255 - x, 7 * x % 256, 255}; });
+  return pic;
+}
+
+TEST(SoftwareFrame, StretchesOfOneColourBecomeSolidRuns) {
+  SDL_Surface* pic = stretchesPicture();
+  PixelBands bands;
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
+  struct Want {
+    int x0, x1;
+    bool opaque, solid;
+  };
+  const Want want[] = {{0, 20, false, false}, {20, 70, true, true}, {70, 90, true, false}, {90, 150, false, true},
+                       {170, 200, true, false}};
+  auto runs = bands.runs(1);
+  ASSERT_EQ(runs.size(), std::size(want));
+  size_t packed = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].x0, want[i].x0) << i;
+    EXPECT_EQ(runs[i].x1, want[i].x1) << i;
+    EXPECT_EQ(runs[i].opaque, want[i].opaque) << i;
+    EXPECT_EQ(runs[i].solid, want[i].solid) << i;
+    if (runs[i].solid) {
+      Uint8 bytes[4];
+      std::memcpy(bytes, &runs[i].value, 4);
+      EXPECT_EQ(bytes[0], i == 1 ? 200 : 250) << "the run's colour";
+      EXPECT_EQ(bytes[3], i == 1 ? 255 : 60) << "the run's alpha";
+    } else {
+      packed += static_cast<size_t>(runs[i].x1 - runs[i].x0);
+    }
+  }
+  // Only the pixels of runs that are not solid are packed: 70 of each row's 200.
+  EXPECT_EQ(bands.packedPixels(), 2 * packed);
+  EXPECT_EQ(packed, 70u);
+  // Kept whole, the opaque stretches are one run and every pixel is packed.
+  PixelBands whole;
+  whole.analyse(*pic, 8, PixelBands::SolidRuns::Kept);
+  auto wholeRuns = whole.runs(1);
+  ASSERT_EQ(wholeRuns.size(), 4u);
+  EXPECT_EQ(wholeRuns[1].x0, 20);
+  EXPECT_EQ(wholeRuns[1].x1, 90);
+  EXPECT_TRUE(wholeRuns[1].opaque);
+  for (const PixelBands::Run& r : wholeRuns) EXPECT_FALSE(r.solid);
+  EXPECT_EQ(whole.packedPixels(), 2u * (200 - 20));
+  // Opaque runs that touch hide the strips across their joint: [20, 90) hides [32, 80).
+  Target t(200, 2, SDL_PIXELFORMAT_RGBA32, {0, 0, 0, 255});
+  t.frame.setDepth(2);
+  t.frame.coverPicture(bands, 0, 0, false, false);
+  t.frame.setDepth(1);
+  t.frame.fill(0, 0, 200, 2, SDL_Color{0, 0, 255, 255});
+  for (int x = 0; x < 200; ++x) {
+    bool hidden = (x >= 32 && x < 80) || x >= 176;
+    EXPECT_EQ(t.at(x, 0).b, hidden ? 0 : 255) << x;
+  }
+  SDL_FreeSurface(pic);
+}
+
+TEST(SoftwareFrame, PackedRunPixelsDrawLikeTheWholePicture) {
+  SDL_Surface* pic = stretchesPicture();
+  PixelBands bands;
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
+  const Rgba background{10, 120, 240, 255};
+  const Rgba tints[] = {{255, 255, 255, 255}, {255, 128, 0, 255}, {60, 255, 255, 100}};
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_ARGB8888)})
+    for (const Rgba& tint : tints)
+      for (bool mirrored : {false, true}) {
+        Target t(210, 2, format, background);
+        std::vector<Uint32> packed(bands.packedPixels());
+        const SoftwareFrame::Layout layout = t.frame.layout();
+        bands.pack(*pic, packed.data(), [layout](Uint32 px) { return SoftwareFrame::premultiplied(px, layout); });
+        t.frame.drawPicture(packed.data(), true, bands, 5, 0, mirrored, false, SDL_Rect{0, 0, 200, 2},
+                            SDL_Color{Uint8(tint.r), Uint8(tint.g), Uint8(tint.b), Uint8(tint.a)});
+        for (int x = 0; x < 200; ++x) {
+          const Uint8* q = static_cast<const Uint8*>(pic->pixels) + pic->pitch + (mirrored ? 199 - x : x) * 4;
+          Rgba want = expected({q[0], q[1], q[2], q[3]}, background, tint);
+          if (format != SDL_PIXELFORMAT_RGBA32) want.a = 255;
+          expectNear(t.at(5 + x, 1), want, mirrored ? "mirrored" : "upright");
+        }
+        expectNear(t.at(4, 1), background, "left of the picture");
+        expectNear(t.at(205, 1), background, "right of the picture");
+      }
   SDL_FreeSurface(pic);
 }
 

@@ -349,7 +349,11 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
   SDL_Color k = toSdlColor(tint);
   if (k.a == 0) return;
   const int w = bands.width(), h = bands.height();
-  const Uint32* pixels = frame_.attached() ? textures.framePixels(frame_.layout()) : nullptr;
+  // A frame on the processor reads the packed pixels of the picture's runs (or the whole
+  // picture's, for pixels its owner sets).
+  const Uint32* pixels = frame_.attached() ? textures.runPixels(bands, frame_.layout()) : nullptr;
+  const bool packed = pixels != nullptr;
+  if (frame_.attached() && !pixels) pixels = textures.framePixels(frame_.layout());
   // The visible part of the picture, in its own pixels: inside the frame, the clip and part.
   SDL_Rect clip = pixels ? frameClip() : SDL_Rect{0, 0, width_, height_};
   int fx0 = clip.x, fy0 = clip.y, fx1 = clip.x + clip.w, fy1 = clip.y + clip.h;
@@ -365,7 +369,7 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
   if (pixels) {
     // Draws SDL has queued land first.
     SDL_RenderFlush(renderer_);
-    frame_.drawPicture(pixels, bands, x, y, mirroredX, mirroredY, SDL_Rect{vx0, vy0, vx1 - vx0, vy1 - vy0}, k);
+    frame_.drawPicture(pixels, packed, bands, x, y, mirroredX, mirroredY, SDL_Rect{vx0, vy0, vx1 - vx0, vy1 - vy0}, k);
     return;
   }
   // Opaque bands and the others are copied from textures of their own kind, so no copy

@@ -112,6 +112,18 @@ const Uint32* PictureTextures::framePixels(SoftwareFrame::Layout layout) {
   return framePixels_.data();
 }
 
+const Uint32* PictureTextures::runPixels(const PixelBands& bands, SoftwareFrame::Layout layout) {
+  if (upright && upright != this) return upright->runPixels(bands, layout);
+  if (runPixelsLayout_ != layout) {
+    if (!source || layout == SoftwareFrame::Layout::None || source->w != bands.width() || source->h != bands.height())
+      return nullptr;
+    runPixels_.resize(std::max<size_t>(1, bands.packedPixels()));
+    bands.pack(*source, runPixels_.data(), [layout](Uint32 p) { return SoftwareFrame::premultiplied(p, layout); });
+    runPixelsLayout_ = layout;
+  }
+  return runPixels_.data();
+}
+
 void PictureTextures::setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout) {
   SoftwareFrame::premultiply(rgba, layout, framePixels_);
   framePixelsLayout_ = layout;
@@ -123,7 +135,6 @@ void PictureTextures::adoptFramePixels(std::vector<Uint32>&& pixels, SoftwareFra
 }
 
 void PictureTextures::destroy() {
-  framePixelsLayout_ = SoftwareFrame::Layout::None;
   for (SDL_Texture*& t : kinds) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
@@ -133,6 +144,7 @@ void PictureTextures::destroy() {
 
 void PictureTextures::forget() {
   framePixelsLayout_ = SoftwareFrame::Layout::None;
+  runPixelsLayout_ = SoftwareFrame::Layout::None;
   for (int k = 0; k < kKinds; ++k) {
     kinds[k] = nullptr;
     firstRow[k] = 0;

@@ -56,6 +56,12 @@ struct PictureTextures {
   /// The upright picture premultiplied in a software frame's layout (the upright textures'
   /// when set), made from source on first use; null without a source or pixels set by the owner.
   const Uint32* framePixels(SoftwareFrame::Layout layout);
+  /// The pixels of the upright picture's runs that are not solid, packed as its bands say
+  /// (PixelBands::packedPixels) and premultiplied in a layout (the upright textures' when
+  /// set), made from source on first use; null without a source. A copy 1:1 reads only
+  /// these, so a picture that is mostly one colour (the sky, a silhouette) is a few rows of
+  /// memory to the frame, and its whole premultiplied pixels are made only for a turned draw.
+  const Uint32* runPixels(const PixelBands& bands, SoftwareFrame::Layout layout);
   /// Takes the pixels of an upright RGBA32 surface of the picture's size (owners without a source).
   void setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout);
   /// Takes the upright picture already premultiplied in a layout (by the cores that drew it).
@@ -72,6 +78,8 @@ struct PictureTextures {
  private:
   std::vector<Uint32> framePixels_;
   SoftwareFrame::Layout framePixelsLayout_ = SoftwareFrame::Layout::None;
+  std::vector<Uint32> runPixels_;
+  SoftwareFrame::Layout runPixelsLayout_ = SoftwareFrame::Layout::None;
 };
 
 }  // namespace dv

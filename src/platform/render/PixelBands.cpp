@@ -37,31 +37,43 @@ void PixelBands::whole(int width, int height) {
   if (width > 0 && height > 0) {
     bands_.push_back({0, height, 0, width, false});
     for (int y = 0; y < height; ++y) {
-      runs_.push_back({0, static_cast<uint16_t>(std::min(width, 65535)), false});
+      runs_.push_back({0, static_cast<uint16_t>(std::min(width, 65535)), 0, false, false});
       rowStart_[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs_.size());
     }
   }
+  placeRuns();
+}
+
+void PixelBands::placeRuns() {
+  packed_ = 0;
+  for (Run& r : runs_)
+    if (!r.solid) {
+      r.value = static_cast<Uint32>(packed_);
+      packed_ += static_cast<size_t>(r.x1 - r.x0);
+    }
 }
 
 namespace {
-// Cuts one row (alpha bytes every 4) into runs: long opaque stretches on their own, long
-// clear ones left out, the rest mixed.
-void rowRuns(const Uint8* alpha, int w, std::vector<PixelBands::Run>& out) {
+// Cuts one row (32-bit pixels, alpha in the byte at alphaShift) into runs: long opaque
+// stretches on their own, long clear ones left out, the rest mixed; then takes the long
+// stretches of one colour out of those as solid runs.
+void rowRuns(const Uint32* pixels, int alphaShift, int w, bool cutSolid, std::vector<PixelBands::Run>& out) {
   const size_t first = out.size();  // the row's runs start here
+  auto alpha = [&](int x) { return static_cast<Uint8>(pixels[x] >> alphaShift); };
   auto push = [&](int x0, int x1, bool opaque) {
     if (!opaque && out.size() > first && !out.back().opaque && x0 - out.back().x1 < PixelBands::kMinRun) {
       out.back().x1 = static_cast<uint16_t>(x1);  // a short gap is blended over
       return;
     }
-    out.push_back({static_cast<uint16_t>(x0), static_cast<uint16_t>(x1), opaque});
+    out.push_back({static_cast<uint16_t>(x0), static_cast<uint16_t>(x1), 0, opaque, false});
   };
   for (int x = 0; x < w;) {
-    Uint8 a = alpha[x * 4];
+    Uint8 a = alpha(x);
     int e = x + 1;
     if (a == 0) {
-      while (e < w && alpha[e * 4] == 0) ++e;
+      while (e < w && alpha(e) == 0) ++e;
     } else if (a == 255) {
-      while (e < w && alpha[e * 4] == 255) ++e;
+      while (e < w && alpha(e) == 255) ++e;
       if (e - x >= PixelBands::kMinRun) {
         push(x, e, true);
         x = e;
@@ -69,15 +81,44 @@ void rowRuns(const Uint8* alpha, int w, std::vector<PixelBands::Run>& out) {
       }
       push(x, e, false);
     } else {
-      while (e < w && alpha[e * 4] != 0 && alpha[e * 4] != 255) ++e;
+      while (e < w && alpha(e) != 0 && alpha(e) != 255) ++e;
       push(x, e, false);
     }
     x = e;
   }
+  if (!cutSolid) return;
+  // Solid stretches: the row's runs are split around them, the new runs made after the
+  // old ones and then moved down over them. Many rows have none.
+  const size_t last = out.size();
+  auto sameUntil = [&](int x, int end) {
+    int e = x + 1;
+    while (e < end && pixels[e] == pixels[x]) ++e;
+    return e;
+  };
+  bool anySolid = false;
+  for (size_t i = first; i < last && !anySolid; ++i)
+    for (int x = out[i].x0, e; x < out[i].x1 && !anySolid; x = e) {
+      e = sameUntil(x, out[i].x1);
+      anySolid = e - x >= PixelBands::kMinSolidRun;
+    }
+  if (!anySolid) return;
+  for (size_t i = first; i < last; ++i) {
+    const PixelBands::Run r = out[i];  // pushing may move the runs
+    int start = r.x0;  // the start of the part not pushed yet
+    for (int x = r.x0, e; x < r.x1; x = e) {
+      e = sameUntil(x, r.x1);
+      if (e - x < PixelBands::kMinSolidRun) continue;
+      if (start < x) out.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x), 0, r.opaque, false});
+      out.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e), pixels[x], alpha(x) == 255, true});
+      start = e;
+    }
+    if (start < r.x1) out.push_back({static_cast<uint16_t>(start), r.x1, 0, r.opaque, false});
+  }
+  out.erase(out.begin() + static_cast<ptrdiff_t>(first), out.begin() + static_cast<ptrdiff_t>(last));
 }
 }  // namespace
 
-void PixelBands::analyse(const SDL_Surface& s, int minOpaqueRows) {
+void PixelBands::analyse(const SDL_Surface& s, int minOpaqueRows, SolidRuns solid) {
   width_ = s.w;
   height_ = s.h;
   bands_.clear();
@@ -94,9 +135,10 @@ void PixelBands::analyse(const SDL_Surface& s, int minOpaqueRows) {
   runs_.clear();
   rowStart_.assign(static_cast<size_t>(s.h) + 1, 0);
   for (int y = 0; y < s.h; ++y) {
-    rowRuns(base + y * s.pitch + alphaByte, s.w, runs_);
+    rowRuns(reinterpret_cast<const Uint32*>(base + y * s.pitch), s.format->Ashift, s.w, solid == SolidRuns::Cut, runs_);
     rowStart_[static_cast<size_t>(y) + 1] = static_cast<uint32_t>(runs_.size());
   }
+  placeRuns();
   for (int y = 0; y < s.h; ++y) {
     const Uint8* p = base + y * s.pitch + alphaByte;
     int x0 = s.w, x1 = 0;

@@ -93,6 +93,37 @@ void tintedRow(Uint32* d, const Uint32* s, int n, const Uint16 (&m)[4]) {
   for (; i < n; ++i) d[i] = tintedPixel(s[i], d[i], m);
 }
 
+// n pixels of one premultiplied colour s blended over d (dst = s + dst x (255 - alpha) / 255).
+void blendColourRow(Uint32* d, Uint32 s, int n) {
+  const Uint32 a = s >> 24;
+  if (a == 0) return;
+  int i = 0;
+#if defined(__SSE2__)
+  if (a == 255) {
+    const __m128i sv = _mm_set1_epi32(static_cast<int>(s));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+    for (; i < n; ++i) d[i] = s;
+    return;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sv = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero);  // two pixels of 16-bit lanes
+  const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
+  const __m128i c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
+  for (; i + 4 <= n; i += 4) {
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), inv), c128), c257);
+    __m128i hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), inv), c128), c257);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(_mm_add_epi16(sv, lo), _mm_add_epi16(sv, hi)));
+  }
+#else
+  if (a == 255) {
+    std::fill(d, d + n, s);
+    return;
+  }
+#endif
+  for (; i < n; ++i) d[i] = blendPixel(s, d[i]);
+}
+
 }  // namespace
 
 SoftwareFrame::Layout SoftwareFrame::layoutOf(Uint32 sdlFormat) {
@@ -118,7 +149,9 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
     width_ = s->w;
     height_ = s->h;
     strips_ = (width_ + kStrip - 1) / kStrip;
-    cells_.assign(static_cast<size_t>(strips_) * static_cast<size_t>(height_), 0);
+    // Eight cells more, read past the last row's end by the strip masks (and never used).
+    cells_.assign(static_cast<size_t>(strips_) * static_cast<size_t>(height_) + 8, 0);
+    shown_.assign(static_cast<size_t>(strips_ + 63) / 64 + 1, 0);  // one more for eights across the last word
     rowTop_.assign(static_cast<size_t>(height_), 0);
     samples_.resize(static_cast<size_t>(width_));
     anyCover_ = false;
@@ -179,32 +212,87 @@ void SoftwareFrame::cover(int x0, int y0, int x1, int y1, int depth) {
   int c0 = (x0 + kStrip - 1) / kStrip, c1 = x1 >= width_ ? strips_ : x1 / kStrip;
   if (c0 >= c1 || y0 >= y1) return;
   auto d = static_cast<uint16_t>(std::clamp(depth, 0, kTop - 1));
+#if defined(__SSE2__)
+  const __m128i dv = _mm_set1_epi16(static_cast<short>(d));
+#endif
   for (int y = y0; y < y1; ++y) {
     uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
-    for (int c = c0; c < c1; ++c) row[c] = std::max(row[c], d);
+    int c = c0;
+#if defined(__SSE2__)
+    // Eight cells at a time; max(a, d) of unsigned lanes is (a - d, saturated) + d.
+    for (; c + 8 <= c1; c += 8) {
+      auto* at = reinterpret_cast<__m128i*>(row + c);
+      _mm_storeu_si128(at, _mm_add_epi16(_mm_subs_epu16(_mm_loadu_si128(at), dv), dv));
+    }
+#endif
+    for (; c < c1; ++c) row[c] = std::max(row[c], d);
     rowTop_[static_cast<size_t>(y)] = std::max(rowTop_[static_cast<size_t>(y)], d);
   }
   anyCover_ = true;
 }
 
+bool SoftwareFrame::rowShown(int y, int x0, int x1) {
+  const uint16_t* cells = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+  const int s0 = x0 / kStrip, s1 = (x1 - 1) / kStrip + 1;
+  for (int w = s0 >> 6; w <= (s1 - 1) >> 6; ++w) shown_[static_cast<size_t>(w)] = 0;
+  uint64_t any = 0;
+  for (int c = s0; c < s1; c += 8) {
+    uint64_t bits = 0;
+#if defined(__SSE2__)
+    // Eight strips at a time: a cell hides the draw when it is deeper than the draw's depth.
+    const __m128i depth = _mm_set1_epi16(static_cast<short>(depth_)), zero = _mm_setzero_si128();
+    __m128i deeper = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c)), depth);
+    bits = static_cast<uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(deeper, zero), zero)) & 0xff);
+#else
+    for (int k = 0; k < 8; ++k)
+      if (cells[c + k] <= depth_) bits |= uint64_t{1} << k;
+#endif
+    if (s1 - c < 8) bits &= (uint64_t{1} << (s1 - c)) - 1;
+    // Eight bits from strip c on, across two words when c is near a word's end.
+    shown_[static_cast<size_t>(c >> 6)] |= bits << (c & 63);
+    if ((c & 63) > 56) shown_[static_cast<size_t>(c >> 6) + 1] |= bits >> (64 - (c & 63));
+    any |= bits;
+  }
+  return any != 0;
+}
+
+int SoftwareFrame::nextStrip(int from, int limit, bool shown) const {
+  if (from >= limit) return limit;
+  int w = from >> 6;
+  uint64_t bits = (shown ? shown_[static_cast<size_t>(w)] : ~shown_[static_cast<size_t>(w)]) & (~uint64_t{0} << (from & 63));
+  while (bits == 0) {
+    if (++w * 64 >= limit) return limit;
+    bits = shown ? shown_[static_cast<size_t>(w)] : ~shown_[static_cast<size_t>(w)];
+  }
+  return std::min(limit, w * 64 + __builtin_ctzll(bits));
+}
+
 template <typename Span>
-void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) const {
-  if (!anyCover_ || rowTop_[static_cast<size_t>(y)] <= depth_) {
+void SoftwareFrame::shownSpans(int x0, int x1, Span&& span) const {
+  const int limit = (x1 - 1) / kStrip + 1;
+  for (int s = nextStrip(x0 / kStrip, limit, true); s < limit;) {
+    const int e = nextStrip(s + 1, limit, false);
+    span(std::max(x0, s * kStrip), std::min(x1, e * kStrip));
+    s = nextStrip(e + 1, limit, true);
+  }
+}
+
+template <typename Span>
+void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) {
+  if (!rowCovered(y)) {
     span(x0, x1);
     return;
   }
-  const uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
-  int start = -1;
-  const int last = (x1 - 1) / kStrip;
-  for (int c = x0 / kStrip; c <= last; ++c) {
-    bool shown = row[c] <= depth_;
-    if (shown && start < 0) start = std::max(x0, c * kStrip);
-    if (!shown && start >= 0) {
-      span(start, c * kStrip);
-      start = -1;
-    }
-  }
-  if (start >= 0) span(start, x1);
+  if (rowShown(y, x0, x1)) shownSpans(x0, x1, span);
+}
+
+void SoftwareFrame::tintMultipliers(SDL_Color tint, Uint16 (&m)[4]) const {
+  // Colour scaled by alpha (the pixels are premultiplied).
+  const int red = layout_ == Layout::BlueFirst ? 2 : 0, blue = 2 - red;
+  m[red] = static_cast<Uint16>(div255(tint.r * tint.a));
+  m[1] = static_cast<Uint16>(div255(tint.g * tint.a));
+  m[blue] = static_cast<Uint16>(div255(tint.b * tint.a));
+  m[3] = tint.a;
 }
 
 void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const {
@@ -212,14 +300,21 @@ void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) 
     blendRow(d, s, n);
     return;
   }
-  // The tint's multiplier of each byte: colour scaled by alpha (the pixels are premultiplied).
-  const int red = layout_ == Layout::BlueFirst ? 2 : 0, blue = 2 - red;
   Uint16 m[4];
-  m[red] = static_cast<Uint16>(div255(tint.r * tint.a));
-  m[1] = static_cast<Uint16>(div255(tint.g * tint.a));
-  m[blue] = static_cast<Uint16>(div255(tint.b * tint.a));
-  m[3] = tint.a;
+  tintMultipliers(tint, m);
   tintedRow(d, s, n, m);
+}
+
+void SoftwareFrame::fillRun(Uint32* d, Uint32 colour, int n, SDL_Color tint) const {
+  if (!(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255)) {
+    // The colour tinted once, as each pixel of a picture's row would be.
+    Uint16 m[4];
+    tintMultipliers(tint, m);
+    Uint32 t = 0;
+    for (int b = 0; b < 4; ++b) t |= div255(((colour >> (b * 8)) & 255) * m[b]) << (b * 8);
+    colour = t;
+  }
+  blendColourRow(d, colour, n);
 }
 
 void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint) {
@@ -243,26 +338,39 @@ void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bo
   if (!copy) blendRun(d, out, n, tint);
 }
 
-void SoftwareFrame::drawPicture(const Uint32* pixels, const PixelBands& bands, int x, int y, bool mirroredX,
-                                bool mirroredY, const SDL_Rect& visible, SDL_Color tint) {
+void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBands& bands, int x, int y,
+                                bool mirroredX, bool mirroredY, const SDL_Rect& visible, SDL_Color tint) {
   if (!attached() || tint.a == 0) return;
   const int w = bands.width(), h = bands.height();
   const int vx0 = std::max(visible.x, -x), vx1 = std::min(visible.x + visible.w, width_ - x);
   const int vy0 = std::max(visible.y, -y), vy1 = std::min(visible.y + visible.h, height_ - y);
   const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   for (int py = vy0; py < vy1; ++py) {
+    std::span<const PixelBands::Run> runs = bands.runs(mirroredY ? h - 1 - py : py);
+    if (runs.empty()) continue;
+    // Which strips of the frame's row are shown, worked out once for all of its runs.
+    const bool covered = rowCovered(y + py);
+    if (covered && !rowShown(y + py, x + vx0, x + vx1)) continue;
     const Uint32* row = pixels + static_cast<ptrdiff_t>(mirroredY ? h - 1 - py : py) * w;
     Uint32* d = pixels_ + static_cast<ptrdiff_t>(y + py) * pitch_ + x;
-    for (const PixelBands::Run& r : bands.runs(mirroredY ? h - 1 - py : py)) {
+    for (const PixelBands::Run& r : runs) {
       // The run's columns as drawn.
       int c0 = std::max(vx0, mirroredX ? w - r.x1 : static_cast<int>(r.x0));
       int c1 = std::min(vx1, mirroredX ? w - r.x0 : static_cast<int>(r.x1));
       if (c0 >= c1) continue;
-      const bool copy = plain && r.opaque;
-      shownRuns(y + py, x + c0, x + c1, [&](int a, int b) {
-        int c = a - x;  // the column as drawn
-        copyRun(d + c, mirroredX ? row + (w - 1 - c) : row + c, b - a, mirroredX, copy, tint);
-      });
+      // The run's upright pixels, from its first (x0) on.
+      const Uint32* from = r.solid ? nullptr : packed ? pixels + r.value : row + r.x0;
+      auto draw = [&](int a, int b) {
+        const int c = a - x;  // the column as drawn
+        if (r.solid)
+          fillRun(d + c, premultiplied(r.value, layout_), b - a, tint);
+        else
+          copyRun(d + c, from + ((mirroredX ? w - 1 - c : c) - r.x0), b - a, mirroredX, plain && r.opaque, tint);
+      };
+      if (covered)
+        shownSpans(x + c0, x + c1, draw);
+      else
+        draw(x + c0, x + c1);
     }
   }
 }
@@ -270,12 +378,17 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, const PixelBands& bands, i
 void SoftwareFrame::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY) {
   if (!attached()) return;
   const int w = bands.width(), h = bands.height();
-  for (int py = std::max(0, -y), end = std::min(h, height_ - y); py < end; ++py)
-    for (const PixelBands::Run& r : bands.runs(mirroredY ? h - 1 - py : py)) {
-      if (!r.opaque) continue;
-      int c0 = mirroredX ? w - r.x1 : r.x0, c1 = mirroredX ? w - r.x0 : r.x1;
-      cover(x + c0, y + py, x + c1, y + py + 1, depth_);
+  for (int py = std::max(0, -y), end = std::min(h, height_ - y); py < end; ++py) {
+    // Opaque runs that touch (a solid run beside an opaque one) hide the strips across them.
+    std::span<const PixelBands::Run> runs = bands.runs(mirroredY ? h - 1 - py : py);
+    for (size_t i = 0; i < runs.size(); ++i) {
+      if (!runs[i].opaque) continue;
+      const int x0 = runs[i].x0;
+      while (i + 1 < runs.size() && runs[i + 1].opaque && runs[i + 1].x0 == runs[i].x1) ++i;
+      const int x1 = runs[i].x1;
+      cover(x + (mirroredX ? w - x1 : x0), y + py, x + (mirroredX ? w - x0 : x1), y + py + 1, depth_);
     }
+  }
 }
 
 bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices,

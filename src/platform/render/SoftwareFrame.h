@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,19 @@ class SoftwareFrame {
   /// The same for rows [y0, y1) only, into out (room for the whole picture), so the cores
   /// that draw a picture's bands can each premultiply their own.
   static void premultiplyRows(const SDL_Surface& rgba, Layout layout, Uint32* out, int y0, int y1);
+  /// One RGBA32 pixel (bytes R, G, B, A) premultiplied in a layout.
+  static Uint32 premultiplied(const Uint8* rgba, Layout layout) {
+    const int redShift = layout == Layout::BlueFirst ? 16 : 0, blueShift = 16 - redShift;
+    const Uint32 a = rgba[3];
+    auto pm = [a](Uint8 c) { return (static_cast<Uint32>(c) * a + 127) / 255; };
+    return pm(rgba[0]) << redShift | pm(rgba[1]) << 8 | pm(rgba[2]) << blueShift | a << 24;
+  }
+  /// The same for a pixel read from an RGBA32 picture as one 32-bit value.
+  static Uint32 premultiplied(Uint32 rgba32, Layout layout) {
+    Uint8 bytes[4];
+    std::memcpy(bytes, &rgba32, 4);
+    return premultiplied(bytes, layout);
+  }
 
   /// Nothing hidden (the start of a frame).
   void resetCover();
@@ -57,10 +71,12 @@ class SoftwareFrame {
 
   /// Copies a picture (its upright premultiplied pixels and their runs) 1:1 with its top-left
   /// corner at (x, y), mirrored as asked, inside visible (in the picture's pixels as drawn,
-  /// within the frame). tint multiplies colour and alpha (255 each: as it is); opaque runs
-  /// under an opaque tint are copied, the rest blended, and what is hidden is left out.
-  void drawPicture(const Uint32* pixels, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
-                   const SDL_Rect& visible, SDL_Color tint);
+  /// within the frame). The pixels are the whole picture's, or only those of its runs that
+  /// are not solid when packed (PixelBands::packedPixels). tint multiplies colour and alpha
+  /// (255 each: as it is); solid runs are filled, opaque runs under an opaque tint copied,
+  /// the rest blended, and what is hidden is left out.
+  void drawPicture(const Uint32* pixels, bool packed, const PixelBands& bands, int x, int y, bool mirroredX,
+                   bool mirroredY, const SDL_Rect& visible, SDL_Color tint);
   /// Sets a rectangle of the frame to a colour (not blended), leaving out what is hidden.
   void fill(int x0, int y0, int x1, int y1, SDL_Color colour);
   /// Blends triangles of a premultiplied picture (texW x texH pixels, texture coordinates
@@ -71,11 +87,25 @@ class SoftwareFrame {
                      std::span<const int> indices, const SDL_Rect& clip);
 
  private:
-  // Calls span(x0, x1) for the runs of row y in [x0, x1) shown at the current depth.
+  // Whether a deeper draw hides any part of row y.
+  bool rowCovered(int y) const { return anyCover_ && rowTop_[static_cast<size_t>(y)] > depth_; }
+  // Marks in shown_ which strips of row y over [x0, x1) are shown at the current depth;
+  // false when none is.
+  bool rowShown(int y, int x0, int x1);
+  // The first strip in [from, limit) that is shown (or hidden), by shown_; limit when none.
+  int nextStrip(int from, int limit, bool shown) const;
+  // Calls span(a, b) for the stretches of [x0, x1) shown by shown_.
   template <typename Span>
-  void shownRuns(int y, int x0, int x1, Span&& span) const;
+  void shownSpans(int x0, int x1, Span&& span) const;
+  // Calls span(a, b) for the stretches of row y in [x0, x1) shown at the current depth.
+  template <typename Span>
+  void shownRuns(int y, int x0, int x1, Span&& span);
   Uint32 pack(SDL_Color c) const;
+  // The tint's multiplier of each byte of a premultiplied pixel in the frame's layout.
+  void tintMultipliers(SDL_Color tint, Uint16 (&m)[4]) const;
   void blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const;
+  // n frame pixels from d on under one premultiplied colour, tinted and blended.
+  void fillRun(Uint32* d, Uint32 colour, int n, SDL_Color tint) const;
   // A run of n frame pixels from d on taken from s on, or from s backwards when reversed.
   void copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint);
 
@@ -88,6 +118,7 @@ class SoftwareFrame {
   bool anyCover_ = false;
   std::vector<uint16_t> cells_;   // [row * strips_ + strip]: depth of the deepest draw hiding it
   std::vector<uint16_t> rowTop_;  // [row]: the deepest of its cells
+  std::vector<uint64_t> shown_;   // bit per strip of one row: shown at the current depth
   std::vector<Uint32> samples_;   // one row of a triangle's picture, as it lands on the frame
 };
 

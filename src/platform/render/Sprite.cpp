@@ -35,6 +35,8 @@ constexpr int kMaxPixels = 4096;
 // at too many sizes (its draws then scale one of the size steps).
 constexpr int kMaxRasters = 6;
 constexpr int kMaxRasterisations = 12;
+// A sprite's rows of opaque pixels fewer than this are blended with the rows around them.
+constexpr int kMinOpaqueRows = 8;
 
 // Reads a length attribute ("120", "120px", "90pt"); percentages and missing ones give 0.
 float lengthAttribute(const std::string& tag, const std::string& name) {
@@ -355,7 +357,7 @@ struct Sprite::Cache {
     if (bands)
       r->bands = std::move(*bands);
     else
-      r->bands.analyse(*s);
+      r->bands.analyse(*s, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
     rasters.push_back(std::move(r));
     return rasters.back().get();
   }
@@ -632,8 +634,12 @@ bool Sprite::readyToDraw(Graphics& g, const Raster& r, bool mirrorX, bool mirror
   r.textures[0].source = r.surface;
   t.upright = &r.textures[0];
   // It copies them premultiplied and makes no texture (a draw that needs one makes it).
-  if (SoftwareFrame::Layout layout = g.processorLayout(); layout != SoftwareFrame::Layout::None)
+  // Both are made now rather than at the first draw: the packed pixels of its runs (what an
+  // upright copy reads) and the whole picture (what a turned draw maps).
+  if (SoftwareFrame::Layout layout = g.processorLayout(); layout != SoftwareFrame::Layout::None) {
+    t.runPixels(r.bands, layout);
     return t.framePixels(layout) != nullptr;
+  }
   // The untinted kinds its bands need; tinted kinds and the blended one of an opaque
   // picture (for a rotated or faded draw) are made when first drawn. A large picture's
   // textures hold only the rows of their bands (as mirrored).
@@ -671,7 +677,7 @@ std::unique_ptr<Sprite::Raster> stepFrom(SDL_Surface* s) {
   r->width = s->w;
   r->height = s->h;
   r->surface = s;
-  r->bands.analyse(*s);
+  r->bands.analyse(*s, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
   return r;
 }
 }  // namespace
@@ -819,7 +825,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     if (bands)
       r->bands = std::move(*bands);
     else
-      r->bands.analyse(*s);
+      r->bands.analyse(*s, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
     adopt(r.get(), j);
     auto& slot = j.sprite->cache_->steps[static_cast<size_t>(j.step)];
     slot = std::move(r);
@@ -869,7 +875,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       if (j.bands == 1) {
         j.surface = c.makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
         if (j.surface) {
-          j.pixelBands.analyse(*j.surface);
+          j.pixelBands.analyse(*j.surface, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
           if (layout != SoftwareFrame::Layout::None && !j.failed) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
         }
         finished(&j);
@@ -893,7 +899,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
       }
       // The core that finishes a picture's last band reads its bands of pixels.
       if (j.bandsLeft.fetch_sub(1) == 1) {
-        if (!j.bandFailed && j.surface) j.pixelBands.analyse(*j.surface);
+        if (!j.bandFailed && j.surface) j.pixelBands.analyse(*j.surface, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
         finished(&j);
       }
     }
