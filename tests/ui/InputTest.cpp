@@ -202,6 +202,50 @@ TEST_F(InputTest, KeysPressShownButtonsAndDriveMenus) {
   sb->gameObject().setActive(false);
 }
 
+TEST_F(InputTest, AKeyHeldBeforeItsButtonShowsPressesItWhenItDoes) {
+  // Gas held through a loading screen or a menu drives once the button is on screen; a key
+  // let go before then presses nothing.
+  InputSystem input(true);
+  Counts gas, boost;
+  Button* g = makeButton("gas", &canvas->gameObject(), {600, -300}, {200, 200}, &gas);
+  Button* b = makeButton("turbo", &canvas->gameObject(), {300, -300}, {200, 200}, &boost);
+  g->gameObject().setActive(false);
+  b->gameObject().setActive(false);
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_RIGHT));
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_SPACE));
+  input.handleEvent(key(SDL_KEYUP, SDLK_SPACE));
+  input.beginFrame();
+  EXPECT_EQ(gas.down, 0);
+  g->gameObject().setActive(true);
+  b->gameObject().setActive(true);
+  input.beginFrame();
+  EXPECT_TRUE(g->held());
+  EXPECT_EQ(gas.down, 1);
+  EXPECT_FALSE(b->held());
+  input.beginFrame();
+  EXPECT_EQ(gas.down, 1) << "pressed once";
+  input.handleEvent(key(SDL_KEYUP, SDLK_RIGHT));
+  EXPECT_FALSE(g->held());
+  EXPECT_EQ(gas.up, 1);
+  input.beginFrame();
+  EXPECT_EQ(gas.down, 1);
+  EXPECT_EQ(boost.down, 0);
+
+  // Held from the screen before: the gas it pressed goes with that screen, and the next
+  // screen's gas is pressed while the key is still down.
+  input.handleEvent(key(SDL_KEYDOWN, SDLK_RIGHT));
+  EXPECT_EQ(gas.down, 2);
+  destroy(&g->gameObject());
+  frame();
+  Counts next;
+  Button* g2 = makeButton("gas", &canvas->gameObject(), {600, -300}, {200, 200}, &next);
+  input.beginFrame();
+  EXPECT_TRUE(g2->held());
+  input.handleEvent(key(SDL_KEYUP, SDLK_RIGHT));
+  EXPECT_FALSE(g2->held());
+  EXPECT_EQ(next.down, 1);
+}
+
 TEST_F(InputTest, PanelKeysAndEnterOnTheMainButton) {
   InputSystem input(true);
   auto tap = [&](SDL_Keycode k) {

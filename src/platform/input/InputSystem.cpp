@@ -67,9 +67,27 @@ InputSystem::~InputSystem() {
 }
 
 void InputSystem::beginFrame() {
-  if (headless_) return;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) handleEvent(e);
+  if (!headless_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+  }
+  pressHeld();
+}
+
+void InputSystem::keepHeld(uint64_t source, const std::vector<std::string>& buttons) {
+  if (buttons.empty()) return;
+  letGo(source);
+  held_.push_back({source, buttons});
+}
+
+void InputSystem::letGo(uint64_t source) {
+  std::erase_if(held_, [source](const Held& h) { return h.source == source; });
+}
+
+void InputSystem::pressHeld() {
+  if (!playerInput_) return;
+  for (const Held& h : held_)
+    if (!holds::heldBy(h.source)) pressBound(h.source, h.buttons);
 }
 
 std::map<SDL_Keycode, std::function<void()>>& InputSystem::hotkeys() {
@@ -91,6 +109,7 @@ void InputSystem::setPlayerInputEnabled(bool enabled, std::function<void()> onEs
 void InputSystem::releaseAll() {
   for (uint64_t s : sources_) holds::release(s, false);
   sources_.clear();
+  held_.clear();
   padHeld_.clear();
   if (auto* ui = UiSystem::current()) ui->releaseAllPointers();
   fingers_.clear();
@@ -150,7 +169,10 @@ void InputSystem::keyDown(const SDL_KeyboardEvent& k) {
     hotkey->second();
     return;
   }
-  if (pressBound(holds::source(holds::kKey, static_cast<uint64_t>(key)), bindings_.buttonsForKey(key))) return;
+  const uint64_t source = holds::source(holds::kKey, static_cast<uint64_t>(key));
+  const std::vector<std::string> buttons = bindings_.buttonsForKey(key);
+  keepHeld(source, buttons);
+  if (pressBound(source, buttons)) return;
   UiSystem* ui = UiSystem::current();
   if (!ui) return;
   switch (key) {
@@ -170,7 +192,9 @@ void InputSystem::keyDown(const SDL_KeyboardEvent& k) {
 }
 
 void InputSystem::keyUp(const SDL_KeyboardEvent& k) {
-  holds::release(holds::source(holds::kKey, static_cast<uint64_t>(k.keysym.sym)), true);
+  const uint64_t source = holds::source(holds::kKey, static_cast<uint64_t>(k.keysym.sym));
+  letGo(source);
+  holds::release(source, true);
 }
 
 void InputSystem::padDown(int32_t pad, const std::string& control) {
@@ -180,7 +204,9 @@ void InputSystem::padDown(int32_t pad, const std::string& control) {
     taker(control, true);
     return;
   }
-  if (pressBound(padSource(pad, control), bindings_.buttonsForPad(control))) return;
+  const std::vector<std::string> buttons = bindings_.buttonsForPad(control);
+  keepHeld(padSource(pad, control), buttons);
+  if (pressBound(padSource(pad, control), buttons)) return;
   UiSystem* ui = UiSystem::current();
   if (!ui) return;
   if (control == "dpup" || control == "dpleft") ui->moveFocus(-1);
@@ -188,7 +214,10 @@ void InputSystem::padDown(int32_t pad, const std::string& control) {
   else if (control == "a" && !ui->clickFocused() && !pressPrimary(padSource(pad, control))) ui->moveFocus(1);
 }
 
-void InputSystem::padUp(int32_t pad, const std::string& control) { holds::release(padSource(pad, control), true); }
+void InputSystem::padUp(int32_t pad, const std::string& control) {
+  letGo(padSource(pad, control));
+  holds::release(padSource(pad, control), true);
+}
 
 void InputSystem::padAxis(int32_t pad, SDL_GameControllerAxis axis, int value) {
   const char* name = SDL_GameControllerGetStringForAxis(axis);

@@ -58,6 +58,13 @@ class InputSystem : public EngineSystem {
   void keyDown(const SDL_KeyboardEvent& k);
   void keyUp(const SDL_KeyboardEvent& k);
   bool pressBound(uint64_t source, const std::vector<std::string>& buttons);
+  /// A key or pad control held down keeps its buttons: while it holds none of them (none
+  /// was on screen when it went down, or the one it pressed went with its scene), it
+  /// presses the first to show up. Gas held through a level's loading screen, or from the
+  /// results of the level before, drives as soon as the car can.
+  void keepHeld(uint64_t source, const std::vector<std::string>& buttons);
+  void letGo(uint64_t source);
+  void pressHeld();
   /// Presses the screen's main button for a source; false when none is shown and free.
   bool pressPrimary(uint64_t source);
   void padDown(int32_t pad, const std::string& control);
@@ -75,6 +82,11 @@ class InputSystem : public EngineSystem {
   std::map<std::pair<int32_t, std::string>, bool> padHeld_;  // axis directions held
   std::map<int64_t, int> fingers_;                            // SDL finger -> pointer id
   std::vector<uint64_t> sources_;                             // key and pad sources seen
+  struct Held {
+    uint64_t source;
+    std::vector<std::string> buttons;
+  };
+  std::vector<Held> held_;
 };
 
 }  // namespace dv
