@@ -248,6 +248,22 @@ std::unordered_map<std::string, std::shared_ptr<Sprite>>& spriteCache() {
 
 }  // namespace
 
+namespace {
+// A raster of a drawn picture, with its bands of pixels (read now unless already read).
+std::unique_ptr<Sprite::Raster> rasterOf(SDL_Surface* s, PixelBands* bands = nullptr) {
+  if (!s) return nullptr;
+  auto r = std::make_unique<Sprite::Raster>();
+  r->width = s->w;
+  r->height = s->h;
+  r->surface = s;
+  if (bands)
+    r->bands = std::move(*bands);
+  else
+    r->bands.analyse(*s, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
+  return r;
+}
+}  // namespace
+
 struct Sprite::Cache {
   Kind kind = Kind::Missing;
   std::string svgText;          // the file, rasterised again for each size step
@@ -350,15 +366,7 @@ struct Sprite::Cache {
       release(**oldest, g && g->generation() == generation);
       rasters.erase(oldest);
     }
-    auto r = std::make_unique<Raster>();
-    r->width = s->w;
-    r->height = s->h;
-    r->surface = s;
-    if (bands)
-      r->bands = std::move(*bands);
-    else
-      r->bands.analyse(*s, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
-    rasters.push_back(std::move(r));
+    rasters.push_back(rasterOf(s, bands));
     return rasters.back().get();
   }
 };
@@ -671,15 +679,6 @@ int stepIndex(float pixelWidth) {
 
 int stepWidth(int k) { return std::clamp(static_cast<int>(std::lround(std::pow(1.25, k))), 1, kMaxPixels); }
 
-std::unique_ptr<Sprite::Raster> stepFrom(SDL_Surface* s) {
-  if (!s) return nullptr;
-  auto r = std::make_unique<Sprite::Raster>();
-  r->width = s->w;
-  r->height = s->h;
-  r->surface = s;
-  r->bands.analyse(*s, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
-  return r;
-}
 }  // namespace
 
 const Sprite::Raster* Sprite::stepRaster(Graphics& g, float pixelWidth) {
@@ -692,7 +691,7 @@ const Sprite::Raster* Sprite::stepRaster(Graphics& g, float pixelWidth) {
     int w = stepWidth(k);
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect_)));
     bool failed = false;
-    slot = stepFrom(c.makeSurface(w, h, aspect_, failed));
+    slot = rasterOf(c.makeSurface(w, h, aspect_, failed));
     if (!slot) return nullptr;
   }
   return readyToDraw(g, *slot, false, false) ? slot.get() : nullptr;
@@ -721,7 +720,7 @@ void Sprite::prepareSteps(Graphics& g, float largestPixelWidth, std::span<const 
         bool failed = false;
         s = c.makeSurface(w, h, aspect_, failed);
       }
-      slot = stepFrom(s);
+      slot = rasterOf(s);
       if (!slot) continue;
     }
     if (!readyToDraw(g, *slot, false, false)) continue;
@@ -818,14 +817,7 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
   // A size step drawn: into its slot, with its textures.
   auto placeStep = [&](Job& j, SDL_Surface* s, PixelBands* bands) {
     if (!s) return;
-    auto r = std::make_unique<Raster>();
-    r->width = s->w;
-    r->height = s->h;
-    r->surface = s;
-    if (bands)
-      r->bands = std::move(*bands);
-    else
-      r->bands.analyse(*s, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
+    auto r = rasterOf(s, bands);
     adopt(r.get(), j);
     auto& slot = j.sprite->cache_->steps[static_cast<size_t>(j.step)];
     slot = std::move(r);
