@@ -119,9 +119,10 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   auto corner = [&](float dx, float dy) { return SDL_FPoint{at.x + dx * c - dy * s, at.y + dx * s + dy * c}; };
   const SDL_FPoint corners[4] = {corner(-px, -py), corner(w - px, -py), corner(w - px, h - py), corner(-px, h - py)};
   // A frame on the processor maps the nearest size step itself (SDL's scaled copies make
-  // temporary surfaces); a renderer copies the step's texture.
+  // temporary surfaces); a renderer copies the step's texture. The step is the one as tall
+  // as the draw, so a coin turned edge-on is a full picture squeezed, not a sliver stretched.
   if (!r && g.softwareFrame())
-    if (const Sprite::Raster* step = sprite->stepRaster(g, w)) {
+    if (const Sprite::Raster* step = sprite->stepRaster(g, std::max(w, h * sprite->aspect()))) {
       g.drawQuad(step->textures[0], step->bands, corners, mirrorX, mirrorY, color);
       return;
     }
