@@ -62,6 +62,13 @@ struct PictureTextures {
   /// these, so a picture that is mostly one colour (the sky, a silhouette) is a few rows of
   /// memory to the frame, and its whole premultiplied pixels are made only for a turned draw.
   const Uint32* runPixels(const PixelBands& bands, SoftwareFrame::Layout layout);
+  /// Makes both now, so neither is made at the first draw: the packed pixels of the runs
+  /// (what an upright copy reads) and the whole picture (what a turned draw maps). False
+  /// when there is no picture to draw.
+  bool prepareFramePixels(const PixelBands& bands, SoftwareFrame::Layout layout) {
+    runPixels(bands, layout);
+    return framePixels(layout) != nullptr;
+  }
   /// Takes the pixels of an upright RGBA32 surface of the picture's size (owners without a source).
   void setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout);
   /// Takes the upright picture already premultiplied in a layout (by the cores that drew it).

@@ -183,12 +183,7 @@ void SoftwareFrame::premultiplyRows(const SDL_Surface& s, Layout layout, Uint32*
         to[x] = Uint32{p[0]} << redShift | Uint32{p[1]} << 8 | Uint32{p[2]} << blueShift | 0xff000000u;
         continue;
       }
-      if (a == 0) {
-        to[x] = 0;
-        continue;
-      }
-      auto pm = [a](Uint8 c) { return (static_cast<Uint32>(c) * a + 127) / 255; };
-      to[x] = pm(p[0]) << redShift | pm(p[1]) << 8 | pm(p[2]) << blueShift | a << 24;
+      to[x] = a == 0 ? 0 : premultiplied(p, layout);
     }
   }
 }

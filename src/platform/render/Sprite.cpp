@@ -642,12 +642,8 @@ bool Sprite::readyToDraw(Graphics& g, const Raster& r, bool mirrorX, bool mirror
   r.textures[0].source = r.surface;
   t.upright = &r.textures[0];
   // It copies them premultiplied and makes no texture (a draw that needs one makes it).
-  // Both are made now rather than at the first draw: the packed pixels of its runs (what an
-  // upright copy reads) and the whole picture (what a turned draw maps).
-  if (SoftwareFrame::Layout layout = g.processorLayout(); layout != SoftwareFrame::Layout::None) {
-    t.runPixels(r.bands, layout);
-    return t.framePixels(layout) != nullptr;
-  }
+  if (SoftwareFrame::Layout layout = g.processorLayout(); layout != SoftwareFrame::Layout::None)
+    return t.prepareFramePixels(r.bands, layout);
   // The untinted kinds its bands need; tinted kinds and the blended one of an opaque
   // picture (for a rotated or faded draw) are made when first drawn. A large picture's
   // textures hold only the rows of their bands (as mirrored).

@@ -122,10 +122,8 @@ bool Text::rebuild(Graphics& g, int px, const std::string& value, Render& into) 
   into.generation = g.generation();
   // A frame on the processor copies premultiplied letters: made with the render, so a
   // string expected ahead costs nothing when it shows.
-  if (SoftwareFrame::Layout layout = g.processorLayout(); layout != SoftwareFrame::Layout::None) {
-    into.textures.framePixels(layout);
-    into.textures.runPixels(into.bands, layout);
-  }
+  if (SoftwareFrame::Layout layout = g.processorLayout(); layout != SoftwareFrame::Layout::None)
+    into.textures.prepareFramePixels(into.bands, layout);
   return into.textures.get(g.sdl(), PictureTextures::kBlended) != nullptr;
 }
 
