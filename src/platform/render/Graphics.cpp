@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -61,6 +62,7 @@ std::unique_ptr<Graphics> Graphics::createHeadless(int width, int height) {
   // Every frame is drawn on the processor into the target: pictures made before the first
   // frame premultiply their pixels for it already.
   g->processorLayout_ = SoftwareFrame::layoutOf(g->target_->format->format);
+  g->startBands();
   g_current = g.get();
   return g;
 }
@@ -152,6 +154,8 @@ int Graphics::refreshRate() const {
 }
 
 Graphics::~Graphics() {
+  bands_.reset();
+  pool_.reset();  // its threads joined
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   fonts_.clear();
   if (ttfStarted_) TTF_Quit();
@@ -215,6 +219,7 @@ bool Graphics::handleWindowEvent(const SDL_Event& e) {
 }
 
 SDL_Surface* Graphics::frameSurface() {
+  drawRecorded();
   if (target_) {
     SDL_RenderFlush(renderer_);
     return target_;
@@ -309,7 +314,11 @@ void Graphics::clear(Color c) {
   if (frame_.attached()) {
     // What the frame hides is left out (the draw depth says what hides it).
     SDL_RenderFlush(renderer_);
-    frame_.fill(0, 0, frame_.width(), frame_.height(), k);
+    const SDL_Rect all{0, 0, frame_.width(), frame_.height()};
+    if (!drawList_.fill(all, k, frame_.depth())) {
+      drawRecorded();
+      drawList_.fill(all, k, frame_.depth());
+    }
     return;
   }
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
@@ -319,6 +328,7 @@ void Graphics::clear(Color c) {
 void Graphics::drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, SDL_FPoint centre, bool flipX,
                            bool flipY, Color tint) {
   if (!tex) return;
+  drawRecorded();
   SDL_Color k = toSdlColor(tint);
   SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(tex, k.a);
@@ -326,7 +336,27 @@ void Graphics::drawTexture(SDL_Texture* tex, SDL_FRect dst, float angleDegrees, 
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
+void Graphics::startBands() {
+  if (bands_) return;
+  pool_ = std::make_unique<WorkerPool>(WorkerPool::threadsFor(std::thread::hardware_concurrency(), kMostFrameThreads));
+  bands_ = std::make_unique<FrameBands>(pool_.get(), FrameBands::bandsFor(pool_.get()));
+}
+
+void Graphics::drawFramesOn(int threads) {
+  drawRecorded();
+  bands_.reset();
+  pool_ = std::make_unique<WorkerPool>(std::max(0, threads));
+  bands_ = std::make_unique<FrameBands>(pool_.get(), FrameBands::bandsFor(pool_.get()));
+}
+
+void Graphics::drawRecorded() {
+  if (drawList_.empty()) return;
+  if (frame_.attached() && bands_) bands_->draw(frame_, drawList_);
+  drawList_.clear();
+}
+
 void Graphics::beginFrame() {
+  drawRecorded();  // a frame begun again before it was shown
   if (window_) {
     // SDL's software renderer draws into the window's surface; so does the frame itself.
     // The surface is fetched again each frame: a resize replaces it.
@@ -334,14 +364,19 @@ void Graphics::beginFrame() {
   } else if (!frame_.attached() && target_) {
     frame_.attach(target_);
   }
-  if (frame_.attached()) processorLayout_ = frame_.layout();
+  if (frame_.attached()) {
+    processorLayout_ = frame_.layout();
+    startBands();
+  }
   frame_.resetCover();
 }
 
 void Graphics::setDrawDepth(int depth) { frame_.setDepth(depth); }
 
 void Graphics::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, Color tint) {
-  if (toSdlColor(tint).a == 255) frame_.coverPicture(bands, x, y, mirroredX, mirroredY);
+  if (toSdlColor(tint).a != 255) return;
+  drawRecorded();  // the kept draws see the marks as they were
+  frame_.coverPicture(bands, x, y, mirroredX, mirroredY);
 }
 
 void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX,
@@ -369,9 +404,14 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
   if (pixels) {
     // Draws SDL has queued land first.
     SDL_RenderFlush(renderer_);
-    frame_.drawPicture(pixels, packed, bands, x, y, mirroredX, mirroredY, SDL_Rect{vx0, vy0, vx1 - vx0, vy1 - vy0}, k);
+    const SDL_Rect visible{vx0, vy0, vx1 - vx0, vy1 - vy0};
+    if (!drawList_.picture(pixels, packed, bands, x, y, mirroredX, mirroredY, visible, k, frame_.depth())) {
+      drawRecorded();
+      drawList_.picture(pixels, packed, bands, x, y, mirroredX, mirroredY, visible, k, frame_.depth());
+    }
     return;
   }
+  drawRecorded();
   // Opaque bands and the others are copied from textures of their own kind, so no copy
   // switches a texture's blending (which would rebuild its blit mapping).
   int kind = -1;
@@ -438,21 +478,33 @@ void Graphics::drawQuad(PictureTextures& textures, const PixelBands& bands, cons
                            {point(s0, t1), k, {s0, t1}}};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderFlush(renderer_);
-  frame_.drawTriangles(pixels, bands.width(), bands.height(), v, kIndices, frameClip());
+  recordTriangles(pixels, bands.width(), bands.height(), v, kIndices);
+}
+
+void Graphics::recordTriangles(const Uint32* pixels, int width, int height, std::span<const SDL_Vertex> vertices,
+                               std::span<const int> indices) {
+  const SDL_Rect clip = frameClip();
+  if (drawList_.triangles(pixels, width, height, vertices, indices, clip, frame_.depth())) return;
+  drawRecorded();
+  // More corners than the list holds: drawn at once, after the ones kept.
+  if (!drawList_.triangles(pixels, width, height, vertices, indices, clip, frame_.depth()))
+    frame_.drawTriangles(pixels, width, height, vertices, indices, clip);
 }
 
 void Graphics::drawGeometry(PictureTextures& textures, const PixelBands& bands, std::span<const SDL_Vertex> vertices,
                             std::span<const int> indices) {
   const Uint32* pixels = frame_.attached() ? textures.framePixels(frame_.layout()) : nullptr;
-  if (pixels) {
+  if (pixels && SoftwareFrame::oneTint(vertices)) {
     SDL_RenderFlush(renderer_);
-    if (frame_.drawTriangles(pixels, bands.width(), bands.height(), vertices, indices, frameClip())) return;
+    recordTriangles(pixels, bands.width(), bands.height(), vertices, indices);
+    return;
   }
   drawGeometry(textures.get(renderer_, PictureTextures::kBlended), vertices, indices);
 }
 
 void Graphics::drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool flipX, bool flipY, Color tint) {
   if (!tex) return;
+  drawRecorded();
   SDL_Color k = toSdlColor(tint);
   if (k.a == 0) return;
   float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1 - v0;
@@ -465,6 +517,7 @@ void Graphics::drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool f
 }
 
 void Graphics::fillRect(SDL_FRect r, Color c) {
+  drawRecorded();
   SDL_Color k = toSdlColor(c);
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
   SDL_RenderFillRectF(renderer_, &r);
@@ -472,6 +525,7 @@ void Graphics::fillRect(SDL_FRect r, Color c) {
 
 void Graphics::drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
+  drawRecorded();
   if (tex) {
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -485,6 +539,7 @@ void Graphics::drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertic
 }
 
 void Graphics::present() {
+  drawRecorded();
   frame_.setDepth(SoftwareFrame::kTop);
   if (target_) {
     SDL_RenderFlush(renderer_);

@@ -14,6 +14,9 @@
 #include "platform/render/WindowPlacement.h"
 
 #include "platform/core/Math.h"
+#include "platform/core/WorkerPool.h"
+#include "platform/render/FrameBands.h"
+#include "platform/render/FrameDrawList.h"
 #include "platform/render/PictureTextures.h"
 #include "platform/render/PixelBands.h"
 #include "platform/render/SoftwareFrame.h"
@@ -138,6 +141,24 @@ class Graphics {
   /// Ends a frame: keeps it for savePng and shows it in a window.
   void present();
 
+  /// A software frame keeps its own draws in a list (FrameDrawList) and draws them when it
+  /// is shown, in bands of rows on several cores at once (FrameBands). This draws what is
+  /// kept so far, so the frame's pixels are as drawn: before a draw through SDL's renderer
+  /// (which lands in order after them), before the pixels are read, and before what a kept
+  /// draw reads (a picture's pixels, the cover marks) changes. Nothing to do otherwise.
+  void drawRecorded();
+  /// SDL's renderer for a draw of the caller's own, in order with the frame's draws.
+  SDL_Renderer* rendererForDraw() {
+    drawRecorded();
+    return renderer_;
+  }
+  /// How many bands of rows a software frame is drawn in (1 before the first one, or with
+  /// no core to spare).
+  int frameBands() const { return bands_ ? bands_->bands() : 1; }
+  /// Software frames are drawn from now on by this many threads besides the calling one
+  /// (none: on the calling thread alone), in place of as many as the machine's cores allow.
+  void drawFramesOn(int threads);
+
   /// A white texture of a few pixels, for untextured quads tinted by colour.
   SDL_Texture* whiteTexture();
   /// Makes the white texture and gives the renderer's queue of draws room for a busy
@@ -169,6 +190,19 @@ class Graphics {
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   SoftwareFrame frame_;
   SoftwareFrame::Layout processorLayout_ = SoftwareFrame::Layout::None;
+  /// The software frame's draws, waiting for the frame to be shown.
+  FrameDrawList drawList_;
+  /// The cores that draw the software frame's bands: started with the first such frame.
+  std::unique_ptr<WorkerPool> pool_;
+  std::unique_ptr<FrameBands> bands_;
+  /// Starts the pool and its bands, once.
+  void startBands();
+  /// Threads of the pool at most: past them the bands' shared memory traffic, not the
+  /// cores, holds a frame back.
+  static constexpr int kMostFrameThreads = 7;
+  /// Keeps triangles of one tint in the frame's list, clipped as SDL's renderer is now.
+  void recordTriangles(const Uint32* pixels, int width, int height, std::span<const SDL_Vertex> vertices,
+                       std::span<const int> indices);
   /// The frame inside SDL's clip rectangle, for the software frame's own draws.
   SDL_Rect frameClip() const;
 };

@@ -1,5 +1,7 @@
 #include "platform/render/PictureTextures.h"
 
+#include "platform/render/Graphics.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -124,17 +126,27 @@ const Uint32* PictureTextures::runPixels(const PixelBands& bands, SoftwareFrame:
   return runPixels_.data();
 }
 
+namespace {
+// A software frame may still hold draws that read the pixels about to change.
+void drawKeptDraws() {
+  if (Graphics* g = Graphics::current()) g->drawRecorded();
+}
+}  // namespace
+
 void PictureTextures::setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout) {
+  drawKeptDraws();
   SoftwareFrame::premultiply(rgba, layout, framePixels_);
   framePixelsLayout_ = layout;
 }
 
 void PictureTextures::adoptFramePixels(std::vector<Uint32>&& pixels, SoftwareFrame::Layout layout) {
+  drawKeptDraws();
   framePixels_ = std::move(pixels);
   framePixelsLayout_ = layout;
 }
 
 void PictureTextures::destroy() {
+  drawKeptDraws();
   for (SDL_Texture*& t : kinds) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
@@ -143,6 +155,7 @@ void PictureTextures::destroy() {
 }
 
 void PictureTextures::forget() {
+  drawKeptDraws();
   framePixelsLayout_ = SoftwareFrame::Layout::None;
   runPixelsLayout_ = SoftwareFrame::Layout::None;
   for (int k = 0; k < kKinds; ++k) {

@@ -156,8 +156,26 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
     samples_.resize(static_cast<size_t>(width_));
     anyCover_ = false;
   }
+  marks_ = nullptr;
+  rowLo_ = 0;
+  rowHi_ = height_;
   resetCover();
   return true;
+}
+
+void SoftwareFrame::viewBand(const SoftwareFrame& whole, int y0, int y1) {
+  pixels_ = whole.pixels_;
+  pitch_ = whole.pitch_;
+  width_ = whole.width_;
+  height_ = whole.height_;
+  layout_ = whole.layout_;
+  strips_ = whole.strips_;
+  marks_ = &whole.marks();
+  rowLo_ = std::clamp(y0, 0, height_);
+  rowHi_ = std::clamp(y1, rowLo_, height_);
+  // Scratch rows of the band's own, as large as the whole frame's.
+  if (shown_.size() < whole.shown_.size()) shown_.resize(whole.shown_.size());
+  if (samples_.size() < whole.samples_.size()) samples_.resize(whole.samples_.size());
 }
 
 void SoftwareFrame::detach() {
@@ -198,7 +216,7 @@ void SoftwareFrame::resetCover() {
 }
 
 void SoftwareFrame::cover(int x0, int y0, int x1, int y1, int depth) {
-  if (!attached()) return;
+  if (!attached() || marks_) return;
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
   x1 = std::min(x1, width_);
@@ -227,7 +245,7 @@ void SoftwareFrame::cover(int x0, int y0, int x1, int y1, int depth) {
 }
 
 bool SoftwareFrame::rowShown(int y, int x0, int x1) {
-  const uint16_t* cells = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+  const uint16_t* cells = marks().cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
   const int s0 = x0 / kStrip, s1 = (x1 - 1) / kStrip + 1;
   for (int w = s0 >> 6; w <= (s1 - 1) >> 6; ++w) shown_[static_cast<size_t>(w)] = 0;
   uint64_t any = 0;
@@ -338,7 +356,7 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
   if (!attached() || tint.a == 0) return;
   const int w = bands.width(), h = bands.height();
   const int vx0 = std::max(visible.x, -x), vx1 = std::min(visible.x + visible.w, width_ - x);
-  const int vy0 = std::max(visible.y, -y), vy1 = std::min(visible.y + visible.h, height_ - y);
+  const int vy0 = std::max(visible.y, rowLo_ - y), vy1 = std::min(visible.y + visible.h, rowHi_ - y);
   const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   for (int py = vy0; py < vy1; ++py) {
     std::span<const PixelBands::Run> runs = bands.runs(mirroredY ? h - 1 - py : py);
@@ -388,13 +406,11 @@ void SoftwareFrame::coverPicture(const PixelBands& bands, int x, int y, bool mir
 
 bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices,
                                   std::span<const int> indices, const SDL_Rect& clip) {
-  if (!attached() || vertices.empty() || texW <= 0 || texH <= 0) return false;
+  if (!attached() || vertices.empty() || texW <= 0 || texH <= 0 || !oneTint(vertices)) return false;
   const SDL_Color tint = vertices[0].color;
-  for (const SDL_Vertex& v : vertices)
-    if (v.color.r != tint.r || v.color.g != tint.g || v.color.b != tint.b || v.color.a != tint.a) return false;
   if (tint.a == 0) return true;
-  const int cx0 = std::max(0, clip.x), cy0 = std::max(0, clip.y);
-  const int cx1 = std::min(width_, clip.x + clip.w), cy1 = std::min(height_, clip.y + clip.h);
+  const int cx0 = std::max(0, clip.x), cy0 = std::max(rowLo_, clip.y);
+  const int cx1 = std::min(width_, clip.x + clip.w), cy1 = std::min(rowHi_, clip.y + clip.h);
   if (cx0 >= cx1 || cy0 >= cy1) return true;
   const size_t count = indices.empty() ? vertices.size() : indices.size();
   auto at = [&](size_t k) -> const SDL_Vertex* {
@@ -475,6 +491,14 @@ bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::sp
   return true;
 }
 
+bool SoftwareFrame::oneTint(std::span<const SDL_Vertex> vertices) {
+  if (vertices.empty()) return false;
+  const SDL_Color tint = vertices[0].color;
+  for (const SDL_Vertex& v : vertices)
+    if (v.color.r != tint.r || v.color.g != tint.g || v.color.b != tint.b || v.color.a != tint.a) return false;
+  return true;
+}
+
 Uint32 SoftwareFrame::pack(SDL_Color c) const {
   Uint32 r = c.r, b = c.b;
   if (layout_ == Layout::BlueFirst) std::swap(r, b);
@@ -484,9 +508,9 @@ Uint32 SoftwareFrame::pack(SDL_Color c) const {
 void SoftwareFrame::fill(int x0, int y0, int x1, int y1, SDL_Color colour) {
   if (!attached()) return;
   x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
+  y0 = std::max(y0, rowLo_);
   x1 = std::min(x1, width_);
-  y1 = std::min(y1, height_);
+  y1 = std::min(y1, rowHi_);
   if (x0 >= x1) return;
   const Uint32 v = pack(colour);
   for (int y = y0; y < y1; ++y) {

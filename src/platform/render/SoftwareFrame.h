@@ -39,6 +39,15 @@ class SoftwareFrame {
   int width() const { return width_; }
   int height() const { return height_; }
 
+  /// From now on this frame draws rows [y0, y1) of another's pixels (attached), reading its
+  /// cover marks and keeping scratch rows of its own: one band of a frame drawn by several
+  /// cores at once, each band into its own rows. Makes no heap call once a band of the
+  /// frame's width was made.
+  void viewBand(const SoftwareFrame& whole, int y0, int y1);
+  /// The rows this frame draws into (all of them, unless it is a band).
+  int firstRow() const { return rowLo_; }
+  int endRow() const { return rowHi_; }
+
   /// The premultiplied pixels of an RGBA32 picture in a layout, one row of s.w pixels after
   /// the other.
   static void premultiply(const SDL_Surface& rgba, Layout layout, std::vector<Uint32>& out);
@@ -85,10 +94,17 @@ class SoftwareFrame {
   /// an edge two triangles share are drawn once.
   bool drawTriangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices,
                      std::span<const int> indices, const SDL_Rect& clip);
+  /// Whether every vertex has the same colour: the triangles drawTriangles draws.
+  static bool oneTint(std::span<const SDL_Vertex> vertices);
 
  private:
+  // The frame whose cover marks this one reads: its own, or the whole frame's for a band.
+  const SoftwareFrame& marks() const { return marks_ ? *marks_ : *this; }
   // Whether a deeper draw hides any part of row y.
-  bool rowCovered(int y) const { return anyCover_ && rowTop_[static_cast<size_t>(y)] > depth_; }
+  bool rowCovered(int y) const {
+    const SoftwareFrame& m = marks();
+    return m.anyCover_ && m.rowTop_[static_cast<size_t>(y)] > depth_;
+  }
   // Marks in shown_ which strips of row y over [x0, x1) are shown at the current depth;
   // false when none is.
   bool rowShown(int y, int x0, int x1);
@@ -116,6 +132,8 @@ class SoftwareFrame {
   int strips_ = 0;
   int depth_ = kTop;
   bool anyCover_ = false;
+  const SoftwareFrame* marks_ = nullptr;  // a band's whole frame
+  int rowLo_ = 0, rowHi_ = 0;             // the rows drawn into
   std::vector<uint16_t> cells_;   // [row * strips_ + strip]: depth of the deepest draw hiding it
   std::vector<uint16_t> rowTop_;  // [row]: the deepest of its cells
   std::vector<uint64_t> shown_;   // bit per strip of one row: shown at the current depth

@@ -100,9 +100,9 @@ void Image::draw(const UiDraw& d, const Rect& rect, const Affine2& toPixels) {
       SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(tex, col.a);
       if (flip == 0)
-        SDL_RenderCopyF(d.g.sdl(), tex, &src, &dst);  // the flipping path makes temporary surfaces
+        SDL_RenderCopyF(d.g.rendererForDraw(), tex, &src, &dst);  // the flipping path makes temporary surfaces
       else
-        SDL_RenderCopyExF(d.g.sdl(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(d.g.rendererForDraw(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
       return;
     }
     // A whole turned picture is a quad (corners from the picture's top-left, clockwise).

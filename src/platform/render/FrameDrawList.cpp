@@ -1,0 +1,92 @@
+#include "platform/render/FrameDrawList.h"
+
+namespace dv {
+
+FrameDrawList::FrameDrawList(size_t draws, size_t vertices, size_t indices) {
+  draws_.reserve(draws);
+  vertices_.reserve(vertices);
+  indices_.reserve(indices);
+}
+
+bool FrameDrawList::room(size_t vertices, size_t indices) const {
+  return draws_.size() < draws_.capacity() && vertices_.size() + vertices <= vertices_.capacity() &&
+         indices_.size() + indices <= indices_.capacity();
+}
+
+bool FrameDrawList::picture(const Uint32* pixels, bool packed, const PixelBands& bands, int x, int y, bool mirroredX,
+                            bool mirroredY, const SDL_Rect& visible, SDL_Color tint, int depth) {
+  if (!room(0, 0)) return false;
+  Draw d;
+  d.kind = Kind::Picture;
+  d.pixels = pixels;
+  d.packed = packed;
+  d.bands = &bands;
+  d.x = x;
+  d.y = y;
+  d.mirroredX = mirroredX;
+  d.mirroredY = mirroredY;
+  d.rect = visible;
+  d.colour = tint;
+  d.depth = depth;
+  draws_.push_back(d);
+  return true;
+}
+
+bool FrameDrawList::triangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices,
+                              std::span<const int> indices, const SDL_Rect& clip, int depth) {
+  if (!room(vertices.size(), indices.size())) return false;
+  Draw d;
+  d.kind = Kind::Triangles;
+  d.pixels = tex;
+  d.texW = texW;
+  d.texH = texH;
+  d.rect = clip;
+  d.depth = depth;
+  d.firstVertex = static_cast<uint32_t>(vertices_.size());
+  d.vertexCount = static_cast<uint32_t>(vertices.size());
+  d.firstIndex = static_cast<uint32_t>(indices_.size());
+  d.indexCount = static_cast<uint32_t>(indices.size());
+  vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+  indices_.insert(indices_.end(), indices.begin(), indices.end());
+  draws_.push_back(d);
+  return true;
+}
+
+bool FrameDrawList::fill(const SDL_Rect& r, SDL_Color colour, int depth) {
+  if (!room(0, 0)) return false;
+  Draw d;
+  d.kind = Kind::Fill;
+  d.rect = r;
+  d.colour = colour;
+  d.depth = depth;
+  draws_.push_back(d);
+  return true;
+}
+
+void FrameDrawList::draw(SoftwareFrame& frame) const {
+  const int depth = frame.depth();
+  for (const Draw& d : draws_) {
+    frame.setDepth(d.depth);
+    switch (d.kind) {
+      case Kind::Picture:
+        frame.drawPicture(d.pixels, d.packed, *d.bands, d.x, d.y, d.mirroredX, d.mirroredY, d.rect, d.colour);
+        break;
+      case Kind::Triangles:
+        frame.drawTriangles(d.pixels, d.texW, d.texH, std::span(vertices_).subspan(d.firstVertex, d.vertexCount),
+                            std::span(indices_).subspan(d.firstIndex, d.indexCount), d.rect);
+        break;
+      case Kind::Fill:
+        frame.fill(d.rect.x, d.rect.y, d.rect.x + d.rect.w, d.rect.y + d.rect.h, d.colour);
+        break;
+    }
+  }
+  frame.setDepth(depth);
+}
+
+void FrameDrawList::clear() {
+  draws_.clear();
+  vertices_.clear();
+  indices_.clear();
+}
+
+}  // namespace dv

@@ -1,0 +1,63 @@
+#pragma once
+// The draws of a frame drawn on the processor, kept in order instead of drawn at once, so
+// the frame can be drawn when it is shown: in bands of rows, each band running the whole
+// list clipped to its rows (FrameBands). A band's rows come out the same, byte for byte,
+// as the whole frame's drawn a draw at a time.
+//
+// What a draw reads (a picture's premultiplied pixels and its bands) must stay as it is
+// until the list is drawn; the corners and indices of triangles are copied into the list.
+// The list's room is made ahead: recording makes no heap call, and a draw that would not
+// fit says so, so its owner draws the list first and starts it again.
+#include <SDL.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/render/PixelBands.h"
+#include "platform/render/SoftwareFrame.h"
+
+namespace dv {
+
+class FrameDrawList {
+ public:
+  /// Room for this many draws, and corners and indices of their triangles.
+  FrameDrawList(size_t draws = 4096, size_t vertices = 32768, size_t indices = 49152);
+
+  /// SoftwareFrame::drawPicture at a depth of the draw order.
+  bool picture(const Uint32* pixels, bool packed, const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY,
+               const SDL_Rect& visible, SDL_Color tint, int depth);
+  /// SoftwareFrame::drawTriangles (triangles of one tint) at a depth.
+  bool triangles(const Uint32* tex, int texW, int texH, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
+                 const SDL_Rect& clip, int depth);
+  /// SoftwareFrame::fill at a depth.
+  bool fill(const SDL_Rect& r, SDL_Color colour, int depth);
+
+  bool empty() const { return draws_.empty(); }
+  size_t size() const { return draws_.size(); }
+  /// Draws every draw in order into a frame (the whole frame, or one band of it).
+  void draw(SoftwareFrame& frame) const;
+  /// Forgets the draws (their room is kept).
+  void clear();
+
+ private:
+  enum class Kind : uint8_t { Picture, Triangles, Fill };
+  struct Draw {
+    Kind kind = Kind::Fill;
+    bool packed = false, mirroredX = false, mirroredY = false;
+    SDL_Color colour{};
+    int depth = 0;
+    const Uint32* pixels = nullptr;
+    const PixelBands* bands = nullptr;
+    int x = 0, y = 0, texW = 0, texH = 0;
+    SDL_Rect rect{};  // a picture's visible part, the triangles' clip, the filled rectangle
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  };
+  bool room(size_t vertices, size_t indices) const;
+
+  std::vector<Draw> draws_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace dv

@@ -1,0 +1,167 @@
+// A software frame drawn in bands of rows by several cores must come out the same, byte for
+// byte, as drawn on one: pictures, turned pictures, fills and what is hidden across the
+// bands' edges, and in a whole frame of the game's renderers, trails (drawn through SDL's
+// renderer between the frame's own draws) among them.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "platform/core/WorkerPool.h"
+#include "platform/render/FrameBands.h"
+#include "platform/render/FrameDrawList.h"
+#include "platform/render/PixelBands.h"
+#include "platform/render/SoftwareFrame.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace dv {
+namespace {
+
+// A picture of stripes and a gradient: opaque, clear and translucent runs, solid and not.
+SDL_Surface* busyPicture(int w, int h, int seed) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      const int band = (x / 20 + y / 7 + seed) % 4;
+      p[0] = Uint8(x * 3 + seed), p[1] = Uint8(y * 5), p[2] = Uint8(x ^ y), p[3] = band == 0 ? 0 : band == 1 ? 255 : Uint8(x * 7 + y);
+      if (band == 3) p[0] = p[1] = p[2] = 90, p[3] = 255;  // one colour: solid runs
+    }
+  return s;
+}
+
+struct Picture {
+  SDL_Surface* surface;
+  PixelBands bands;
+  std::vector<Uint32> pixels;
+  Picture(int w, int h, int seed, SoftwareFrame::Layout layout) : surface(busyPicture(w, h, seed)) {
+    bands.analyse(*surface, 8, PixelBands::SolidRuns::Kept);
+    SoftwareFrame::premultiply(*surface, layout, pixels);
+  }
+  ~Picture() { SDL_FreeSurface(surface); }
+};
+
+// Where two frames' bytes first differ, or -1.
+long firstDifference(const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
+  if (a.size() != b.size()) return 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return static_cast<long>(i);
+  return -1;
+}
+
+// The same list drawn into a fresh frame in some bands; the frame's bytes.
+std::vector<Uint8> drawn(const FrameDrawList& list, Uint32 format, int w, int h, WorkerPool* pool, int bands,
+                         const std::vector<SDL_Rect>& covers) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 255));
+  SoftwareFrame frame;
+  EXPECT_TRUE(frame.attach(s));
+  for (size_t i = 0; i < covers.size(); ++i)
+    frame.cover(covers[i].x, covers[i].y, covers[i].x + covers[i].w, covers[i].y + covers[i].h, static_cast<int>(i) + 5);
+  FrameBands(pool, bands).draw(frame, list);
+  std::vector<Uint8> bytes(static_cast<const Uint8*>(s->pixels), static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
+  SDL_FreeSurface(s);
+  return bytes;
+}
+
+TEST(FrameBands, AListDrawnInBandsEqualsItDrawnWhole) {
+  constexpr int kW = 203, kH = 97;
+  WorkerPool pool(3);
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_XRGB8888)}) {
+    const SoftwareFrame::Layout layout = SoftwareFrame::layoutOf(format);
+    Picture wide(180, 60, 0, layout), small(37, 23, 1, layout);
+    FrameDrawList list;
+    int depth = 0;
+    list.fill(SDL_Rect{0, 0, kW, kH}, SDL_Color{10, 20, 30, 255}, depth++);
+    // Pictures across the frame's and the bands' edges, mirrored and tinted.
+    list.picture(wide.pixels.data(), false, wide.bands, -20, -11, false, false, SDL_Rect{0, 0, 180, 60},
+                 SDL_Color{255, 255, 255, 255}, depth++);
+    list.picture(wide.pixels.data(), false, wide.bands, 40, 45, true, true, SDL_Rect{5, 3, 170, 55},
+                 SDL_Color{200, 255, 90, 180}, depth++);
+    for (int i = 0; i < 6; ++i)
+      list.picture(small.pixels.data(), false, small.bands, 13 * i - 5, 15 * i - 4, i % 2 == 1, i % 3 == 0,
+                   SDL_Rect{0, 0, 37, 23}, SDL_Color{255, Uint8(255 - 30 * i), 255, Uint8(255 - 20 * i)}, depth++);
+    // Turned pictures whose rows cross band edges, one clipped.
+    for (int i = 0; i < 4; ++i) {
+      const float a = 0.4f + 0.9f * static_cast<float>(i), cx = 50.0f + 40.0f * static_cast<float>(i), cy = 48.5f;
+      const float c = std::cos(a) * 30, s = std::sin(a) * 30;
+      const SDL_Color tint{255, 255, 255, Uint8(i == 2 ? 140 : 255)};
+      const SDL_Vertex v[4] = {{{cx - c + s, cy - s - c}, tint, {0, 0}}, {{cx + c + s, cy + s - c}, tint, {1, 0}},
+                               {{cx + c - s, cy + s + c}, tint, {1, 1}}, {{cx - c - s, cy - s + c}, tint, {0, 1}}};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      list.triangles(small.pixels.data(), 37, 23, v, idx, i == 3 ? SDL_Rect{150, 30, 40, 25} : SDL_Rect{0, 0, kW, kH},
+                     depth++);
+    }
+    list.fill(SDL_Rect{70, 20, 60, 50}, SDL_Color{250, 0, 0, 255}, depth++);
+    list.fill(SDL_Rect{-10, 90, 300, 30}, SDL_Color{0, 250, 0, 255}, 1);  // hidden where a deeper draw covers
+    // Parts hidden by deeper draws, across band edges.
+    const std::vector<SDL_Rect> covers = {{0, 10, 120, 40}, {60, 33, 143, 30}, {0, 85, kW, 12}};
+    const std::vector<Uint8> whole = drawn(list, format, kW, kH, nullptr, 1, covers);
+    for (int bands : {2, 3, 7, 8, 16, kH}) {
+      EXPECT_EQ(firstDifference(drawn(list, format, kW, kH, &pool, bands, covers), whole), -1)
+          << bands << " bands, " << SDL_GetPixelFormatName(format);
+      EXPECT_EQ(firstDifference(drawn(list, format, kW, kH, nullptr, bands, covers), whole), -1)
+          << bands << " bands on one thread";
+    }
+  }
+}
+
+// A busy frame of the game's renderers, drawn by Graphics on one thread and on several.
+class FrameBandsScene : public test::RenderTest {
+ protected:
+  std::vector<Uint8> frameBytes() {
+    SDL_Surface* s = graphics->frameSurface();
+    return {static_cast<const Uint8*>(s->pixels), static_cast<const Uint8*>(s->pixels) + s->pitch * s->h};
+  }
+};
+
+TEST_F(FrameBandsScene, AFrameDrawnOnSeveralCoresEqualsItDrawnOnOne) {
+  auto target = Sprite::load("target.svg", 30.0f);
+  auto skyline = Sprite::load("skyline.svg", 40.0f);
+  ASSERT_TRUE(target->valid());
+  ASSERT_TRUE(skyline->valid());
+  addSprite("skyline", skyline, {-1, 0.5f, 5});
+  // Turned and tinted sprites across many rows, so across every band's edge.
+  for (int i = 0; i < 8; ++i) {
+    SpriteRenderer* r = addSprite("target", target, {-7.0f + 2.0f * static_cast<float>(i), -3.0f + 0.9f * static_cast<float>(i), 0});
+    r->transform().setRotation(17.0f * static_cast<float>(i));
+    r->color = Color{1, 1.0f - 0.1f * static_cast<float>(i), 1, i % 3 == 0 ? 0.6f : 1.0f};
+    r->flipX = i % 2 == 1;
+    r->sortingOrder = i;
+  }
+  // Trails between the sprites in the draw order: drawn by SDL's renderer, in order.
+  GameObject* tracer = activeScene().createObject("tracer");
+  auto* trail = tracer->addComponent<TrailRenderer>();
+  trail->time = 10;
+  trail->startWidth = 0.5f;
+  trail->endWidth = 0.1f;
+  trail->startColor = Color{1, 0.9f, 0.2f, 1};
+  trail->endColor = Color{1, 0.2f, 0.2f, 0.3f};
+  trail->sortingOrder = 3;
+  for (int i = 0; i <= 10; ++i) {
+    tracer->transform().setPosition({-6.0f + 1.2f * static_cast<float>(i), -4.0f + 0.8f * static_cast<float>(i), 0});
+    frame();
+  }
+  graphics->drawFramesOn(0);
+  ASSERT_EQ(graphics->frameBands(), 1);
+  renderSystem->render();
+  const std::vector<Uint8> one = frameBytes();
+  // The trail is drawn in its place among the frame's own draws: after the clear and the
+  // skyline, so its yellow shows near its head.
+  const test::Pixel head = atWorld({5.4f, 3.6f});
+  EXPECT_GT(head.r, 200) << head;
+  EXPECT_LT(head.b, 120) << head;
+  for (int threads : {1, 3}) {
+    graphics->drawFramesOn(threads);
+    EXPECT_GT(graphics->frameBands(), 1);
+    renderSystem->render();
+    EXPECT_EQ(firstDifference(frameBytes(), one), -1) << threads << " threads";
+  }
+}
+
+}  // namespace
+}  // namespace dv
