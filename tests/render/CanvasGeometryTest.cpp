@@ -60,6 +60,7 @@ struct Case {
   std::string name;
   Quads quads;
   bool textured = true;
+  bool white = false;  // a trail's few white pixels, tinted by its corners
 };
 
 std::vector<Case> cases() {
@@ -108,6 +109,37 @@ std::vector<Case> cases() {
     out.push_back(c);
   }
   {
+    // A trail as a tracer draws it: corners off whole pixels, fading from the head along
+    // sloped and upright pieces, narrowing to nothing, some reaching past the canvas.
+    Case c{"trail of corners of fading colours", {}, true, true};
+    const SDL_Color head{255, 230, 50, 255}, tail{255, 60, 40, 20};
+    auto mix = [](SDL_Color a, SDL_Color b, float f) {
+      auto ch = [f](Uint8 x, Uint8 y) { return Uint8(std::lround(x + (y - x) * f)); };
+      return SDL_Color{ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
+    };
+    const float xs[7] = {-5.3f, 8.6f, 20.2f, 31.7f, 44.1f, 58.9f, 70.4f}, ys[7] = {50.4f, 43.2f, 43.2f, 30.7f, 22.5f, 9.1f, 3.3f};
+    for (int i = 0; i + 1 < 7; ++i) {
+      const float f0 = i / 6.0f, f1 = (i + 1) / 6.0f, w0 = 6.5f * (1 - f0), w1 = 6.5f * (1 - f1);
+      const SDL_Color k0 = mix(head, tail, f0), k1 = mix(head, tail, f1);
+      c.quads.add(corner(xs[i], ys[i] - w0, 0, 0, k0), corner(xs[i + 1], ys[i + 1] - w1, 0, 0, k1),
+                  corner(xs[i + 1], ys[i + 1] + w1, 0, 1, k1), corner(xs[i], ys[i] + w0, 0, 1, k0));
+    }
+    out.push_back(c);
+  }
+  {
+    // A trail of one colour lying level: upright rectangles whose picture is one column wide
+    // (every corner reads column 0), and a tilted piece after them.
+    Case c{"level trail of one colour", {}, true, true};
+    const SDL_Color k{0, 255, 0, 200};
+    c.quads.add(corner(4, 20, 0, 0, k), corner(24, 20, 0, 0, k), corner(24, 30, 0, 1, k), corner(4, 30, 0, 1, k));
+    c.quads.add(corner(24, 20, 0, 0, k), corner(44, 20, 0, 0, k), corner(44, 30, 0, 1, k), corner(24, 30, 0, 1, k));
+    c.quads.add(corner(44, 20, 0, 0, k), corner(60, 14, 0, 0, k), corner(60, 24, 0, 1, k), corner(44, 30, 0, 1, k));
+    // Standing upright, going up and going down (its sides swapped).
+    c.quads.add(corner(10, 60, 0, 0, k), corner(10, 40, 0, 0, k), corner(20, 40, 0, 1, k), corner(20, 60, 0, 1, k));
+    c.quads.add(corner(40, 36, 0, 0, k), corner(40, 56, 0, 0, k), corner(30, 56, 0, 1, k), corner(30, 36, 0, 1, k));
+    out.push_back(c);
+  }
+  {
     Case c{"plain colours replacing the canvas", {}, false};
     c.quads.add(corner(3, 3, 0, 0, {250, 10, 10, 255}), corner(50, 9, 0, 0, {250, 10, 10, 255}),
                 corner(50, 60, 0, 0, {10, 10, 250, 128}), corner(3, 60, 0, 0, {10, 10, 250, 128}));
@@ -119,8 +151,11 @@ std::vector<Case> cases() {
 }
 
 TEST(CanvasGeometryTest, DrawsTheGroundsTrianglesAsSdlsSoftwareRendererDoes) {
-  SDL_Surface* picture = makePicture();
+  SDL_Surface* tiles = makePicture();
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
   for (const Case& c : cases()) {
+    SDL_Surface* picture = c.white ? white : tiles;
     SCOPED_TRACE(c.name);
     SDL_Surface* sdl = makeCanvas();
     SDL_Surface* ours = makeCanvas();
@@ -162,7 +197,8 @@ TEST(CanvasGeometryTest, DrawsTheGroundsTrianglesAsSdlsSoftwareRendererDoes) {
     SDL_FreeSurface(ours);
     SDL_FreeSurface(sdl);
   }
-  SDL_FreeSurface(picture);
+  SDL_FreeSurface(tiles);
+  SDL_FreeSurface(white);
 }
 
 }  // namespace

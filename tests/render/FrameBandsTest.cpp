@@ -1,7 +1,7 @@
 // A software frame drawn in bands of rows by several cores must come out the same, byte for
 // byte, as drawn on one: pictures, turned pictures, fills and what is hidden across the
-// bands' edges, and in a whole frame of the game's renderers, trails (drawn through SDL's
-// renderer between the frame's own draws) among them.
+// bands' edges, and in a whole frame of the game's renderers with trails and a panel filled
+// by SDL's renderer after the frame's own draws.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -96,6 +96,22 @@ TEST(FrameBands, AListDrawnInBandsEqualsItDrawnWhole) {
       list.triangles(small.pixels.data(), 37, 23, v, idx, i == 3 ? SDL_Rect{150, 30, 40, 25} : SDL_Rect{0, 0, kW, kH},
                      depth++);
     }
+    // A trail over a white picture: tilted pieces fading, and a level one (an upright
+    // rectangle), both across many bands.
+    std::vector<SDL_Vertex> trail;
+    std::vector<int> trailIndices;
+    const float xs[5] = {-4.5f, 30.2f, 80.7f, 120.0f, 190.3f}, ys[5] = {90.4f, 60.5f, 20.0f, 20.0f, -6.2f};
+    for (int i = 0; i < 5; ++i) {
+      const SDL_Color k{255, Uint8(230 - 40 * i), 60, Uint8(255 - 50 * i)};
+      trail.push_back({{xs[i], ys[i] - 9.5f}, k, {0, 0}});
+      trail.push_back({{xs[i], ys[i] + 9.5f}, k, {0, 1}});
+      if (i > 0)
+        for (int d : {0, 1, 2, 1, 3, 2}) trailIndices.push_back(2 * (i - 1) + d);
+    }
+    trail[4].color = trail[5].color = trail[6].color = trail[7].color;  // the level piece is of one colour
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    list.geometry(white, trail, trailIndices);
     list.fill(SDL_Rect{70, 20, 60, 50}, SDL_Color{250, 0, 0, 255}, depth++);
     list.fill(SDL_Rect{-10, 90, 300, 30}, SDL_Color{0, 250, 0, 255}, 1);  // hidden where a deeper draw covers
     // Parts hidden by deeper draws, across band edges.
@@ -107,6 +123,7 @@ TEST(FrameBands, AListDrawnInBandsEqualsItDrawnWhole) {
       EXPECT_EQ(firstDifference(drawn(list, format, kW, kH, nullptr, bands, covers), whole), -1)
           << bands << " bands on one thread";
     }
+    SDL_FreeSurface(white);
   }
 }
 
@@ -133,7 +150,7 @@ TEST_F(FrameBandsScene, AFrameDrawnOnSeveralCoresEqualsItDrawnOnOne) {
     r->flipX = i % 2 == 1;
     r->sortingOrder = i;
   }
-  // Trails between the sprites in the draw order: drawn by SDL's renderer, in order.
+  // A trail between the sprites in the draw order, drawn in its place.
   GameObject* tracer = activeScene().createObject("tracer");
   auto* trail = tracer->addComponent<TrailRenderer>();
   trail->time = 10;
@@ -146,6 +163,8 @@ TEST_F(FrameBandsScene, AFrameDrawnOnSeveralCoresEqualsItDrawnOnOne) {
     tracer->transform().setPosition({-6.0f + 1.2f * static_cast<float>(i), -4.0f + 0.8f * static_cast<float>(i), 0});
     frame();
   }
+  // A translucent panel over the world, filled by SDL's renderer after the frame's draws.
+  renderSystem->addOverlay(0, [](Graphics& g) { g.fillRect(SDL_FRect{0, 0, 80, 40}, Color{1, 0, 1, 0.5f}); });
   graphics->drawFramesOn(0);
   ASSERT_EQ(graphics->frameBands(), 1);
   renderSystem->render();
@@ -155,6 +174,9 @@ TEST_F(FrameBandsScene, AFrameDrawnOnSeveralCoresEqualsItDrawnOnOne) {
   const test::Pixel head = atWorld({5.4f, 3.6f});
   EXPECT_GT(head.r, 200) << head;
   EXPECT_LT(head.b, 120) << head;
+  const test::Pixel panel = at(5, 5);
+  EXPECT_GT(panel.r, 100) << panel;
+  EXPECT_GT(panel.b, 100) << panel;
   for (int threads : {1, 3}) {
     graphics->drawFramesOn(threads);
     EXPECT_GT(graphics->frameBands(), 1);

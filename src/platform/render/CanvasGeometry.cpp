@@ -17,6 +17,7 @@ struct Point {
 struct Canvas {
   Uint8* pixels;
   int width, height, pitch;
+  int firstRow, endRow;  // the rows written
   Uint8* at(int x, int y) const { return pixels + y * pitch + x * 4; }
 };
 
@@ -89,7 +90,7 @@ void copyRect(const Canvas& c, const Picture& p, SDL_Rect s, SDL_Rect d, SDL_Col
   const int64_t stepX = scaled ? (static_cast<int64_t>(s.w) << 16) / d.w : 1 << 16;
   const int64_t stepY = scaled ? (static_cast<int64_t>(s.h) << 16) / d.h : 1 << 16;
   const int x0 = std::max(0, d.x), x1 = std::min(c.width, d.x + d.w);
-  const int y0 = std::max(0, d.y), y1 = std::min(c.height, d.y + d.h);
+  const int y0 = std::max(c.firstRow, d.y), y1 = std::min(c.endRow, d.y + d.h);
   for (int y = y0; y < y1; ++y) {
     int sy = s.y + static_cast<int>((stepY / 2 + (y - d.y) * stepY) >> 16);
     Uint8* row = c.at(0, y);
@@ -105,7 +106,7 @@ void copyRect(const Canvas& c, const Picture& p, SDL_Rect s, SDL_Rect d, SDL_Col
 
 void fillRect(const Canvas& c, SDL_Rect d, SDL_Color k) {
   const int x0 = std::max(0, d.x), x1 = std::min(c.width, d.x + d.w);
-  const int y0 = std::max(0, d.y), y1 = std::min(c.height, d.y + d.h);
+  const int y0 = std::max(c.firstRow, d.y), y1 = std::min(c.endRow, d.y + d.h);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) put(c.at(x, y), k.r, k.g, k.b, k.a);
 }
@@ -149,7 +150,7 @@ void triangle(const Canvas& c, const Picture* p, const SDL_Vertex& v0, const SDL
   int minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
   const int bx = minX >> kSubpixelBits, by = minY >> kSubpixelBits;
   const int x0 = std::max(0, bx), x1 = std::min(c.width, bx + ((maxX - minX) >> kSubpixelBits));
-  const int y0 = std::max(0, by), y1 = std::min(c.height, by + ((maxY - minY) >> kSubpixelBits));
+  const int y0 = std::max(c.firstRow, by), y1 = std::min(c.endRow, by + ((maxY - minY) >> kSubpixelBits));
   const int64_t bias0 = topLeft(d[1], d[2], clockwise) ? 0 : -1;
   const int64_t bias1 = topLeft(d[2], d[0], clockwise) ? 0 : -1;
   const int64_t bias2 = topLeft(d[0], d[1], clockwise) ? 0 : -1;
@@ -222,11 +223,22 @@ bool rectangle(std::span<const SDL_Vertex> v, const int* a, const int* b, int& t
   return true;
 }
 
+// Whether the picture's rectangle between two corners' texture coordinates holds no pixel
+// (a trail reads one column of its picture): SDL draws such rectangles as triangles.
+bool emptyPicture(const Picture& p, const SDL_Vertex& topLeft, const SDL_Vertex& bottomRight) {
+  const int x = static_cast<int>(topLeft.tex_coord.x * static_cast<float>(p.width));
+  const int y = static_cast<int>(topLeft.tex_coord.y * static_cast<float>(p.height));
+  return static_cast<int>(bottomRight.tex_coord.x * static_cast<float>(p.width) - static_cast<float>(x)) <= 0 ||
+         static_cast<int>(bottomRight.tex_coord.y * static_cast<float>(p.height) - static_cast<float>(y)) <= 0;
+}
+
 }  // namespace
 
-void draw(SDL_Surface& canvas, const SDL_Surface* picture, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+void draw(SDL_Surface& canvas, const SDL_Surface* picture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
+          int firstRow, int endRow) {
   if (canvas.format->BytesPerPixel != 4) return;
-  const Canvas c{static_cast<Uint8*>(canvas.pixels), canvas.w, canvas.h, canvas.pitch};
+  const Canvas c{static_cast<Uint8*>(canvas.pixels), canvas.w, canvas.h, canvas.pitch, std::max(0, firstRow),
+                 std::min(canvas.h, endRow)};
   Picture pic{};
   const Picture* p = nullptr;
   if (picture && picture->w > 0 && picture->h > 0 && picture->format->BytesPerPixel == 4) {
@@ -245,7 +257,7 @@ void draw(SDL_Surface& canvas, const SDL_Surface* picture, std::span<const SDL_V
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const int t[3] = {indices[i], indices[i + 1], indices[i + 2]};
     int tl = -1, br = -1;
-    if (held[0] >= 0 && rectangle(vertices, held, t, tl, br)) {
+    if (held[0] >= 0 && rectangle(vertices, held, t, tl, br) && (!p || !emptyPicture(*p, vertex(tl), vertex(br)))) {
       const SDL_Vertex& A = vertex(tl);
       const SDL_Vertex& B = vertex(br);
       SDL_Rect d{static_cast<int>(A.position.x), static_cast<int>(A.position.y),

@@ -18,8 +18,10 @@ namespace dv::canvas_geometry {
 
 /// Draws the triangles `indices` (three a triangle) of `vertices` into `canvas`, reading
 /// `picture` at the vertices' texture coordinates (0..1), or filling with their colours
-/// when it is null. Both surfaces are RGBA32. Vertex positions must be whole pixels, as
-/// the ground's are.
-void draw(SDL_Surface& canvas, const SDL_Surface* picture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+/// when it is null. Both surfaces are RGBA32. Positions are taken as SDL takes them, cut to
+/// whole pixels. Only rows [firstRow, endRow) of the canvas are written, each as drawing
+/// the whole canvas would (a band of a frame drawn by several cores).
+void draw(SDL_Surface& canvas, const SDL_Surface* picture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
+          int firstRow = 0, int endRow = 1 << 30);
 
 }  // namespace dv::canvas_geometry

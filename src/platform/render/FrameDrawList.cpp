@@ -1,5 +1,7 @@
 #include "platform/render/FrameDrawList.h"
 
+#include "platform/render/CanvasGeometry.h"
+
 namespace dv {
 
 FrameDrawList::FrameDrawList(size_t draws, size_t vertices, size_t indices) {
@@ -42,6 +44,20 @@ bool FrameDrawList::triangles(const Uint32* tex, int texW, int texH, std::span<c
   d.texH = texH;
   d.rect = clip;
   d.depth = depth;
+  keep(d, vertices, indices);
+  return true;
+}
+
+bool FrameDrawList::geometry(const SDL_Surface* picture, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
+  if (!room(vertices.size(), indices.size())) return false;
+  Draw d;
+  d.kind = Kind::Geometry;
+  d.picture = picture;
+  keep(d, vertices, indices);
+  return true;
+}
+
+void FrameDrawList::keep(Draw& d, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
   d.firstVertex = static_cast<uint32_t>(vertices_.size());
   d.vertexCount = static_cast<uint32_t>(vertices.size());
   d.firstIndex = static_cast<uint32_t>(indices_.size());
@@ -49,7 +65,6 @@ bool FrameDrawList::triangles(const Uint32* tex, int texW, int texH, std::span<c
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   indices_.insert(indices_.end(), indices.begin(), indices.end());
   draws_.push_back(d);
-  return true;
 }
 
 bool FrameDrawList::fill(const SDL_Rect& r, SDL_Color colour, int depth) {
@@ -77,6 +92,12 @@ void FrameDrawList::draw(SoftwareFrame& frame) const {
         break;
       case Kind::Fill:
         frame.fill(d.rect.x, d.rect.y, d.rect.x + d.rect.w, d.rect.y + d.rect.h, d.colour);
+        break;
+      case Kind::Geometry:
+        // Drawn whole, whatever the cover marks say: a later draw paints what they hide.
+        if (SDL_Surface* s = frame.surface())
+          canvas_geometry::draw(*s, d.picture, std::span(vertices_).subspan(d.firstVertex, d.vertexCount),
+                                std::span(indices_).subspan(d.firstIndex, d.indexCount), frame.firstRow(), frame.endRow());
         break;
     }
   }

@@ -32,6 +32,9 @@ class FrameDrawList {
                  const SDL_Rect& clip, int depth);
   /// SoftwareFrame::fill at a depth.
   bool fill(const SDL_Rect& r, SDL_Color colour, int depth);
+  /// canvas_geometry::draw of triangles into the frame's surface (RGBA32), as SDL's software
+  /// renderer draws them: a trail's corners of different colours over a white picture.
+  bool geometry(const SDL_Surface* picture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
   bool empty() const { return draws_.empty(); }
   size_t size() const { return draws_.size(); }
@@ -41,7 +44,7 @@ class FrameDrawList {
   void clear();
 
  private:
-  enum class Kind : uint8_t { Picture, Triangles, Fill };
+  enum class Kind : uint8_t { Picture, Triangles, Fill, Geometry };
   struct Draw {
     Kind kind = Kind::Fill;
     bool packed = false, mirroredX = false, mirroredY = false;
@@ -49,11 +52,14 @@ class FrameDrawList {
     int depth = 0;
     const Uint32* pixels = nullptr;
     const PixelBands* bands = nullptr;
+    const SDL_Surface* picture = nullptr;
     int x = 0, y = 0, texW = 0, texH = 0;
     SDL_Rect rect{};  // a picture's visible part, the triangles' clip, the filled rectangle
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
   bool room(size_t vertices, size_t indices) const;
+  // Copies corners and indices into the list's room, for the draw.
+  void keep(Draw& d, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
   std::vector<Draw> draws_;
   std::vector<SDL_Vertex> vertices_;

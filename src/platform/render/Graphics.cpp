@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/CanvasGeometry.h"
 
 namespace dv {
 
@@ -162,6 +163,7 @@ Graphics::~Graphics() {
   if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made for it
   if (target_) SDL_FreeSurface(target_);
   if (kept_) SDL_FreeSurface(kept_);
+  if (whitePicture_) SDL_FreeSurface(whitePicture_);
   if (window_) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -525,6 +527,17 @@ void Graphics::fillRect(SDL_FRect r, Color c) {
 
 void Graphics::drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
+  // The white texture tinted by its corners (trails) into an RGBA32 frame without a clip: the
+  // frame's list draws it as SDL's software renderer would, to the byte (canvas_geometry).
+  SDL_Surface* surface = frame_.surface();
+  if (tex && tex == white_ && whitePicture_ && !indices.empty() && surface &&
+      surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_RenderFlush(renderer_);
+    if (drawList_.geometry(whitePicture_, vertices, indices)) return;
+    drawRecorded();
+    if (!drawList_.geometry(whitePicture_, vertices, indices)) canvas_geometry::draw(*surface, whitePicture_, vertices, indices);
+    return;
+  }
   drawRecorded();
   if (tex) {
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -572,11 +585,11 @@ void Graphics::prepareDrawQueue() {
 
 SDL_Texture* Graphics::whiteTexture() {
   if (white_) return white_;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!whitePicture_) whitePicture_ = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = whitePicture_;
   if (!s) return nullptr;
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
   white_ = SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FreeSurface(s);
   if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
   return white_;
 }

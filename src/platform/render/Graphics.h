@@ -175,6 +175,7 @@ class Graphics {
   SDL_Surface* target_ = nullptr;  // headless drawing surface
   SDL_Surface* kept_ = nullptr;    // window: copy of the last finished frame
   SDL_Texture* white_ = nullptr;
+  SDL_Surface* whitePicture_ = nullptr;  // the white texture's pixels
   int width_ = 0, height_ = 0;
   bool fullscreen_ = false;
   /// The window's size and corner the last time it was not fullscreen.

@@ -143,6 +143,7 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
   Layout l = layoutOf(s->format->format);
   if (l == Layout::None) return false;
   pixels_ = static_cast<Uint32*>(s->pixels);
+  surface_ = s;
   pitch_ = s->pitch / 4;
   layout_ = l;
   if (s->w != width_ || s->h != height_) {
@@ -165,6 +166,7 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
 
 void SoftwareFrame::viewBand(const SoftwareFrame& whole, int y0, int y1) {
   pixels_ = whole.pixels_;
+  surface_ = whole.surface_;
   pitch_ = whole.pitch_;
   width_ = whole.width_;
   height_ = whole.height_;
@@ -180,6 +182,7 @@ void SoftwareFrame::viewBand(const SoftwareFrame& whole, int y0, int y1) {
 
 void SoftwareFrame::detach() {
   pixels_ = nullptr;
+  surface_ = nullptr;
   layout_ = Layout::None;
 }
 

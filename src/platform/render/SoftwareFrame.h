@@ -44,6 +44,8 @@ class SoftwareFrame {
   /// cores at once, each band into its own rows. Makes no heap call once a band of the
   /// frame's width was made.
   void viewBand(const SoftwareFrame& whole, int y0, int y1);
+  /// The surface drawn into (a band's whole frame's), or null.
+  SDL_Surface* surface() const { return surface_; }
   /// The rows this frame draws into (all of them, unless it is a band).
   int firstRow() const { return rowLo_; }
   int endRow() const { return rowHi_; }
@@ -126,6 +128,7 @@ class SoftwareFrame {
   void copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint);
 
   Uint32* pixels_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
   int pitch_ = 0;  // pixels
   int width_ = 0, height_ = 0;
   Layout layout_ = Layout::None;
