@@ -155,6 +155,7 @@ int TerrainRenderer::piecesNeeded(const Graphics& g) const {
 
 void TerrainRenderer::growPieces(Graphics& g) {
   int needed = piecesNeeded(g);
+  if (static_cast<size_t>(needed) > pieces_.capacity()) g.drawRecorded();  // the pieces move
   pieces_.reserve(static_cast<size_t>(needed));
   while (static_cast<int>(pieces_.size()) < needed) {
     Piece& p = pieces_.emplace_back();
@@ -271,6 +272,8 @@ TerrainRenderer::Piece* TerrainRenderer::piece(Graphics& g, int col, int row) {
   int needed = piecesNeeded(g);
   Piece* p = oldest;
   if (static_cast<int>(pieces_.size()) < needed || !p) {
+    // A pool that moves takes along the pieces a software frame's kept draws read.
+    if (pieces_.size() == pieces_.capacity()) g.drawRecorded();
     pieces_.push_back({});
     p = &pieces_.back();
   }
