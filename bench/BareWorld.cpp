@@ -208,6 +208,10 @@ void BareWorld::noteChanges(int step) {
     if (enabled)
       changes_.push_back({step, copy, true, b->GetTransform(), b->GetLinearVelocity(), b->GetAngularVelocity(), b->IsAwake()});
   }
+  // A joint on a body made since is as new as the body, even where Box2D put it in the
+  // memory of a joint removed before (a ragdoll handed out again).
+  for (b2Body* b : made)
+    for (b2JointEdge* e = b->GetJointList(); e; e = e->next) copiedJoints_.erase(e->joint);
   for (b2Body* b : made) copyJoints(b);
   listBodies();
 }

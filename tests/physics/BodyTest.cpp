@@ -198,9 +198,10 @@ TEST_F(PhysicsTest, SwitchedOffObjectLeavesTheSimulation) {
   auto* rb = o->getComponent<Rigidbody2D>();
   auto* shape = o->getComponent<Collider2D>();
   frames(5);
-  const b2Fixture* kept = shape->fixtures().front();
+  const int bodiesOn = world().bodyCount();
   o->setActive(false);
-  EXPECT_FALSE(rb->body()->IsEnabled());
+  EXPECT_EQ(rb->body(), nullptr);  // out of Box2D's world until it is back
+  EXPECT_EQ(world().bodyCount(), bodiesOn - 1);
   float y = rb->position().y;
   frames(30);
   EXPECT_FLOAT_EQ(rb->position().y, y);
@@ -216,8 +217,9 @@ TEST_F(PhysicsTest, SwitchedOffObjectLeavesTheSimulation) {
   o->setActive(true);
   EXPECT_TRUE(rb->body()->IsEnabled());
   EXPECT_NEAR(rb->position().x, 4, 1e-4f);
+  EXPECT_EQ(world().bodyCount(), bodiesOn);
   ASSERT_EQ(shape->fixtures().size(), 1u);
-  EXPECT_EQ(shape->fixtures().front(), kept);
+  EXPECT_EQ(shape->fixtures().front()->GetBody(), rb->body());
   EXPECT_TRUE(shape->overlapPoint({4, 8}));
   // A collider switched off by itself on a live body lets go of its shape.
   shape->setEnabled(false);

@@ -206,26 +206,24 @@ TEST_F(ZombieTest, PoolsBuiltInALoadStepAreReadySwitchedOffWhenTheLevelStarts) {
   std::vector<GameObject*> clones;
   pooler->clones(clones);
   ASSERT_EQ(clones.size(), 2u + 3u + 3u);
-  // Each clone woke (its bodies are made) and went off again; every body came after the
-  // ground's, which the level made first.
+  // Each clone woke (its bodies were made) and went off again, which takes its bodies out of
+  // Box2D's world until the pool hands it out.
   b2World& world = scene().extension<PhysicsWorld>().b2();
   const b2Body* groundBody = groundObject->getComponent<Rigidbody2D>()->body();
   ASSERT_NE(groundBody, nullptr);
-  std::vector<const b2Body*> newestFirst;
-  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) newestFirst.push_back(b);
-  const auto groundAt = std::find(newestFirst.begin(), newestFirst.end(), groundBody) - newestFirst.begin();
+  const int levelBodies = world.GetBodyCount();
   for (GameObject* clone : clones) {
     EXPECT_FALSE(clone->activeSelf());
     std::vector<Rigidbody2D*> bodies;
     clone->getComponentsInChildren(bodies, true);
     ASSERT_FALSE(bodies.empty()) << clone->name;
     for (Rigidbody2D* rb : bodies) {
-      ASSERT_NE(rb->body(), nullptr) << clone->name;
-      EXPECT_FALSE(rb->body()->IsEnabled()) << clone->name;
-      EXPECT_LT(std::find(newestFirst.begin(), newestFirst.end(), rb->body()) - newestFirst.begin(), groundAt);
+      EXPECT_TRUE(rb->awoken()) << clone->name;
+      EXPECT_EQ(rb->body(), nullptr) << clone->name;
     }
   }
-  // The first frame makes nothing, and a spawn hands out a ring clone.
+  // The first frame makes nothing, and a spawn hands out a ring clone, whose bodies come
+  // after the ground's, which the level made first.
   const size_t objects = scene().objectCount();
   frames(1);
   EXPECT_EQ(scene().objectCount(), objects);
@@ -233,6 +231,18 @@ TEST_F(ZombieTest, PoolsBuiltInALoadStepAreReadySwitchedOffWhenTheLevelStarts) {
   ObjectPooler::SpawnResult spawned = pooler->spawnFromPool("zombie", {10, 1.4f, 0}, 0);
   ASSERT_TRUE(spawned);
   EXPECT_TRUE(spawned.object->activeInHierarchy());
+  std::vector<Rigidbody2D*> bodies;
+  spawned.object->getComponentsInChildren(bodies);
+  ASSERT_FALSE(bodies.empty());
+  EXPECT_EQ(world.GetBodyCount(), levelBodies + static_cast<int>(bodies.size()));
+  std::vector<const b2Body*> newestFirst;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) newestFirst.push_back(b);
+  const auto groundAt = std::find(newestFirst.begin(), newestFirst.end(), groundBody) - newestFirst.begin();
+  for (Rigidbody2D* rb : bodies) {
+    ASSERT_NE(rb->body(), nullptr);
+    EXPECT_TRUE(rb->body()->IsEnabled());
+    EXPECT_LT(std::find(newestFirst.begin(), newestFirst.end(), rb->body()) - newestFirst.begin(), groundAt);
+  }
 }
 
 class DebrisPoolTest : public ObstacleTest {

@@ -112,7 +112,7 @@ GOALS = {
 GOAL_RUNOFF = 22
 # Ground grown from another seed than 1000 + N: where the first one's hills, just past a pit's
 # landing or on the last climb, tipped the driver over or stalled it in one run of two.
-TERRAIN_SEEDS = {24: 3024, 29: 14029, 45: 44045}
+TERRAIN_SEEDS = {24: 3024, 29: 14029, 45: 51045}
 
 
 def level_length(n, d):

@@ -51,15 +51,14 @@ Vec2 Collider2D::ShapeBuilder::toBody(Vec2 local) const {
 }
 
 void Collider2D::ShapeBuilder::add(const b2Shape& shape) {
-  b2FixtureDef def;
-  def.shape = &shape;
-  def.density = c_.density_;
-  def.friction = c_.friction_;
-  def.restitution = c_.bounciness_;
-  def.isSensor = c_.trigger_;
-  def.filter = layerFilter(*c_.layer_);
-  def.userData.pointer = reinterpret_cast<uintptr_t>(&c_);
-  c_.fixtures_->push_back(body_->CreateFixture(&def));
+  auto& kept = *c_.keptShapes_;
+  switch (shape.GetType()) {
+    case b2Shape::e_circle: kept.emplace_back(static_cast<const b2CircleShape&>(shape)); break;
+    case b2Shape::e_edge: kept.emplace_back(static_cast<const b2EdgeShape&>(shape)); break;
+    case b2Shape::e_polygon: kept.emplace_back(static_cast<const b2PolygonShape&>(shape)); break;
+    default: break;  // the builder makes no chains
+  }
+  c_.addFixture(body_, shape);
 }
 
 void Collider2D::ShapeBuilder::addConvex(std::span<const Vec2> p, float radius) {
@@ -137,50 +136,30 @@ void Collider2D::ShapeBuilder::edges(std::span<const Vec2> local) {
 
 // --- life -----------------------------------------------------------------------------------
 
-Collider2D::~Collider2D() {
-  destroyFixtures();
-  if (*world_) (*world_)->removeCollider(this);
-}
+Collider2D::~Collider2D() { leaveWorld(); }
 
 void Collider2D::onEnable() {
   if (*suspended_) {
     *suspended_ = false;
-    PhysicsWorld* w = *world_;
-    if (w) w->resumeCollider(this);
-    if (b2Body* own = ownLink_->body) {
-      // Kept while the object was off: back where the object now is.
-      own->SetEnabled(true);
-      if (w) {
-        w->pullPose(*ownLink_);
-        w->resumeLink(&*ownLink_);
-      }
-      return;
-    }
-    if (!fixtures_->empty()) return;  // still on its body
+    if (PhysicsWorld* w = *world_) w->resumeCollider(this);
   }
-  createFixtures();
+  createFixtures();  // nothing to do if its body's making made them already
 }
 
 void Collider2D::onDisable() {
-  // When the whole body goes off with its object, its shapes stay on it (a disabled body
-  // takes no part in the world), so switching it on again builds nothing. A collider that
-  // goes off on its own, or whose body stays on, lets go of its shapes.
+  // Switched off with its object: out of the step's list. Its shapes go with its body when
+  // the body goes off too (the whole body switched off takes them out of the world); a
+  // collider that goes off on its own, or whose body stays on, lets go of them now.
   GameObject& o = gameObject();
   PhysicsWorld* w = *world_;
   if (w && !o.destroying() && enabled() && !o.activeInHierarchy()) {
-    Rigidbody2D* rb = attachedRigidbody();
-    b2Body* own = ownLink_->body;
-    bool keep = own || (rb && !fixtures_->empty() && !rb->gameObject().activeInHierarchy() &&
-                        rb->body() == fixtures_->front()->GetBody());
-    if (keep) {
-      if (own) {
-        own->SetEnabled(false);
-        w->suspendLink(&*ownLink_);
-      }
+    if (!*suspended_) {
       w->suspendCollider(this);
       *suspended_ = true;
-      return;
     }
+    Rigidbody2D* rb = attachedRigidbody();
+    if (rb && !fixtures_->empty() && !rb->gameObject().activeInHierarchy()) return;
+    if (ownLink_->body) w->linkOff(&*ownLink_);  // its own body goes and comes back with it
   }
   destroyFixtures();
 }
@@ -189,10 +168,27 @@ bool Collider2D::simulatedNow() const {
   if (fixtures_->empty()) return false;
   return fixtures_->front()->GetBody()->IsEnabled();
 }
-void Collider2D::onDestroy() {
+void Collider2D::onDestroy() { leaveWorld(); }
+
+void Collider2D::leaveWorld() {
   destroyFixtures();
-  if (*world_) (*world_)->removeCollider(this);
+  if (PhysicsWorld* w = *world_) {
+    w->linkBack(&*ownLink_);
+    w->removeCollider(this);
+  }
   *world_ = nullptr;
+}
+
+void Collider2D::addFixture(b2Body* body, const b2Shape& shape) {
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.density = density_;
+  def.friction = friction_;
+  def.restitution = bounciness_;
+  def.isSensor = trigger_;
+  def.filter = layerFilter(*layer_);
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  fixtures_->push_back(body->CreateFixture(&def));
 }
 
 void Collider2D::createFixtures() {
@@ -223,14 +219,36 @@ void Collider2D::createFixtures() {
     ownLink_->body = body;
     ownLink_->object = &o;
     ownLink_->rigidbody = nullptr;
-    w.addLink(&*ownLink_);
+    if (*shapesKept_) {
+      w.linkBack(&*ownLink_);
+      w.insertLink(&*ownLink_);  // made again: no sort of the links at the next step
+    } else
+      w.addLink(&*ownLink_);
   }
-  ShapeBuilder builder(*this, body, bodyObject->transform().position().xy(), bodyObject->transform().rotation());
-  buildShapes(builder);
-  w.keepRoomForContacts();
   *compoundPart_ = bodyObject != &o;
-  *shapeSig_ = shapeSignature();
-  if (Rigidbody2D* rb = attachedRigidbody()) rb->applyMass();
+  // Box2D moves a turning body's velocity with its centre of mass as shapes join it; a body
+  // made again has the velocity it had with all its shapes already.
+  Rigidbody2D* rb = attachedRigidbody();
+  const bool keepVelocity = rb && rb->madeAgain();
+  const b2Vec2 velocity = body->GetLinearVelocity();
+  // The shapes made last time hold while the collider sits on the same body in the same
+  // place at the same scale (the settings that change them drop them).
+  const unsigned sig = shapeSignature();
+  const Vec3 scale = o.transform().lossyScale();
+  if (*shapesKept_ && *keptFor_ == rb && *shapeSig_ == sig && *keptScale_ == scale) {
+    for (const KeptShape& k : *keptShapes_) std::visit([&](const b2Shape& shape) { addFixture(body, shape); }, k);
+  } else {
+    keptShapes_->clear();
+    ShapeBuilder builder(*this, body, bodyObject->transform().position().xy(), bodyObject->transform().rotation());
+    buildShapes(builder);
+    *shapesKept_ = true;
+    *keptFor_ = rb;
+    *keptScale_ = scale;
+  }
+  w.keepRoomForContacts();
+  *shapeSig_ = sig;
+  if (rb) rb->applyMass();
+  if (keepVelocity) body->SetLinearVelocity(velocity);
 }
 
 void Collider2D::destroyFixtures() {
@@ -241,7 +259,6 @@ void Collider2D::destroyFixtures() {
   }
   if (b2Body* own = ownLink_->body) {
     w->removeLink(&*ownLink_);
-    ownLink_->suspended = false;
     ownLink_->body = nullptr;
     w->b2().DestroyBody(own);  // takes the fixtures with it (reported to fixtureDestroyed)
     fixtures_->clear();
@@ -257,6 +274,7 @@ void Collider2D::destroyFixtures() {
 
 void Collider2D::rebuild() {
   if (!awoken()) return;
+  *shapesKept_ = false;
   destroyFixtures();
   createFixtures();
 }

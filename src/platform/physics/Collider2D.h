@@ -1,8 +1,15 @@
 #pragma once
 // A collision shape. It joins the Rigidbody2D on its object or on the nearest ancestor (a
 // compound body), placed by its pose relative to that body including scale; without any body
-// it gets a static body of its own. Its layer is its object's layer, checked every step.
+// it gets a static body of its own. Its layer is its object's layer, checked every step. It
+// keeps the shapes it made, so that a body made again (a pooled object switched on) gets
+// them back without working them out anew.
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_edge_shape.h>
+#include <box2d/b2_polygon_shape.h>
+
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -56,9 +63,10 @@ class Collider2D : public Component {
   /// The layer a fixture's filter carries; false for a fixture no collider made.
   static bool fixtureLayer(const b2Fixture& f, int& layer);
   const std::vector<b2Fixture*>& fixtures() const { return *fixtures_; }
-  /// Has shapes on a body that takes part in the world (a switched-off object's body keeps
-  /// its shapes but does not).
+  /// Has shapes on a body that takes part in the world.
   bool simulatedNow() const;
+  /// Makes its shapes on its body if it is on and has none (its body was just made again).
+  void attachShapes() { createFixtures(); }
 
   void onEnable() override;
   void onDisable() override;
@@ -84,7 +92,7 @@ class Collider2D : public Component {
 
    private:
     void addConvex(std::span<const Vec2> bodyPoints, float radius);
-    void add(const class b2Shape& shape);
+    void add(const b2Shape& shape);
     Collider2D& c_;
     b2Body* body_;
     Vec2 bodyPos_;
@@ -94,8 +102,12 @@ class Collider2D : public Component {
   virtual void buildShapes(ShapeBuilder& b) const = 0;
 
  private:
+  using KeptShape = std::variant<b2CircleShape, b2EdgeShape, b2PolygonShape>;
   void createFixtures();
   void destroyFixtures();
+  /// Removes the shapes for good and lets the world forget this collider.
+  void leaveWorld();
+  void addFixture(b2Body* body, const b2Shape& shape);
   unsigned shapeSignature() const;
 
   Vec2 offset_;
@@ -111,7 +123,12 @@ class Collider2D : public Component {
   detail::Unshared<int> layer_;
   detail::Unshared<unsigned> shapeSig_;
   detail::Unshared<bool> compoundPart_;  // on an object below the body it is part of
-  detail::Unshared<bool> suspended_;  // kept while switched off, out of the world's step list
+  detail::Unshared<bool> suspended_;  // switched off with its object, out of the world's step list
+  // The shapes last made, in body space, and what they were made for.
+  detail::Unshared<std::vector<KeptShape>> keptShapes_;
+  detail::Unshared<bool> shapesKept_;
+  detail::Unshared<const Rigidbody2D*> keptFor_;
+  detail::Unshared<Vec3> keptScale_;
 };
 
 }  // namespace dv

@@ -9,7 +9,10 @@ namespace dv {
 
 Joint2D::~Joint2D() {
   destroyJoint();
-  if (*world_) (*world_)->removeJoint(this);
+  if (*world_) {
+    (*world_)->stopWaiting(this);
+    (*world_)->removeJoint(this);
+  }
 }
 
 Rigidbody2D* Joint2D::attachedRigidbody() const { return gameObject().getComponent<Rigidbody2D>(); }
@@ -36,11 +39,24 @@ void Joint2D::setEnableCollision(bool on) {
 }
 
 void Joint2D::onEnable() { create(); }
-void Joint2D::onDisable() { destroyJoint(); }
+void Joint2D::onDisable() {
+  destroyJoint();
+  if (*world_) (*world_)->stopWaiting(this);
+}
+
 void Joint2D::onDestroy() {
   destroyJoint();
-  if (*world_) (*world_)->removeJoint(this);
+  if (*world_) {
+    (*world_)->stopWaiting(this);
+    (*world_)->removeJoint(this);
+  }
   *world_ = nullptr;
+}
+
+void Joint2D::jointDestroyed() {
+  *joint_ = nullptr;
+  // The other body went off while this one stays: back when it is.
+  if (*world_ && isActiveAndEnabled() && !gameObject().destroying()) (*world_)->waitForBody(this);
 }
 
 void Joint2D::remapAfterClone(const CloneMap& map) { connected_.reset(map.map(connected_.get())); }
@@ -55,16 +71,20 @@ void Joint2D::create() {
   if (*joint_ || !isActiveAndEnabled()) return;
   Rigidbody2D* own = attachedRigidbody();
   if (!own) return;
-  b2Body* a = own->ensureBody();
-  if (!a) return;
   PhysicsWorld& w = gameObject().scene().extension<PhysicsWorld>();
   if (*world_ != &w) {
     *world_ = &w;
     w.addJoint(this);
   }
+  b2Body* a = own->ensureBody();
   Rigidbody2D* other = connected_.get();
   b2Body* b = other ? other->ensureBody() : w.groundBody();
-  if (!b || b == a) return;
+  if (!a || !b) {
+    // A body switched off (a ragdoll's limb that is switched on after this one).
+    w.waitForBody(this);
+    return;
+  }
+  if (b == a) return;
 
   // Anchors from the objects' poses (the bodies follow those before the next step).
   const Transform& ta = transform();

@@ -3,7 +3,8 @@
 // connected body (or to the world when there is none). The anchor is in this object's local
 // space, the connected anchor in the connected body's; with autoConfigureConnectedAnchor the
 // connected anchor is put where the anchor is when the joint is made. Disabling the component
-// removes the joint; enabling it makes it again.
+// removes the joint; enabling it makes it again. A body switched off leaves the world with its
+// joints; a joint still on makes itself again when both its bodies are back.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -45,7 +46,10 @@ class Joint2D : public Component {
   void remapAfterClone(const CloneMap& map) override;
 
   // Bookkeeping for the world and the bodies.
-  void jointDestroyed() { *joint_ = nullptr; }
+  /// Box2D removed the joint with one of its bodies.
+  void jointDestroyed();
+  /// One of its bodies was made (again): makes the joint if both are there.
+  void bodyMade() { create(); }
   virtual void bodyMassChanged() {}
   void worldGone();
 

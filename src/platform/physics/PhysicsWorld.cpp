@@ -98,12 +98,14 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
   links_.reserve(64);
   colliders_.reserve(64);
   idleColliders_.reserve(64);
+  waitingJoints_.reserve(64);
+  colliderScratch_.reserve(64);
   pending_.reserve(64);
 }
 
 void PhysicsWorld::keepRoomForContacts() {
   // In steps of 256, so a level's load grows it a few times, not once per body.
-  const int wanted = (world_->GetBodyCount() + 255) / 256 * 256;
+  const int wanted = (world_->GetBodyCount() + bodiesOff_ + 255) / 256 * 256;
   if (wanted <= contactRoom_) return;
   b2BlockAllocator* blocks = world_->GetContactManager().m_allocator;
   // Every contact type is a b2Contact with nothing added: one size of block. Taking the
@@ -137,6 +139,31 @@ void PhysicsWorld::addLink(detail::BodyLink* link) {
   recordPose(*link);
 }
 
+void PhysicsWorld::insertLink(detail::BodyLink* link) {
+  recordPose(*link);
+  int d = 0;
+  for (const GameObject* o = link->object->parent(); o; o = o->parent()) ++d;
+  link->depth = d;
+  if (linksDirty_) {
+    links_.push_back(link);  // sorted at the next step anyway
+    return;
+  }
+  auto at = std::find_if(links_.begin(), links_.end(), [d](const detail::BodyLink* l) { return l->depth > d; });
+  links_.insert(at, link);
+}
+
+void PhysicsWorld::linkOff(detail::BodyLink* link) {
+  if (link->off) return;
+  link->off = true;
+  ++bodiesOff_;
+}
+
+void PhysicsWorld::linkBack(detail::BodyLink* link) {
+  if (!link->off) return;
+  link->off = false;
+  --bodiesOff_;
+}
+
 void PhysicsWorld::removeLink(detail::BodyLink* link) {
   auto it = std::find(links_.begin(), links_.end(), link);
   if (it != links_.end()) links_.erase(it);
@@ -147,25 +174,6 @@ void PhysicsWorld::removeCollider(Collider2D* c) {
   if (it != colliders_.end()) colliders_.erase(it);
   auto idle = std::find(idleColliders_.begin(), idleColliders_.end(), c);
   if (idle != idleColliders_.end()) idleColliders_.erase(idle);
-}
-
-void PhysicsWorld::suspendLink(detail::BodyLink* link) {
-  if (link->suspended) return;
-  auto it = std::find(links_.begin(), links_.end(), link);
-  if (it == links_.end()) return;
-  links_.erase(it);  // the rest keeps its parents-first order
-  link->suspended = true;
-}
-
-void PhysicsWorld::resumeLink(detail::BodyLink* link) {
-  if (!link->suspended) return;
-  link->suspended = false;
-  // Back among the links of its depth, so the list stays parents first without a sort.
-  int d = 0;
-  for (const GameObject* o = link->object->parent(); o; o = o->parent()) ++d;
-  link->depth = d;
-  auto at = std::find_if(links_.begin(), links_.end(), [d](const detail::BodyLink* l) { return l->depth > d; });
-  links_.insert(at, link);
 }
 
 void PhysicsWorld::suspendCollider(Collider2D* c) {
@@ -190,6 +198,29 @@ void PhysicsWorld::removeRigidbody(Rigidbody2D* rb) {
 void PhysicsWorld::removeJoint(Joint2D* j) {
   auto it = std::find(joints_.begin(), joints_.end(), j);
   if (it != joints_.end()) joints_.erase(it);
+}
+
+void PhysicsWorld::waitForBody(Joint2D* j) {
+  if (std::find(waitingJoints_.begin(), waitingJoints_.end(), j) == waitingJoints_.end()) waitingJoints_.push_back(j);
+}
+
+void PhysicsWorld::stopWaiting(Joint2D* j) {
+  auto it = std::find(waitingJoints_.begin(), waitingJoints_.end(), j);
+  if (it != waitingJoints_.end()) waitingJoints_.erase(it);
+}
+
+void PhysicsWorld::bodyMade(Rigidbody2D* rb) {
+  size_t end = waitingJoints_.size();
+  for (size_t i = 0; i < end;) {
+    Joint2D* j = waitingJoints_[i];
+    if (j->connectedBody() != rb && j->attachedRigidbody() != rb) {
+      ++i;
+      continue;
+    }
+    waitingJoints_.erase(waitingJoints_.begin() + static_cast<long>(i));
+    --end;
+    j->bodyMade();  // waiting for its other body, it goes back behind `end`
+  }
 }
 
 void PhysicsWorld::recordPose(detail::BodyLink& link) {

@@ -28,7 +28,7 @@ struct BodyLink {
   float angle = 0;                    // degrees
   unsigned signature = 0;             // transform versions up the parent chain at that time
   int depth = 0;
-  bool suspended = false;     // switched off with its object: out of the per-step list
+  bool off = false;  // its body left Box2D's world with its object and comes back with it
   b2Vec2 prevPosition{0, 0};  // pose before the last step, for interpolated drawing
   float prevAngle = 0;        // radians
 };
@@ -66,7 +66,7 @@ class PhysicsWorld : public SceneExtension {
 
   int bodyCount() const { return world_->GetBodyCount(); }
   /// Makes sure Box2D's block allocator holds free room for at least as many contacts as
-  /// the world has bodies (its pools included), so that a crowd piling up in a frame does
+  /// the world has bodies (its pools included, switched off or not), so that a crowd piling up in a frame does
   /// not make it take a new chunk from the heap. Called as fixtures are made, which are
   /// heap work anyway; the room only grows. Where contacts live in memory changes nothing
   /// Box2D computes.
@@ -77,23 +77,34 @@ class PhysicsWorld : public SceneExtension {
 
   // Bookkeeping for the physics components.
   void addLink(detail::BodyLink* link);
+  /// Adds the link of a body made again (a pooled object handed out) among the links of its
+  /// depth, so the list stays parents first without a sort.
+  void insertLink(detail::BodyLink* link);
   void removeLink(detail::BodyLink* link);
+  /// A link whose body is taken out of Box2D's world while its object is off (and made
+  /// again when it is back) still counts among the bodies the world keeps room for.
+  void linkOff(detail::BodyLink* link);
+  void linkBack(detail::BodyLink* link);
   void recordPose(detail::BodyLink& link);
   /// Moves the body to its object's pose if the object was moved since the last sync.
   void pullPose(detail::BodyLink& link);
   void addCollider(Collider2D* c) { colliders_.push_back(c); }
   void removeCollider(Collider2D* c);
-  /// A body or collider switched off with its object keeps its Box2D state but leaves the
-  /// lists every step walks, and comes back when it is switched on (a pooled ragdoll waiting
-  /// in its pool costs the steps nothing).
-  void suspendLink(detail::BodyLink* link);
-  void resumeLink(detail::BodyLink* link);
+  /// A collider switched off with its object leaves the list every step walks and comes back
+  /// when it is switched on (a pooled ragdoll waiting in its pool costs the steps nothing).
   void suspendCollider(Collider2D* c);
   void resumeCollider(Collider2D* c);
   void addRigidbody(Rigidbody2D* rb) { rigidbodies_.push_back(rb); }
   void removeRigidbody(Rigidbody2D* rb);
   void addJoint(Joint2D* j) { joints_.push_back(j); }
   void removeJoint(Joint2D* j);
+  /// A joint whose body or connected body is not in the world (switched off) is made when
+  /// that body is made again.
+  void waitForBody(Joint2D* j);
+  void stopWaiting(Joint2D* j);
+  void bodyMade(Rigidbody2D* rb);
+  /// Room for a body's walk over its colliders, kept between bodies.
+  std::vector<Collider2D*>& colliderScratch() { return colliderScratch_; }
 
  private:
   class Callbacks;
@@ -125,10 +136,13 @@ class PhysicsWorld : public SceneExtension {
   std::vector<Collider2D*> idleColliders_;  // suspended
   std::vector<Rigidbody2D*> rigidbodies_;
   std::vector<Joint2D*> joints_;
+  std::vector<Joint2D*> waitingJoints_;
+  std::vector<Collider2D*> colliderScratch_;
   std::vector<PendingContact> pending_;
   std::vector<SavedPose> saved_;
   unsigned matrixVersion_ = 0;
   int contactRoom_ = 0;
+  int bodiesOff_ = 0;
   unsigned hierarchyVersion_ = 0;
   bool linksDirty_ = true;
   bool dispatching_ = false;

@@ -21,34 +21,59 @@ b2BodyType toB2(RigidbodyType2D t) {
 b2Vec2 v2(Vec2 v) { return {v.x, v.y}; }
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() { destroyBody(); }
+Rigidbody2D::~Rigidbody2D() { leaveWorld(); }
 
 void Rigidbody2D::awake() { ensureBody(); }
 
 void Rigidbody2D::onEnable() {
   b2Body* b = ensureBody();
   if (!b) return;
-  // The object may have been moved while it was off (a pooled zombie placed at its spawn).
+  // Made before this object was last moved (in its awake).
   world()->pullPose(*link_);
-  world()->resumeLink(&*link_);
   updateEnabled();
 }
 
 void Rigidbody2D::onDisable() {
-  if (b2Body* b = body()) {
-    b->SetEnabled(false);
-    world()->suspendLink(&*link_);
+  if (!body()) return;
+  keepBodyState();
+  world()->linkOff(&*link_);
+  destroyBody();
+}
+
+void Rigidbody2D::keepBodyState() {
+  b2Body* b = body();
+  velocity_ = {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
+  angularVelocity_ = b->GetAngularVelocity() * kRad2Deg;
+  startAwake_ = b->IsAwake();
+  *massKept_ = b->GetType() == b2_dynamicBody;
+  if (*massKept_) {
+    *keptMass_ = mass();
+    *keptInertia_ = inertia();
   }
 }
 
-void Rigidbody2D::onDestroy() { destroyBody(); }
+void Rigidbody2D::onDestroy() { leaveWorld(); }
+
+void Rigidbody2D::leaveWorld() {
+  destroyBody();
+  if (PhysicsWorld* w = world()) {
+    w->linkBack(&*link_);
+    w->removeRigidbody(this);
+  }
+  *world_ = nullptr;
+}
 
 b2Body* Rigidbody2D::ensureBody() {
   if (link_->body) return link_->body;
   GameObject& o = gameObject();
   if (o.destroyed() || !o.activeInHierarchy()) return nullptr;
   PhysicsWorld& w = o.scene().extension<PhysicsWorld>();
-  *world_ = &w;
+  if (*world_ != &w) {
+    if (*world_) leaveWorld();  // moved to another scene while off
+    *made_ = false;
+    *world_ = &w;
+    w.addRigidbody(this);
+  }
   b2BodyDef def;
   def.type = toB2(type_);
   Vec2 p = o.transform().position().xy();
@@ -61,22 +86,40 @@ b2Body* Rigidbody2D::ensureBody() {
   def.gravityScale = gravityScale_;
   def.fixedRotation = freezeRotation_;
   def.bullet = continuous_;
-  def.awake = startAwake_;
+  // A body made again after its object was off wakes if the object was moved meanwhile (a
+  // pooled ragdoll thrown from where it died), as a body switched on again would.
+  bool moved = *made_ && (p != link_->pose || o.transform().rotation() != link_->angle);
+  *madeAgain_ = *made_;
+  def.awake = startAwake_ || moved;
   def.enabled = simulated_ && isActiveAndEnabled();
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   link_->body = w.b2().CreateBody(&def);
   link_->object = &o;
   link_->rigidbody = this;
-  w.addLink(&*link_);
-  w.addRigidbody(this);
+  if (*made_) {
+    w.linkBack(&*link_);
+    w.insertLink(&*link_);
+  } else {
+    w.addLink(&*link_);
+  }
   updateFreezeJoint();
   applyMass();
-  // Colliders that woke before this body made bodies of their own or joined one further up.
-  std::vector<Collider2D*> cols;
+  // Colliders that woke before this body made bodies of their own or joined one further up,
+  // and colliders that are on and lost their shapes with the body this one replaces.
+  std::vector<Collider2D*>& cols = w.colliderScratch();
+  cols.clear();
   o.getComponentsInChildren(cols);
-  for (Collider2D* c : cols)
-    if (!c->fixtures().empty() && c->attachedRigidbody() != this && c->gameObject().getComponentInParent<Rigidbody2D>() == this)
+  for (Collider2D* c : cols) {
+    if (c->gameObject().getComponentInParent<Rigidbody2D>() != this) continue;
+    if (!c->fixtures().empty() && c->attachedRigidbody() != this)
       c->rebuild();
+    else if (c->fixtures().empty())
+      c->attachShapes();
+  }
+  cols.clear();
+  *made_ = true;
+  *massKept_ = false;
+  w.bodyMade(this);
   return link_->body;
 }
 
@@ -89,9 +132,7 @@ void Rigidbody2D::destroyBody() {
     *freezeJoint_ = nullptr;
   }
   w->removeLink(&*link_);
-  w->removeRigidbody(this);
   link_->body = nullptr;
-  link_->suspended = false;
   w->b2().DestroyBody(b);  // its fixtures and joints report back through the world's listener
 }
 
@@ -164,17 +205,20 @@ void Rigidbody2D::setBodyType(RigidbodyType2D type) {
 
 float Rigidbody2D::mass() const {
   if (b2Body* b = body(); b && b->GetType() == b2_dynamicBody) return b->GetMass();
+  if (*massKept_) return *keptMass_;
   return mass_;
 }
 
 void Rigidbody2D::setMass(float m) {
   mass_ = m > 0 ? m : 1e-4f;
   autoMass_ = false;
+  *massKept_ = false;
   applyMass();
 }
 
 void Rigidbody2D::setUseAutoMass(bool on) {
   autoMass_ = on;
+  *massKept_ = false;
   applyMass();
 }
 
@@ -183,12 +227,14 @@ float Rigidbody2D::inertia() const {
     b2Vec2 c = b->GetLocalCenter();
     return b->GetInertia() - b->GetMass() * b2Dot(c, c);
   }
+  if (*massKept_) return *keptInertia_;
   return inertia_;
 }
 
 void Rigidbody2D::setInertia(float i) {
   inertia_ = i;
   inertiaSet_ = true;
+  *massKept_ = false;
   applyMass();
 }
 

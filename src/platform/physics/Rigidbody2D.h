@@ -1,7 +1,9 @@
 #pragma once
 // A rigid body driving its object's transform. Settings made before the body exists (on a
-// template) apply when it is created; a switched-off object's body leaves the simulation and
-// comes back with it. Colliders on this object and on descendants without a body of their own
+// template) apply when it is created. A switched-off object's body leaves Box2D's world (its
+// fixtures and joints with it) and is made again when the object is switched on, with the
+// settings, mass, speeds and sleep it had: a pool of switched-off ragdolls costs Box2D's
+// step nothing. Colliders on this object and on descendants without a body of their own
 // become part of this body. A kinematic body below another object is carried along by the
 // hierarchy (a sword on the car); switched to dynamic and unparented it moves on its own.
 #include "platform/core/Component.h"
@@ -95,10 +97,17 @@ class Rigidbody2D : public Component {
   /// Recomputes mass and inertia after colliders or mass settings changed.
   void applyMass();
   detail::BodyLink& link() { return *link_; }
+  /// The body was made again after its object was off: its kept velocity is that of its
+  /// centre of mass, which its shapes joining it leave as it is.
+  bool madeAgain() const { return *madeAgain_; }
   void worldGone();
 
  private:
   void destroyBody();
+  /// Removes the body for good and lets the world forget this component.
+  void leaveWorld();
+  /// Keeps what the body holds beyond the settings (speeds, sleep, mass) before it goes.
+  void keepBodyState();
   void updateEnabled();
   void updateFreezeJoint();
   PhysicsWorld* world() const { return *world_; }
@@ -120,6 +129,11 @@ class Rigidbody2D : public Component {
   bool simulated_ = true;
 
   detail::Unshared<detail::BodyLink> link_;
+  detail::Unshared<bool> made_;  // a body was made before: a new one is that body again
+  detail::Unshared<bool> madeAgain_;
+  detail::Unshared<bool> massKept_;
+  detail::Unshared<float> keptMass_;
+  detail::Unshared<float> keptInertia_;
   detail::Unshared<b2Joint*> freezeJoint_;
   detail::Unshared<PhysicsWorld*> world_;
 };
