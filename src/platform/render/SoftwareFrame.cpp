@@ -53,45 +53,62 @@ inline __m128i tintLanes(__m128i s, __m128i m) {
 }
 #endif
 
-void blendRow(Uint32* d, const Uint32* s, int n) {
-  int i = 0;
 #if defined(__SSE2__)
+// Four premultiplied pixels laid over the frame's four at d: left out when all are clear,
+// stored as they are when all are opaque and the tint is plain, else blended (tinted by
+// the multipliers mv first unless plain).
+template <bool Plain>
+inline void overFour(Uint32* d, __m128i sv, __m128i mv) {
   const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-  for (; i + 4 <= n; i += 4) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i a = _mm_and_si128(sv, alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {      // four opaque ones
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
-      continue;
-    }
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i lo = blendLanes(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-    __m128i hi = blendLanes(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  const __m128i a = _mm_and_si128(sv, alphaMask);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) return;
+  if (Plain && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sv);
+    return;
   }
-#endif
-  for (; i < n; ++i) d[i] = blendPixel(s[i], d[i]);
+  const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+  __m128i lo = _mm_unpacklo_epi8(sv, zero), hi = _mm_unpackhi_epi8(sv, zero);
+  if (!Plain) {
+    lo = tintLanes(lo, mv);
+    hi = tintLanes(hi, mv);
+  }
+  lo = blendLanes(lo, _mm_unpacklo_epi8(dv, zero));
+  hi = blendLanes(hi, _mm_unpackhi_epi8(dv, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
 }
+#endif
 
-void tintedRow(Uint32* d, const Uint32* s, int n, const Uint16 (&m)[4]) {
+// n source pixels laid over the frame's from d on, as overFour does: four(i) gives pixels
+// i..i+3 in a register, one(i) pixel i. Calls come in order, so either may step along a
+// picture. A row's last one to three pixels go through the same four-pixel step (the rest
+// of the register clear), so every pixel is blended alike whatever the row's length.
+template <bool Plain, typename Four, typename One>
+inline void overRow(Uint32* d, int n, const Uint16 (&m)[4], Four&& four, One&& one) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
   const __m128i mv = _mm_set_epi16(static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]),
                                    static_cast<short>(m[0]), static_cast<short>(m[3]), static_cast<short>(m[2]),
                                    static_cast<short>(m[1]), static_cast<short>(m[0]));
-  for (; i + 4 <= n; i += 4) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) == 0xffff) continue;
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i lo = blendLanes(tintLanes(_mm_unpacklo_epi8(sv, zero), mv), _mm_unpacklo_epi8(dv, zero));
-    __m128i hi = blendLanes(tintLanes(_mm_unpackhi_epi8(sv, zero), mv), _mm_unpackhi_epi8(dv, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  for (; i + 4 <= n; i += 4) overFour<Plain>(d + i, four(i), mv);
+  if (i < n) {
+    alignas(16) Uint32 from[4] = {}, to[4] = {};
+    const int rest = n - i;
+    for (int k = 0; k < rest; ++k) {
+      from[k] = one(i + k);
+      to[k] = d[i + k];
+    }
+    overFour<Plain>(to, _mm_load_si128(reinterpret_cast<const __m128i*>(from)), mv);
+    for (int k = 0; k < rest; ++k) d[i + k] = to[k];
   }
+#else
+  (void)four;
+  for (; i < n; ++i) d[i] = Plain ? blendPixel(one(i), d[i]) : tintedPixel(one(i), d[i], m);
 #endif
-  for (; i < n; ++i) d[i] = tintedPixel(s[i], d[i], m);
 }
+
+#if defined(__SSE2__)
+inline __m128i loadFour(const Uint32* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
+#endif
 
 // n pixels of one premultiplied colour s blended over d (dst = s + dst x (255 - alpha) / 255).
 void blendColourRow(Uint32* d, Uint32 s, int n) {
@@ -109,12 +126,21 @@ void blendColourRow(Uint32* d, Uint32 s, int n) {
   const __m128i sv = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero);  // two pixels of 16-bit lanes
   const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
   const __m128i c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
-  for (; i + 4 <= n; i += 4) {
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+  auto four = [&](Uint32* at) {
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     __m128i lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), inv), c128), c257);
     __m128i hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), inv), c128), c257);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(_mm_add_epi16(sv, lo), _mm_add_epi16(sv, hi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(_mm_add_epi16(sv, lo), _mm_add_epi16(sv, hi)));
+  };
+  for (; i + 4 <= n; i += 4) four(d + i);
+  if (i < n) {
+    // The last one to three pixels through the same step.
+    Uint32 rest[4] = {};
+    std::memcpy(rest, d + i, static_cast<size_t>(n - i) * 4);
+    four(rest);
+    std::memcpy(d + i, rest, static_cast<size_t>(n - i) * 4);
   }
+  return;
 #else
   if (a == 255) {
     std::fill(d, d + n, s);
@@ -122,6 +148,34 @@ void blendColourRow(Uint32* d, Uint32 s, int n) {
   }
 #endif
   for (; i < n; ++i) d[i] = blendPixel(s, d[i]);
+}
+
+// n frame pixels from d on mapped from a premultiplied picture (texW x texH) and laid over
+// as overRow does: pixel i takes the picture's pixel at (u + i du, v + i dv), 16.16 fixed
+// point, held to the picture's border when Clamp (else every one lies on it).
+template <bool Clamp, bool Plain>
+void mapRow(Uint32* d, int n, const Uint32* tex, int texW, int texH, int32_t u, int32_t v, int32_t du, int32_t dv,
+            const Uint16 (&m)[4]) {
+  auto next = [&] {
+    int tu = u >> 16, tv = v >> 16;
+    if (Clamp) {
+      tu = std::clamp(tu, 0, texW - 1);
+      tv = std::clamp(tv, 0, texH - 1);
+    }
+    u += du;
+    v += dv;
+    return tex[static_cast<ptrdiff_t>(tv) * texW + tu];
+  };
+  auto one = [&](int) { return next(); };
+#if defined(__SSE2__)
+  auto four = [&](int) {
+    const Uint32 p0 = next(), p1 = next(), p2 = next(), p3 = next();
+    return _mm_set_epi32(static_cast<int>(p3), static_cast<int>(p2), static_cast<int>(p1), static_cast<int>(p0));
+  };
+#else
+  auto four = [](int) { return 0; };
+#endif
+  overRow<Plain>(d, n, m, four, one);
 }
 
 }  // namespace
@@ -153,7 +207,6 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
     cells_.assign(static_cast<size_t>(strips_) * static_cast<size_t>(height_) + 8, 0);
     shown_.assign(static_cast<size_t>(strips_ + 63) / 64 + 1, 0);  // one more for eights across the last word
     rowTop_.assign(static_cast<size_t>(height_), 0);
-    samples_.resize(static_cast<size_t>(width_));
     anyCover_ = false;
   }
   resetCover();
@@ -281,38 +334,42 @@ void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) {
   if (rowShown(y, x0, x1)) shownSpans(x0, x1, span);
 }
 
-void SoftwareFrame::tintMultipliers(SDL_Color tint, Uint16 (&m)[4]) const {
+SoftwareFrame::Tint SoftwareFrame::tintOf(SDL_Color tint) const {
+  Tint t;
+  t.plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   // Colour scaled by alpha (the pixels are premultiplied).
   const int red = layout_ == Layout::BlueFirst ? 2 : 0, blue = 2 - red;
-  m[red] = static_cast<Uint16>(div255(tint.r * tint.a));
-  m[1] = static_cast<Uint16>(div255(tint.g * tint.a));
-  m[blue] = static_cast<Uint16>(div255(tint.b * tint.a));
-  m[3] = tint.a;
+  t.m[red] = static_cast<Uint16>(div255(tint.r * tint.a));
+  t.m[1] = static_cast<Uint16>(div255(tint.g * tint.a));
+  t.m[blue] = static_cast<Uint16>(div255(tint.b * tint.a));
+  t.m[3] = tint.a;
+  return t;
 }
 
-void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const {
-  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
-    blendRow(d, s, n);
-    return;
-  }
-  Uint16 m[4];
-  tintMultipliers(tint, m);
-  tintedRow(d, s, n, m);
+void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, const Tint& tint) {
+  auto one = [s](int i) { return s[i]; };
+#if defined(__SSE2__)
+  auto four = [s](int i) { return loadFour(s + i); };
+#else
+  auto four = [](int) { return 0; };
+#endif
+  if (tint.plain)
+    overRow<true>(d, n, tint.m, four, one);
+  else
+    overRow<false>(d, n, tint.m, four, one);
 }
 
-void SoftwareFrame::fillRun(Uint32* d, Uint32 colour, int n, SDL_Color tint) const {
-  if (!(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255)) {
+void SoftwareFrame::fillRun(Uint32* d, Uint32 colour, int n, const Tint& tint) {
+  if (!tint.plain) {
     // The colour tinted once, as each pixel of a picture's row would be.
-    Uint16 m[4];
-    tintMultipliers(tint, m);
     Uint32 t = 0;
-    for (int b = 0; b < 4; ++b) t |= div255(((colour >> (b * 8)) & 255) * m[b]) << (b * 8);
+    for (int b = 0; b < 4; ++b) t |= div255(((colour >> (b * 8)) & 255) * tint.m[b]) << (b * 8);
     colour = t;
   }
   blendColourRow(d, colour, n);
 }
 
-void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint) {
+void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, const Tint& tint) {
   if (!reversed) {
     if (copy)
       std::memcpy(d, s, static_cast<size_t>(n) * 4);
@@ -320,17 +377,26 @@ void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bo
       blendRun(d, s, n, tint);
     return;
   }
-  // The picture's row read backwards: copied straight into the frame, or into a row of its
-  // own first and blended from there.
-  Uint32* out = copy ? d : samples_.data();
+  // The picture's row read backwards: copied straight into the frame, or blended four
+  // pixels at a time as they are read.
+  if (!copy) {
+    auto one = [s](int i) { return s[-i]; };
+#if defined(__SSE2__)
+    auto four = [s](int i) { return _mm_shuffle_epi32(loadFour(s - i - 3), 0x1b); };
+#else
+    auto four = [](int) { return 0; };
+#endif
+    if (tint.plain)
+      overRow<true>(d, n, tint.m, four, one);
+    else
+      overRow<false>(d, n, tint.m, four, one);
+    return;
+  }
   int i = 0;
 #if defined(__SSE2__)
-  for (; i + 4 <= n; i += 4)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1b));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_shuffle_epi32(loadFour(s - i - 3), 0x1b));
 #endif
-  for (; i < n; ++i) out[i] = s[-i];
-  if (!copy) blendRun(d, out, n, tint);
+  for (; i < n; ++i) d[i] = s[-i];
 }
 
 void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBands& bands, int x, int y,
@@ -339,7 +405,7 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
   const int w = bands.width(), h = bands.height();
   const int vx0 = std::max(visible.x, -x), vx1 = std::min(visible.x + visible.w, width_ - x);
   const int vy0 = std::max(visible.y, -y), vy1 = std::min(visible.y + visible.h, height_ - y);
-  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  const Tint k = tintOf(tint);
   for (int py = vy0; py < vy1; ++py) {
     std::span<const PixelBands::Run> runs = bands.runs(mirroredY ? h - 1 - py : py);
     if (runs.empty()) continue;
@@ -358,9 +424,9 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
       auto draw = [&](int a, int b) {
         const int c = a - x;  // the column as drawn
         if (r.solid)
-          fillRun(d + c, premultiplied(r.value, layout_), b - a, tint);
+          fillRun(d + c, premultiplied(r.value, layout_), b - a, k);
         else
-          copyRun(d + c, from + ((mirroredX ? w - 1 - c : c) - r.x0), b - a, mirroredX, plain && r.opaque, tint);
+          copyRun(d + c, from + ((mirroredX ? w - 1 - c : c) - r.x0), b - a, mirroredX, k.plain && r.opaque, k);
       };
       if (covered)
         shownSpans(x + c0, x + c1, draw);
@@ -393,6 +459,7 @@ bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::sp
   for (const SDL_Vertex& v : vertices)
     if (v.color.r != tint.r || v.color.g != tint.g || v.color.b != tint.b || v.color.a != tint.a) return false;
   if (tint.a == 0) return true;
+  const Tint k = tintOf(tint);
   const int cx0 = std::max(0, clip.x), cy0 = std::max(0, clip.y);
   const int cx1 = std::min(width_, clip.x + clip.w), cy1 = std::min(height_, clip.y + clip.h);
   if (cx0 >= cx1 || cy0 >= cy1) return true;
@@ -456,19 +523,25 @@ bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::sp
       Uint32* d = pixels_ + static_cast<ptrdiff_t>(row) * pitch_;
       shownRuns(row, xs, xe, [&](int a, int b) {
         const int n = b - a;
-        if (samples_.size() < static_cast<size_t>(n)) samples_.resize(static_cast<size_t>(n));
-        Uint32* out = samples_.data();
         const float fx = static_cast<float>(a) + 0.5f - x0, fy = yc - y0;
         // 16.16 fixed point along the row; an arithmetic shift floors.
         constexpr float kOne = 65536.0f;
         auto fixed = [](float f) { return static_cast<int32_t>(std::clamp(f, -32000.0f, 32000.0f) * kOne); };
-        int32_t u = fixed(u0 + dudx * fx + dudy * fy), v = fixed(v0 + dvdx * fx + dvdy * fy);
+        const int32_t u = fixed(u0 + dudx * fx + dudy * fy), v = fixed(v0 + dvdx * fx + dvdy * fy);
         const int32_t du = static_cast<int32_t>(dudx * kOne), dv = static_cast<int32_t>(dvdx * kOne);
-        for (int i = 0; i < n; ++i, u += du, v += dv) {
-          int tu = std::clamp(u >> 16, 0, texW - 1), tv = std::clamp(v >> 16, 0, texH - 1);
-          out[i] = tex[static_cast<ptrdiff_t>(tv) * texW + tu];
-        }
-        blendRun(d + a, out, n, tint);
+        // Along a straight line the ends are the extremes: when both lie on the picture, no
+        // pixel between needs holding to its border.
+        auto onPicture = [](int64_t first, int32_t step, int n, int size) {
+          const int64_t last = first + static_cast<int64_t>(n - 1) * step, end = static_cast<int64_t>(size) << 16;
+          return first >= 0 && first < end && last >= 0 && last < end;
+        };
+        const bool inside = onPicture(u, du, n, texW) && onPicture(v, dv, n, texH);
+        if (inside)
+          k.plain ? mapRow<false, true>(d + a, n, tex, texW, texH, u, v, du, dv, k.m)
+                  : mapRow<false, false>(d + a, n, tex, texW, texH, u, v, du, dv, k.m);
+        else
+          k.plain ? mapRow<true, true>(d + a, n, tex, texW, texH, u, v, du, dv, k.m)
+                  : mapRow<true, false>(d + a, n, tex, texW, texH, u, v, du, dv, k.m);
       });
     }
   }

@@ -101,13 +101,18 @@ class SoftwareFrame {
   template <typename Span>
   void shownRuns(int y, int x0, int x1, Span&& span);
   Uint32 pack(SDL_Color c) const;
-  // The tint's multiplier of each byte of a premultiplied pixel in the frame's layout.
-  void tintMultipliers(SDL_Color tint, Uint16 (&m)[4]) const;
-  void blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const;
+  // A draw's tint as its pixels meet it: the multiplier of each byte of a premultiplied
+  // pixel in the frame's layout, worked out once a draw; plain leaves the pixels as they are.
+  struct Tint {
+    Uint16 m[4] = {255, 255, 255, 255};
+    bool plain = true;
+  };
+  Tint tintOf(SDL_Color tint) const;
+  static void blendRun(Uint32* d, const Uint32* s, int n, const Tint& tint);
   // n frame pixels from d on under one premultiplied colour, tinted and blended.
-  void fillRun(Uint32* d, Uint32 colour, int n, SDL_Color tint) const;
+  static void fillRun(Uint32* d, Uint32 colour, int n, const Tint& tint);
   // A run of n frame pixels from d on taken from s on, or from s backwards when reversed.
-  void copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint);
+  static void copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, const Tint& tint);
 
   Uint32* pixels_ = nullptr;
   int pitch_ = 0;  // pixels
@@ -119,7 +124,6 @@ class SoftwareFrame {
   std::vector<uint16_t> cells_;   // [row * strips_ + strip]: depth of the deepest draw hiding it
   std::vector<uint16_t> rowTop_;  // [row]: the deepest of its cells
   std::vector<uint64_t> shown_;   // bit per strip of one row: shown at the current depth
-  std::vector<Uint32> samples_;   // one row of a triangle's picture, as it lands on the frame
 };
 
 }  // namespace dv
