@@ -446,5 +446,39 @@ TEST(SoftwareFrame, TurnedPicturesMapLikeTheirOneToOneCopy) {
   SDL_FreeSurface(pic);
 }
 
+TEST(SoftwareFrame, AStripIsLeftOutExactlyWhenADeeperDrawHidesItAllAcross) {
+  // Covers of many lengths and places (short ones, ones of eight strips and more that end
+  // off the eights, one reaching the frame's narrower last strip) against draws starting
+  // and ending anywhere, checked pixel by pixel against the rule itself.
+  constexpr int kWidth = 1000;  // 63 strips, the last one 8 pixels wide
+  struct Cover {
+    int x0, x1, depth;
+  };
+  const Cover covers[] = {{5, 40, 3}, {96, 260, 5}, {300, 1100, 2}, {410, 700, 7}, {990, 1000, 6}, {-20, 20, 4}};
+  auto hiddenAt = [&](int x, int depth) {
+    const int s = x / SoftwareFrame::kStrip, sx0 = s * SoftwareFrame::kStrip;
+    const int sx1 = std::min(kWidth, sx0 + SoftwareFrame::kStrip);
+    for (const Cover& c : covers)
+      if (c.depth > depth && c.x0 <= sx0 && sx1 <= c.x1) return true;
+    return false;
+  };
+  struct Draw {
+    int x0, x1, depth;
+  };
+  const Draw draws[] = {{0, 1000, 1}, {3, 997, 4}, {17, 18, 2}, {250, 733, 5}, {600, 1000, 6}, {0, 1000, 7}};
+  for (const Draw& draw : draws) {
+    Target t(kWidth, 2, SDL_PIXELFORMAT_RGBA32, {0, 0, 0, 255});
+    for (const Cover& c : covers) t.frame.cover(c.x0, 1, c.x1, 2, c.depth);
+    t.frame.setDepth(draw.depth);
+    t.frame.fill(draw.x0, 0, draw.x1, 2, SDL_Color{0, 255, 0, 255});
+    for (int x = 0; x < kWidth; ++x) {
+      const bool drawn = x >= draw.x0 && x < draw.x1;
+      EXPECT_EQ(t.at(x, 0).g, drawn ? 255 : 0) << "uncovered row, pixel " << x;
+      EXPECT_EQ(t.at(x, 1).g, drawn && !hiddenAt(x, draw.depth) ? 255 : 0)
+          << "draw [" << draw.x0 << ", " << draw.x1 << ") at depth " << draw.depth << ", pixel " << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dv

@@ -203,9 +203,11 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
     width_ = s->w;
     height_ = s->h;
     strips_ = (width_ + kStrip - 1) / kStrip;
-    // Eight cells more, read past the last row's end by the strip masks (and never used).
-    cells_.assign(static_cast<size_t>(strips_) * static_cast<size_t>(height_) + 8, 0);
-    shown_.assign(static_cast<size_t>(strips_ + 63) / 64 + 1, 0);  // one more for eights across the last word
+    // Each row's cells padded to a whole number of sixteens, so the strip masks read
+    // sixteen at a time without leaving the row.
+    rowCells_ = (strips_ + 15) / 16 * 16;
+    cells_.assign(static_cast<size_t>(rowCells_) * static_cast<size_t>(height_), 0);
+    shown_.assign(static_cast<size_t>(rowCells_ + 63) / 64, 0);
     rowTop_.assign(static_cast<size_t>(height_), 0);
     anyCover_ = false;
   }
@@ -252,53 +254,66 @@ void SoftwareFrame::resetCover() {
 
 void SoftwareFrame::cover(int x0, int y0, int x1, int y1, int depth) {
   if (!attached()) return;
-  x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
-  x1 = std::min(x1, width_);
   y1 = std::min(y1, height_);
+  const auto d = static_cast<uint16_t>(std::clamp(depth, 0, kTop - 1));
+  for (int y = y0; y < y1; ++y) coverRow(y, x0, x1, d);
+}
+
+void SoftwareFrame::coverRow(int y, int x0, int x1, uint16_t d) {
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width_);
   // Only strips hidden all across; the frame's last strip may be narrower.
-  int c0 = (x0 + kStrip - 1) / kStrip, c1 = x1 >= width_ ? strips_ : x1 / kStrip;
-  if (c0 >= c1 || y0 >= y1) return;
-  auto d = static_cast<uint16_t>(std::clamp(depth, 0, kTop - 1));
+  const int c0 = (x0 + kStrip - 1) / kStrip, c1 = x1 >= width_ ? strips_ : x1 / kStrip;
+  if (c0 >= c1) return;
+  uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(rowCells_);
+  int c = c0;
 #if defined(__SSE2__)
+  // Eight cells at a time; max(a, d) of unsigned lanes is (a - d, saturated) + d, and
+  // raising a cell twice is raising it once, so the last eight may overlap the ones before.
   const __m128i dv = _mm_set1_epi16(static_cast<short>(d));
-#endif
-  for (int y = y0; y < y1; ++y) {
-    uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
-    int c = c0;
-#if defined(__SSE2__)
-    // Eight cells at a time; max(a, d) of unsigned lanes is (a - d, saturated) + d.
-    for (; c + 8 <= c1; c += 8) {
-      auto* at = reinterpret_cast<__m128i*>(row + c);
-      _mm_storeu_si128(at, _mm_add_epi16(_mm_subs_epu16(_mm_loadu_si128(at), dv), dv));
-    }
-#endif
-    for (; c < c1; ++c) row[c] = std::max(row[c], d);
-    rowTop_[static_cast<size_t>(y)] = std::max(rowTop_[static_cast<size_t>(y)], d);
+  auto raise = [&](int at) {
+    auto* p = reinterpret_cast<__m128i*>(row + at);
+    _mm_storeu_si128(p, _mm_add_epi16(_mm_subs_epu16(_mm_loadu_si128(p), dv), dv));
+  };
+  if (c1 - c0 >= 8) {
+    for (; c + 8 <= c1; c += 8) raise(c);
+    if (c < c1) raise(c1 - 8);
+    c = c1;
   }
+#endif
+  for (; c < c1; ++c) row[c] = std::max(row[c], d);
+  rowTop_[static_cast<size_t>(y)] = std::max(rowTop_[static_cast<size_t>(y)], d);
   anyCover_ = true;
 }
 
 bool SoftwareFrame::rowShown(int y, int x0, int x1) {
-  const uint16_t* cells = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+  const uint16_t* cells = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(rowCells_);
   const int s0 = x0 / kStrip, s1 = (x1 - 1) / kStrip + 1;
-  for (int w = s0 >> 6; w <= (s1 - 1) >> 6; ++w) shown_[static_cast<size_t>(w)] = 0;
   uint64_t any = 0;
-  for (int c = s0; c < s1; c += 8) {
+  // Sixteen strips at a time from a sixteen at or before s0 (so a group never crosses a
+  // word of shown_ or the row's cells); each word is set by its first group.
+  const int first = s0 & ~15;
+  for (int c = first; c < s1; c += 16) {
     uint64_t bits = 0;
 #if defined(__SSE2__)
-    // Eight strips at a time: a cell hides the draw when it is deeper than the draw's depth.
+    // A cell hides the draw when it is deeper than the draw's depth.
     const __m128i depth = _mm_set1_epi16(static_cast<short>(depth_)), zero = _mm_setzero_si128();
-    __m128i deeper = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c)), depth);
-    bits = static_cast<uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(deeper, zero), zero)) & 0xff);
+    const __m128i a = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c)), depth);
+    const __m128i b = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c + 8)), depth);
+    bits = static_cast<uint64_t>(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))) & 0xffff);
 #else
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < 16; ++k)
       if (cells[c + k] <= depth_) bits |= uint64_t{1} << k;
 #endif
-    if (s1 - c < 8) bits &= (uint64_t{1} << (s1 - c)) - 1;
-    // Eight bits from strip c on, across two words when c is near a word's end.
-    shown_[static_cast<size_t>(c >> 6)] |= bits << (c & 63);
-    if ((c & 63) > 56) shown_[static_cast<size_t>(c >> 6) + 1] |= bits >> (64 - (c & 63));
+    if (c < s0) bits &= ~uint64_t{0} << (s0 - c);
+    if (s1 - c < 16) bits &= (uint64_t{1} << (s1 - c)) - 1;
+    uint64_t& word = shown_[static_cast<size_t>(c >> 6)];
+    if (c == first || (c & 63) == 0)
+      word = bits << (c & 63);
+    else
+      word |= bits << (c & 63);
     any |= bits;
   }
   return any != 0;
@@ -439,7 +454,11 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
 void SoftwareFrame::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY) {
   if (!attached()) return;
   const int w = bands.width(), h = bands.height();
-  for (int py = std::max(0, -y), end = std::min(h, height_ - y); py < end; ++py) {
+  const auto depth = static_cast<uint16_t>(std::clamp(depth_, 0, kTop - 1));
+  // Only the rows holding opaque runs, as drawn.
+  const auto [o0, o1] = bands.opaqueRows();
+  const int first = mirroredY ? h - o1 : o0, last = mirroredY ? h - o0 : o1;
+  for (int py = std::max(first, -y), end = std::min(last, height_ - y); py < end; ++py) {
     // Opaque runs that touch (a solid run beside an opaque one) hide the strips across them.
     std::span<const PixelBands::Run> runs = bands.runs(mirroredY ? h - 1 - py : py);
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -447,7 +466,7 @@ void SoftwareFrame::coverPicture(const PixelBands& bands, int x, int y, bool mir
       const int x0 = runs[i].x0;
       while (i + 1 < runs.size() && runs[i + 1].opaque && runs[i + 1].x0 == runs[i].x1) ++i;
       const int x1 = runs[i].x1;
-      cover(x + (mirroredX ? w - x1 : x0), y + py, x + (mirroredX ? w - x0 : x1), y + py + 1, depth_);
+      coverRow(y + py, x + (mirroredX ? w - x1 : x0), x + (mirroredX ? w - x0 : x1), depth);
     }
   }
 }

@@ -87,6 +87,8 @@ class SoftwareFrame {
                      std::span<const int> indices, const SDL_Rect& clip);
 
  private:
+  // Marks the strips of row y hidden all across by [x0, x1) at depth d.
+  void coverRow(int y, int x0, int x1, uint16_t d);
   // Whether a deeper draw hides any part of row y.
   bool rowCovered(int y) const { return anyCover_ && rowTop_[static_cast<size_t>(y)] > depth_; }
   // Marks in shown_ which strips of row y over [x0, x1) are shown at the current depth;
@@ -119,9 +121,10 @@ class SoftwareFrame {
   int width_ = 0, height_ = 0;
   Layout layout_ = Layout::None;
   int strips_ = 0;
+  int rowCells_ = 0;  // cells of one row: strips_ and room up to a whole sixteen
   int depth_ = kTop;
   bool anyCover_ = false;
-  std::vector<uint16_t> cells_;   // [row * strips_ + strip]: depth of the deepest draw hiding it
+  std::vector<uint16_t> cells_;   // [row * rowCells_ + strip]: depth of the deepest draw hiding it
   std::vector<uint16_t> rowTop_;  // [row]: the deepest of its cells
   std::vector<uint64_t> shown_;   // bit per strip of one row: shown at the current depth
 };
