@@ -92,13 +92,14 @@ inline void overRow(Uint32* d, int n, const Uint16 (&m)[4], Four&& four, One&& o
   for (; i + 4 <= n; i += 4) overFour<Plain>(d + i, four(i), mv);
   if (i < n) {
     alignas(16) Uint32 from[4] = {}, to[4] = {};
-    const int rest = n - i;
-    for (int k = 0; k < rest; ++k) {
-      from[k] = one(i + k);
-      to[k] = d[i + k];
-    }
+    const int rest = n - i;  // 1 to 3, spelt out (a loop of a few pixels became a call to memcpy)
+    from[0] = one(i), to[0] = d[i];
+    if (rest > 1) from[1] = one(i + 1), to[1] = d[i + 1];
+    if (rest > 2) from[2] = one(i + 2), to[2] = d[i + 2];
     overFour<Plain>(to, _mm_load_si128(reinterpret_cast<const __m128i*>(from)), mv);
-    for (int k = 0; k < rest; ++k) d[i + k] = to[k];
+    d[i] = to[0];
+    if (rest > 1) d[i + 1] = to[1];
+    if (rest > 2) d[i + 2] = to[2];
   }
 #else
   (void)four;
@@ -279,6 +280,13 @@ void SoftwareFrame::coverRow(int y, int x0, int x1, uint16_t d) {
   if (c1 - c0 >= 8) {
     for (; c + 8 <= c1; c += 8) raise(c);
     if (c < c1) raise(c1 - 8);
+    c = c1;
+  } else if (c0 + 8 <= rowCells_) {
+    // Fewer than eight: the depth only in the lanes of the span (raising by 0 keeps a cell).
+    static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const __m128i dm = _mm_and_si128(dv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - (c1 - c0))));
+    auto* p = reinterpret_cast<__m128i*>(row + c0);
+    _mm_storeu_si128(p, _mm_add_epi16(_mm_subs_epu16(_mm_loadu_si128(p), dm), dm));
     c = c1;
   }
 #endif
