@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define DV_TINTED_AVX2 1
+#endif
 
 namespace dv {
 namespace {
@@ -106,6 +110,43 @@ inline void overRow(Uint32* d, int n, const Uint16 (&m)[4], Four&& four, One&& o
   for (; i < n; ++i) d[i] = Plain ? blendPixel(one(i), d[i]) : tintedPixel(one(i), d[i], m);
 #endif
 }
+
+#if defined(DV_TINTED_AVX2)
+// Tinted rows eight pixels at a time where the processor has AVX2: the same sums lane for
+// lane as overFour's (every step works within each half of the register), so the pixels
+// are the same to the byte. Tinted rows (the explosion's puffs) are bound by their
+// multiplications; plain ones, mostly copies, measured no faster this way. Returns how
+// many pixels it did, a multiple of eight; the rest is the caller's.
+__attribute__((target("avx2"))) int tintedEights(Uint32* d, const Uint32* s, int n, const Uint16 (&m)[4]) {
+  const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257);
+  const __m256i mv = _mm256_set1_epi64x(static_cast<long long>(Uint64{m[0]} | Uint64{m[1]} << 16 | Uint64{m[2]} << 32 |
+                                                                 Uint64{m[3]} << 48));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, alphaMask), zero)) == -1) continue;
+    auto* at = reinterpret_cast<__m256i*>(d + i);
+    const __m256i dv = _mm256_loadu_si256(at);
+    __m256i half[2] = {_mm256_unpacklo_epi8(sv, zero), _mm256_unpackhi_epi8(sv, zero)};
+    const __m256i under[2] = {_mm256_unpacklo_epi8(dv, zero), _mm256_unpackhi_epi8(dv, zero)};
+    for (int k = 0; k < 2; ++k) {
+      // Tinted, then blended: x + dst x (255 - alpha) / 255, each division rounded as (x + 128) x 257 / 65536.
+      const __m256i x = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(half[k], mv), c128), c257);
+      const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff);
+      half[k] = _mm256_add_epi16(
+          x, _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(under[k], _mm256_sub_epi16(c255, a)), c128), c257));
+    }
+    _mm256_storeu_si256(at, _mm256_packus_epi16(half[0], half[1]));
+  }
+  return i;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 #if defined(__SSE2__)
 inline __m128i loadFour(const Uint32* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
@@ -376,10 +417,19 @@ void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, const Tint& tint
 #else
   auto four = [](int) { return 0; };
 #endif
-  if (tint.plain)
+  if (tint.plain) {
     overRow<true>(d, n, tint.m, four, one);
-  else
-    overRow<false>(d, n, tint.m, four, one);
+    return;
+  }
+#if defined(DV_TINTED_AVX2)
+  if (n >= 8 && hasAvx2()) {
+    // The eights here, the rest (fewer than eight) as below.
+    const int done = tintedEights(d, s, n, tint.m);
+    overRow<false>(d + done, n - done, tint.m, [&](int i) { return four(i + done); }, [&](int i) { return one(i + done); });
+    return;
+  }
+#endif
+  overRow<false>(d, n, tint.m, four, one);
 }
 
 void SoftwareFrame::fillRun(Uint32* d, Uint32 colour, int n, const Tint& tint) {
