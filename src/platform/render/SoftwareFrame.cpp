@@ -235,7 +235,7 @@ SoftwareFrame::Layout SoftwareFrame::layoutOf(Uint32 sdlFormat) {
 
 bool SoftwareFrame::attach(SDL_Surface* s) {
   detach();
-  if (!s || !s->pixels || s->w <= 0 || s->h <= 0 || s->pitch % 4 != 0 || SDL_MUSTLOCK(s)) return false;
+  if (!s || !s->pixels || s->w <= 0 || s->h <= 0 || s->w > kMaxWidth || s->pitch % 4 != 0 || SDL_MUSTLOCK(s)) return false;
   Layout l = layoutOf(s->format->format);
   if (l == Layout::None) return false;
   pixels_ = static_cast<Uint32*>(s->pixels);
@@ -249,7 +249,6 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
     // sixteen at a time without leaving the row.
     rowCells_ = (strips_ + 15) / 16 * 16;
     cells_.assign(static_cast<size_t>(rowCells_) * static_cast<size_t>(height_), 0);
-    shown_.assign(static_cast<size_t>(rowCells_ + 63) / 64, 0);
     rowTop_.assign(static_cast<size_t>(height_), 0);
     anyCover_ = false;
   }
@@ -336,12 +335,12 @@ void SoftwareFrame::coverRow(int y, int x0, int x1, uint16_t d) {
   anyCover_ = true;
 }
 
-bool SoftwareFrame::rowShown(int y, int x0, int x1) {
+bool SoftwareFrame::rowShown(int y, int x0, int x1, ShownStrips& shown) const {
   const uint16_t* cells = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(rowCells_);
   const int s0 = x0 / kStrip, s1 = (x1 - 1) / kStrip + 1;
   uint64_t any = 0;
   // Sixteen strips at a time from a sixteen at or before s0 (so a group never crosses a
-  // word of shown_ or the row's cells); each word is set by its first group.
+  // word of shown or the row's cells); each word is set by its first group.
   const int first = s0 & ~15;
   for (int c = first; c < s1; c += 16) {
     uint64_t bits = 0;
@@ -358,7 +357,7 @@ bool SoftwareFrame::rowShown(int y, int x0, int x1) {
 #endif
     if (c < s0) bits &= ~uint64_t{0} << (s0 - c);
     if (s1 - c < 16) bits &= (uint64_t{1} << (s1 - c)) - 1;
-    uint64_t& word = shown_[static_cast<size_t>(c >> 6)];
+    uint64_t& word = shown.words[c >> 6];
     if (c == first || (c & 63) == 0)
       word = bits << (c & 63);
     else
@@ -368,34 +367,36 @@ bool SoftwareFrame::rowShown(int y, int x0, int x1) {
   return any != 0;
 }
 
-int SoftwareFrame::nextStrip(int from, int limit, bool shown) const {
+int SoftwareFrame::nextStrip(const ShownStrips& shown, int from, int limit, bool isShown) {
   if (from >= limit) return limit;
   int w = from >> 6;
-  uint64_t bits = (shown ? shown_[static_cast<size_t>(w)] : ~shown_[static_cast<size_t>(w)]) & (~uint64_t{0} << (from & 63));
+  auto word = [&](int k) { return isShown ? shown.words[k] : ~shown.words[k]; };
+  uint64_t bits = word(w) & (~uint64_t{0} << (from & 63));
   while (bits == 0) {
     if (++w * 64 >= limit) return limit;
-    bits = shown ? shown_[static_cast<size_t>(w)] : ~shown_[static_cast<size_t>(w)];
+    bits = word(w);
   }
   return std::min(limit, w * 64 + __builtin_ctzll(bits));
 }
 
 template <typename Span>
-void SoftwareFrame::shownSpans(int x0, int x1, Span&& span) const {
+void SoftwareFrame::shownSpans(const ShownStrips& shown, int x0, int x1, Span&& span) {
   const int limit = (x1 - 1) / kStrip + 1;
-  for (int s = nextStrip(x0 / kStrip, limit, true); s < limit;) {
-    const int e = nextStrip(s + 1, limit, false);
+  for (int s = nextStrip(shown, x0 / kStrip, limit, true); s < limit;) {
+    const int e = nextStrip(shown, s + 1, limit, false);
     span(std::max(x0, s * kStrip), std::min(x1, e * kStrip));
-    s = nextStrip(e + 1, limit, true);
+    s = nextStrip(shown, e + 1, limit, true);
   }
 }
 
 template <typename Span>
-void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) {
+void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) const {
   if (!rowCovered(y)) {
     span(x0, x1);
     return;
   }
-  if (rowShown(y, x0, x1)) shownSpans(x0, x1, span);
+  ShownStrips shown;
+  if (rowShown(y, x0, x1, shown)) shownSpans(shown, x0, x1, span);
 }
 
 SoftwareFrame::Tint SoftwareFrame::tintOf(SDL_Color tint) const {
@@ -479,12 +480,13 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
   const int vx0 = std::max(visible.x, -x), vx1 = std::min(visible.x + visible.w, width_ - x);
   const int vy0 = std::max(visible.y, -y), vy1 = std::min(visible.y + visible.h, height_ - y);
   const Tint k = tintOf(tint);
+  ShownStrips shown;  // of the row being drawn
   for (int py = vy0; py < vy1; ++py) {
     std::span<const PixelBands::Run> runs = bands.runs(mirroredY ? h - 1 - py : py);
     if (runs.empty()) continue;
     // Which strips of the frame's row are shown, worked out once for all of its runs.
     const bool covered = rowCovered(y + py);
-    if (covered && !rowShown(y + py, x + vx0, x + vx1)) continue;
+    if (covered && !rowShown(y + py, x + vx0, x + vx1, shown)) continue;
     const Uint32* row = pixels + static_cast<ptrdiff_t>(mirroredY ? h - 1 - py : py) * w;
     Uint32* d = pixels_ + static_cast<ptrdiff_t>(y + py) * pitch_ + x;
     for (const PixelBands::Run& r : runs) {
@@ -502,7 +504,7 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
           copyRun(d + c, from + ((mirroredX ? w - 1 - c : c) - r.x0), b - a, mirroredX, k.plain && r.opaque, k);
       };
       if (covered)
-        shownSpans(x + c0, x + c1, draw);
+        shownSpans(shown, x + c0, x + c1, draw);
       else
         draw(x + c0, x + c1);
     }

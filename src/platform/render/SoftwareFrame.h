@@ -31,7 +31,8 @@ class SoftwareFrame {
   static constexpr int kTop = 0xffff;
 
   /// Draws into a surface's pixels from now on; false (and nothing attached) when its format
-  /// is not one the frame draws. The surface must outlive the attachment.
+  /// is not one the frame draws or it is wider than 65536 pixels. The surface must outlive
+  /// the attachment.
   bool attach(SDL_Surface* s);
   void detach();
   bool attached() const { return pixels_ != nullptr; }
@@ -91,17 +92,24 @@ class SoftwareFrame {
   void coverRow(int y, int x0, int x1, uint16_t d);
   // Whether a deeper draw hides any part of row y.
   bool rowCovered(int y) const { return anyCover_ && rowTop_[static_cast<size_t>(y)] > depth_; }
-  // Marks in shown_ which strips of row y over [x0, x1) are shown at the current depth;
+  // The widest frame drawn here: its strips' bits fit in a row's ShownStrips.
+  static constexpr int kMaxWidth = 65536;
+  // A bit per strip of one row: shown at the current depth. Each draw keeps its own (on
+  // its stack), so draws of different rows may run side by side.
+  struct ShownStrips {
+    uint64_t words[kMaxWidth / kStrip / 64];
+  };
+  // Marks in shown which strips of row y over [x0, x1) are shown at the current depth;
   // false when none is.
-  bool rowShown(int y, int x0, int x1);
-  // The first strip in [from, limit) that is shown (or hidden), by shown_; limit when none.
-  int nextStrip(int from, int limit, bool shown) const;
-  // Calls span(a, b) for the stretches of [x0, x1) shown by shown_.
+  bool rowShown(int y, int x0, int x1, ShownStrips& shown) const;
+  // The first strip in [from, limit) that is shown (or hidden), by shown; limit when none.
+  static int nextStrip(const ShownStrips& shown, int from, int limit, bool isShown);
+  // Calls span(a, b) for the stretches of [x0, x1) shown by shown.
   template <typename Span>
-  void shownSpans(int x0, int x1, Span&& span) const;
+  static void shownSpans(const ShownStrips& shown, int x0, int x1, Span&& span);
   // Calls span(a, b) for the stretches of row y in [x0, x1) shown at the current depth.
   template <typename Span>
-  void shownRuns(int y, int x0, int x1, Span&& span);
+  void shownRuns(int y, int x0, int x1, Span&& span) const;
   Uint32 pack(SDL_Color c) const;
   // A draw's tint as its pixels meet it: the multiplier of each byte of a premultiplied
   // pixel in the frame's layout, worked out once a draw; plain leaves the pixels as they are.
@@ -126,7 +134,6 @@ class SoftwareFrame {
   bool anyCover_ = false;
   std::vector<uint16_t> cells_;   // [row * rowCells_ + strip]: depth of the deepest draw hiding it
   std::vector<uint16_t> rowTop_;  // [row]: the deepest of its cells
-  std::vector<uint64_t> shown_;   // bit per strip of one row: shown at the current depth
 };
 
 }  // namespace dv
