@@ -330,5 +330,155 @@ TEST(SoftwareFrame, PackedRunPixelsDrawLikeTheWholePicture) {
   SDL_FreeSurface(pic);
 }
 
+// A picture of w x h pixels of every kind: a clear stretch, an opaque one longer than a run
+// (its colour changing, so it is no solid run), translucent pixels of many alphas and a few
+// clear ones among them.
+SDL_Surface* patternPicture(int w, int h) {
+  SDL_Surface* pic = picture(w, h, {0, 0, 0, 0});
+  auto* p = static_cast<Uint8*>(pic->pixels);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Uint8* q = p + y * pic->pitch + x * 4;
+      const int alpha = x < 3 ? 0 : x < 21 ? 255 : (x * 37 + y * 53) % 7 == 0 ? 0 : (x * 29 + y * 71) % 256;
+      q[0] = Uint8(x * 7 + y * 13), q[1] = Uint8(200 - x * 3), q[2] = Uint8(y * 31), q[3] = Uint8(alpha);
+    }
+  return pic;
+}
+
+// The frame's pixels, to compare two drawings to the byte.
+std::vector<Uint32> pixelsOf(const Target& t) {
+  std::vector<Uint32> out;
+  for (int y = 0; y < t.s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(t.s->pixels) + y * t.s->pitch);
+    out.insert(out.end(), row, row + t.s->w);
+  }
+  return out;
+}
+
+const SDL_Color kTints[] = {{255, 255, 255, 255}, {255, 128, 0, 255}, {60, 255, 255, 100}, {255, 255, 255, 77}};
+
+TEST(SoftwareFrame, EveryPixelOfARowIsBlendedAlikeWhateverTheLengthOfTheRow) {
+  // Each part [a, b) of a row, drawn alone, must give every pixel what drawing it as a part
+  // of one pixel gives (the four-pixel steps and the row's last pixels agree), and leave the
+  // pixels around it alone.
+  SDL_Surface* pic = patternPicture(37, 1);
+  PixelBands bands;
+  bands.analyse(*pic, 8, PixelBands::SolidRuns::Cut);
+  const Rgba background{10, 120, 240, 255};
+  for (const SDL_Color& tint : kTints)
+    for (bool mirrored : {false, true}) {
+      Target single(40, 1, SDL_PIXELFORMAT_ARGB8888, background);
+      std::vector<Uint32> pixels;
+      SoftwareFrame::premultiply(*pic, single.frame.layout(), pixels);
+      for (int x = 0; x < 37; ++x)
+        single.frame.drawPicture(pixels.data(), false, bands, 1, 0, mirrored, false, SDL_Rect{x, 0, 1, 1}, tint);
+      const std::vector<Uint32> want = pixelsOf(single);
+      const Uint32 untouched = pixelsOf(Target(40, 1, SDL_PIXELFORMAT_ARGB8888, background))[0];
+      for (int a = 0; a < 37; ++a)
+        for (int b = a + 1; b <= std::min(37, a + 11); ++b) {
+          Target t(40, 1, SDL_PIXELFORMAT_ARGB8888, background);
+          t.frame.drawPicture(pixels.data(), false, bands, 1, 0, mirrored, false, SDL_Rect{a, 0, b - a, 1}, tint);
+          const std::vector<Uint32> got = pixelsOf(t);
+          for (int x = 0; x < 40; ++x) {
+            const bool drawn = x >= 1 + a && x < 1 + b;
+            EXPECT_EQ(got[size_t(x)], drawn ? want[size_t(x)] : untouched)
+                << "part [" << a << ", " << b << ") pixel " << x << (mirrored ? " mirrored" : "") << " alpha " << int(tint.a);
+          }
+        }
+    }
+  SDL_FreeSurface(pic);
+}
+
+TEST(SoftwareFrame, TurnedPicturesMapLikeTheirOneToOneCopy) {
+  // A quad on whole pixels maps every pixel centre onto one picture pixel, so it must give
+  // to the byte what the 1:1 copy of the same picture (mirrored, or turned a quarter and
+  // copied from a turned copy) gives, on the frame or across its border, for any tint.
+  constexpr int kW = 37, kH = 9;
+  SDL_Surface* pic = patternPicture(kW, kH);
+  // The picture turned a quarter clockwise: its pixel (x, y) lands at (kH - 1 - y, x).
+  SDL_Surface* turned = picture(kH, kW, {0, 0, 0, 0});
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      std::memcpy(static_cast<Uint8*>(turned->pixels) + x * turned->pitch + (kH - 1 - y) * 4,
+                  static_cast<const Uint8*>(pic->pixels) + y * pic->pitch + x * 4, 4);
+  struct Case {
+    const char* what;
+    int x, y;
+    bool mirrored, quarter;
+  };
+  const Case cases[] = {
+      {"inside", 5, 4, false, false},          {"mirrored", 5, 4, true, false},
+      {"across the left edge", -6, 3, false, false}, {"across the right edge", 30, 3, true, false},
+      {"across the top edge", 4, -5, false, false},  {"across the bottom edge", 7, 25, false, false},
+      {"turned a quarter", 11, 2, false, true},      {"turned, across the corner", -3, -20, false, true},
+  };
+  const Rgba background{10, 120, 240, 255};
+  for (const Case& c : cases)
+    for (const SDL_Color& tint : kTints) {
+      const SDL_Surface* shown = c.quarter ? turned : pic;
+      Target copied(48, 30, SDL_PIXELFORMAT_RGBA32, background), mapped(48, 30, SDL_PIXELFORMAT_RGBA32, background);
+      PixelBands bands;
+      bands.analyse(*shown, 8, PixelBands::SolidRuns::Cut);
+      std::vector<Uint32> shownPixels, picPixels;
+      SoftwareFrame::premultiply(*shown, copied.frame.layout(), shownPixels);
+      SoftwareFrame::premultiply(*pic, mapped.frame.layout(), picPixels);
+      copied.frame.drawPicture(shownPixels.data(), false, bands, c.x, c.y, c.mirrored, false,
+                               SDL_Rect{0, 0, shown->w, shown->h}, tint);
+      // Corners of the drawn rectangle, clockwise from its top-left, and the picture's point at each.
+      const float x0 = float(c.x), y0 = float(c.y), x1 = x0 + float(shown->w), y1 = y0 + float(shown->h);
+      const SDL_FPoint at[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+      SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      if (c.mirrored)
+        for (SDL_FPoint& p : uv) p.x = 1 - p.x;
+      if (c.quarter) {
+        const SDL_FPoint quarter[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        std::copy(std::begin(quarter), std::end(quarter), uv);
+      }
+      SDL_Vertex v[4];
+      for (int i = 0; i < 4; ++i) v[i] = {at[i], tint, uv[i]};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      ASSERT_TRUE(mapped.frame.drawTriangles(picPixels.data(), kW, kH, v, idx, SDL_Rect{0, 0, 48, 30}));
+      const std::vector<Uint32> want = pixelsOf(copied), got = pixelsOf(mapped);
+      for (size_t i = 0; i < want.size(); ++i)
+        ASSERT_EQ(got[i], want[i]) << c.what << ", alpha " << int(tint.a) << ": pixel " << i % 48 << "," << i / 48;
+    }
+  SDL_FreeSurface(turned);
+  SDL_FreeSurface(pic);
+}
+
+TEST(SoftwareFrame, AStripIsLeftOutExactlyWhenADeeperDrawHidesItAllAcross) {
+  // Covers of many lengths and places (short ones, ones of eight strips and more that end
+  // off the eights, one reaching the frame's narrower last strip) against draws starting
+  // and ending anywhere, checked pixel by pixel against the rule itself.
+  constexpr int kWidth = 1000;  // 63 strips, the last one 8 pixels wide
+  struct Cover {
+    int x0, x1, depth;
+  };
+  const Cover covers[] = {{5, 40, 3}, {96, 260, 5}, {300, 1100, 2}, {410, 700, 7}, {990, 1000, 6}, {-20, 20, 4}};
+  auto hiddenAt = [&](int x, int depth) {
+    const int s = x / SoftwareFrame::kStrip, sx0 = s * SoftwareFrame::kStrip;
+    const int sx1 = std::min(kWidth, sx0 + SoftwareFrame::kStrip);
+    for (const Cover& c : covers)
+      if (c.depth > depth && c.x0 <= sx0 && sx1 <= c.x1) return true;
+    return false;
+  };
+  struct Draw {
+    int x0, x1, depth;
+  };
+  const Draw draws[] = {{0, 1000, 1}, {3, 997, 4}, {17, 18, 2}, {250, 733, 5}, {600, 1000, 6}, {0, 1000, 7}};
+  for (const Draw& draw : draws) {
+    Target t(kWidth, 2, SDL_PIXELFORMAT_RGBA32, {0, 0, 0, 255});
+    for (const Cover& c : covers) t.frame.cover(c.x0, 1, c.x1, 2, c.depth);
+    t.frame.setDepth(draw.depth);
+    t.frame.fill(draw.x0, 0, draw.x1, 2, SDL_Color{0, 255, 0, 255});
+    for (int x = 0; x < kWidth; ++x) {
+      const bool drawn = x >= draw.x0 && x < draw.x1;
+      EXPECT_EQ(t.at(x, 0).g, drawn ? 255 : 0) << "uncovered row, pixel " << x;
+      EXPECT_EQ(t.at(x, 1).g, drawn && !hiddenAt(x, draw.depth) ? 255 : 0)
+          << "draw [" << draw.x0 << ", " << draw.x1 << ") at depth " << draw.depth << ", pixel " << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dv

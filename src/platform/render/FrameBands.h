@@ -3,7 +3,7 @@
 // whole list in order, clipped to its rows, into the one frame. Rows are the frame's only
 // unit of sharing (the cover marks are per row and made before the list is drawn, and only
 // read while drawing), so disjoint bands never touch the same pixel and the frame comes out
-// as drawn on one core. Each band has its own scratch rows, made ahead.
+// as drawn on one core. Each draw keeps its scratch on its own stack.
 #include <vector>
 
 #include "platform/core/WorkerPool.h"

@@ -51,6 +51,14 @@ void PixelBands::placeRuns() {
       r.value = static_cast<Uint32>(packed_);
       packed_ += static_cast<size_t>(r.x1 - r.x0);
     }
+  opaqueRow0_ = opaqueRow1_ = 0;
+  for (int y = 0; y + 1 < static_cast<int>(rowStart_.size()); ++y)
+    for (const Run& r : runs(y))
+      if (r.opaque) {
+        if (opaqueRow1_ == 0) opaqueRow0_ = y;
+        opaqueRow1_ = y + 1;
+        break;
+      }
 }
 
 namespace {

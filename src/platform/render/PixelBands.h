@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace dv {
@@ -76,6 +77,9 @@ class PixelBands {
           for (int x = r.x0; x < r.x1; ++x) out[r.value + static_cast<Uint32>(x - r.x0)] = convert(row[x]);
     }
   }
+  /// Rows [first, second) of the upright picture holding every opaque run (empty when it has
+  /// none): the only rows that can hide what lies behind the picture.
+  std::pair<int, int> opaqueRows() const { return {opaqueRow0_, opaqueRow1_}; }
   /// The smallest rectangle holding every pixel that is not clear (empty for a clear picture).
   SDL_Rect filled() const;
   /// Every pixel is opaque.
@@ -87,7 +91,8 @@ class PixelBands {
   std::vector<uint32_t> rowStart_;  // row y's runs are [rowStart_[y], rowStart_[y + 1])
   size_t packed_ = 0;
   int width_ = 0, height_ = 0;
-  // Sets where each run that is not solid starts in the packed pixels.
+  int opaqueRow0_ = 0, opaqueRow1_ = 0;
+  // Sets where each run that is not solid starts in the packed pixels, and the opaque rows.
   void placeRuns();
 };
 

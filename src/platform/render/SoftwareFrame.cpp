@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define DV_TINTED_AVX2 1
+#endif
 
 namespace dv {
 namespace {
@@ -53,45 +57,100 @@ inline __m128i tintLanes(__m128i s, __m128i m) {
 }
 #endif
 
-void blendRow(Uint32* d, const Uint32* s, int n) {
-  int i = 0;
 #if defined(__SSE2__)
+// Four premultiplied pixels laid over the frame's four at d: left out when all are clear,
+// stored as they are when all are opaque and the tint is plain, else blended (tinted by
+// the multipliers mv first unless plain).
+template <bool Plain>
+inline void overFour(Uint32* d, __m128i sv, __m128i mv) {
   const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-  for (; i + 4 <= n; i += 4) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i a = _mm_and_si128(sv, alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // four clear pixels
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {      // four opaque ones
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
-      continue;
-    }
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i lo = blendLanes(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-    __m128i hi = blendLanes(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  const __m128i a = _mm_and_si128(sv, alphaMask);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) return;
+  if (Plain && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sv);
+    return;
   }
-#endif
-  for (; i < n; ++i) d[i] = blendPixel(s[i], d[i]);
+  const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+  __m128i lo = _mm_unpacklo_epi8(sv, zero), hi = _mm_unpackhi_epi8(sv, zero);
+  if (!Plain) {
+    lo = tintLanes(lo, mv);
+    hi = tintLanes(hi, mv);
+  }
+  lo = blendLanes(lo, _mm_unpacklo_epi8(dv, zero));
+  hi = blendLanes(hi, _mm_unpackhi_epi8(dv, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
 }
+#endif
 
-void tintedRow(Uint32* d, const Uint32* s, int n, const Uint16 (&m)[4]) {
+// n source pixels laid over the frame's from d on, as overFour does: four(i) gives pixels
+// i..i+3 in a register, one(i) pixel i. Calls come in order, so either may step along a
+// picture. A row's last one to three pixels go through the same four-pixel step (the rest
+// of the register clear), so every pixel is blended alike whatever the row's length.
+template <bool Plain, typename Four, typename One>
+inline void overRow(Uint32* d, int n, const Uint16 (&m)[4], Four&& four, One&& one) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
   const __m128i mv = _mm_set_epi16(static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]),
                                    static_cast<short>(m[0]), static_cast<short>(m[3]), static_cast<short>(m[2]),
                                    static_cast<short>(m[1]), static_cast<short>(m[0]));
-  for (; i + 4 <= n; i += 4) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), zero)) == 0xffff) continue;
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i lo = blendLanes(tintLanes(_mm_unpacklo_epi8(sv, zero), mv), _mm_unpacklo_epi8(dv, zero));
-    __m128i hi = blendLanes(tintLanes(_mm_unpackhi_epi8(sv, zero), mv), _mm_unpackhi_epi8(dv, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  for (; i + 4 <= n; i += 4) overFour<Plain>(d + i, four(i), mv);
+  if (i < n) {
+    alignas(16) Uint32 from[4] = {}, to[4] = {};
+    const int rest = n - i;  // 1 to 3, spelt out (a loop of a few pixels became a call to memcpy)
+    from[0] = one(i), to[0] = d[i];
+    if (rest > 1) from[1] = one(i + 1), to[1] = d[i + 1];
+    if (rest > 2) from[2] = one(i + 2), to[2] = d[i + 2];
+    overFour<Plain>(to, _mm_load_si128(reinterpret_cast<const __m128i*>(from)), mv);
+    d[i] = to[0];
+    if (rest > 1) d[i + 1] = to[1];
+    if (rest > 2) d[i + 2] = to[2];
   }
+#else
+  (void)four;
+  for (; i < n; ++i) d[i] = Plain ? blendPixel(one(i), d[i]) : tintedPixel(one(i), d[i], m);
 #endif
-  for (; i < n; ++i) d[i] = tintedPixel(s[i], d[i], m);
 }
+
+#if defined(DV_TINTED_AVX2)
+// Tinted rows eight pixels at a time where the processor has AVX2: the same sums lane for
+// lane as overFour's (every step works within each half of the register), so the pixels
+// are the same to the byte. Tinted rows (the explosion's puffs) are bound by their
+// multiplications; plain ones, mostly copies, measured no faster this way. Returns how
+// many pixels it did, a multiple of eight; the rest is the caller's.
+__attribute__((target("avx2"))) int tintedEights(Uint32* d, const Uint32* s, int n, const Uint16 (&m)[4]) {
+  const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257);
+  const __m256i mv = _mm256_set1_epi64x(static_cast<long long>(Uint64{m[0]} | Uint64{m[1]} << 16 | Uint64{m[2]} << 32 |
+                                                                 Uint64{m[3]} << 48));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, alphaMask), zero)) == -1) continue;
+    auto* at = reinterpret_cast<__m256i*>(d + i);
+    const __m256i dv = _mm256_loadu_si256(at);
+    __m256i half[2] = {_mm256_unpacklo_epi8(sv, zero), _mm256_unpackhi_epi8(sv, zero)};
+    const __m256i under[2] = {_mm256_unpacklo_epi8(dv, zero), _mm256_unpackhi_epi8(dv, zero)};
+    for (int k = 0; k < 2; ++k) {
+      // Tinted, then blended: x + dst x (255 - alpha) / 255, each division rounded as (x + 128) x 257 / 65536.
+      const __m256i x = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(half[k], mv), c128), c257);
+      const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff);
+      half[k] = _mm256_add_epi16(
+          x, _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(under[k], _mm256_sub_epi16(c255, a)), c128), c257));
+    }
+    _mm256_storeu_si256(at, _mm256_packus_epi16(half[0], half[1]));
+  }
+  return i;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+#if defined(__SSE2__)
+inline __m128i loadFour(const Uint32* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
+#endif
 
 // n pixels of one premultiplied colour s blended over d (dst = s + dst x (255 - alpha) / 255).
 void blendColourRow(Uint32* d, Uint32 s, int n) {
@@ -109,12 +168,21 @@ void blendColourRow(Uint32* d, Uint32 s, int n) {
   const __m128i sv = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero);  // two pixels of 16-bit lanes
   const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
   const __m128i c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
-  for (; i + 4 <= n; i += 4) {
-    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+  auto four = [&](Uint32* at) {
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     __m128i lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), inv), c128), c257);
     __m128i hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), inv), c128), c257);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(_mm_add_epi16(sv, lo), _mm_add_epi16(sv, hi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(_mm_add_epi16(sv, lo), _mm_add_epi16(sv, hi)));
+  };
+  for (; i + 4 <= n; i += 4) four(d + i);
+  if (i < n) {
+    // The last one to three pixels through the same step.
+    Uint32 rest[4] = {};
+    std::memcpy(rest, d + i, static_cast<size_t>(n - i) * 4);
+    four(rest);
+    std::memcpy(d + i, rest, static_cast<size_t>(n - i) * 4);
   }
+  return;
 #else
   if (a == 255) {
     std::fill(d, d + n, s);
@@ -122,6 +190,34 @@ void blendColourRow(Uint32* d, Uint32 s, int n) {
   }
 #endif
   for (; i < n; ++i) d[i] = blendPixel(s, d[i]);
+}
+
+// n frame pixels from d on mapped from a premultiplied picture (texW x texH) and laid over
+// as overRow does: pixel i takes the picture's pixel at (u + i du, v + i dv), 16.16 fixed
+// point, held to the picture's border when Clamp (else every one lies on it).
+template <bool Clamp, bool Plain>
+void mapRow(Uint32* d, int n, const Uint32* tex, int texW, int texH, int32_t u, int32_t v, int32_t du, int32_t dv,
+            const Uint16 (&m)[4]) {
+  auto next = [&] {
+    int tu = u >> 16, tv = v >> 16;
+    if (Clamp) {
+      tu = std::clamp(tu, 0, texW - 1);
+      tv = std::clamp(tv, 0, texH - 1);
+    }
+    u += du;
+    v += dv;
+    return tex[static_cast<ptrdiff_t>(tv) * texW + tu];
+  };
+  auto one = [&](int) { return next(); };
+#if defined(__SSE2__)
+  auto four = [&](int) {
+    const Uint32 p0 = next(), p1 = next(), p2 = next(), p3 = next();
+    return _mm_set_epi32(static_cast<int>(p3), static_cast<int>(p2), static_cast<int>(p1), static_cast<int>(p0));
+  };
+#else
+  auto four = [](int) { return 0; };
+#endif
+  overRow<Plain>(d, n, m, four, one);
 }
 
 }  // namespace
@@ -139,7 +235,7 @@ SoftwareFrame::Layout SoftwareFrame::layoutOf(Uint32 sdlFormat) {
 
 bool SoftwareFrame::attach(SDL_Surface* s) {
   detach();
-  if (!s || !s->pixels || s->w <= 0 || s->h <= 0 || s->pitch % 4 != 0 || SDL_MUSTLOCK(s)) return false;
+  if (!s || !s->pixels || s->w <= 0 || s->h <= 0 || s->w > kMaxWidth || s->pitch % 4 != 0 || SDL_MUSTLOCK(s)) return false;
   Layout l = layoutOf(s->format->format);
   if (l == Layout::None) return false;
   pixels_ = static_cast<Uint32*>(s->pixels);
@@ -150,11 +246,11 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
     width_ = s->w;
     height_ = s->h;
     strips_ = (width_ + kStrip - 1) / kStrip;
-    // Eight cells more, read past the last row's end by the strip masks (and never used).
-    cells_.assign(static_cast<size_t>(strips_) * static_cast<size_t>(height_) + 8, 0);
-    shown_.assign(static_cast<size_t>(strips_ + 63) / 64 + 1, 0);  // one more for eights across the last word
+    // Each row's cells padded to a whole number of sixteens, so the strip masks read
+    // sixteen at a time without leaving the row.
+    rowCells_ = (strips_ + 15) / 16 * 16;
+    cells_.assign(static_cast<size_t>(rowCells_) * static_cast<size_t>(height_), 0);
     rowTop_.assign(static_cast<size_t>(height_), 0);
-    samples_.resize(static_cast<size_t>(width_));
     anyCover_ = false;
   }
   marks_ = nullptr;
@@ -172,12 +268,10 @@ void SoftwareFrame::viewBand(const SoftwareFrame& whole, int y0, int y1) {
   height_ = whole.height_;
   layout_ = whole.layout_;
   strips_ = whole.strips_;
+  rowCells_ = whole.rowCells_;
   marks_ = &whole.marks();
   rowLo_ = std::clamp(y0, 0, height_);
   rowHi_ = std::clamp(y1, rowLo_, height_);
-  // Scratch rows of the band's own, as large as the whole frame's.
-  if (shown_.size() < whole.shown_.size()) shown_.resize(whole.shown_.size());
-  if (samples_.size() < whole.samples_.size()) samples_.resize(whole.samples_.size());
 }
 
 void SoftwareFrame::detach() {
@@ -220,120 +314,156 @@ void SoftwareFrame::resetCover() {
 
 void SoftwareFrame::cover(int x0, int y0, int x1, int y1, int depth) {
   if (!attached() || marks_) return;
-  x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
-  x1 = std::min(x1, width_);
   y1 = std::min(y1, height_);
+  const auto d = static_cast<uint16_t>(std::clamp(depth, 0, kTop - 1));
+  for (int y = y0; y < y1; ++y) coverRow(y, x0, x1, d);
+}
+
+void SoftwareFrame::coverRow(int y, int x0, int x1, uint16_t d) {
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width_);
   // Only strips hidden all across; the frame's last strip may be narrower.
-  int c0 = (x0 + kStrip - 1) / kStrip, c1 = x1 >= width_ ? strips_ : x1 / kStrip;
-  if (c0 >= c1 || y0 >= y1) return;
-  auto d = static_cast<uint16_t>(std::clamp(depth, 0, kTop - 1));
+  const int c0 = (x0 + kStrip - 1) / kStrip, c1 = x1 >= width_ ? strips_ : x1 / kStrip;
+  if (c0 >= c1) return;
+  uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(rowCells_);
+  int c = c0;
 #if defined(__SSE2__)
+  // Eight cells at a time; max(a, d) of unsigned lanes is (a - d, saturated) + d, and
+  // raising a cell twice is raising it once, so the last eight may overlap the ones before.
   const __m128i dv = _mm_set1_epi16(static_cast<short>(d));
-#endif
-  for (int y = y0; y < y1; ++y) {
-    uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
-    int c = c0;
-#if defined(__SSE2__)
-    // Eight cells at a time; max(a, d) of unsigned lanes is (a - d, saturated) + d.
-    for (; c + 8 <= c1; c += 8) {
-      auto* at = reinterpret_cast<__m128i*>(row + c);
-      _mm_storeu_si128(at, _mm_add_epi16(_mm_subs_epu16(_mm_loadu_si128(at), dv), dv));
-    }
-#endif
-    for (; c < c1; ++c) row[c] = std::max(row[c], d);
-    rowTop_[static_cast<size_t>(y)] = std::max(rowTop_[static_cast<size_t>(y)], d);
+  auto raise = [&](int at) {
+    auto* p = reinterpret_cast<__m128i*>(row + at);
+    _mm_storeu_si128(p, _mm_add_epi16(_mm_subs_epu16(_mm_loadu_si128(p), dv), dv));
+  };
+  if (c1 - c0 >= 8) {
+    for (; c + 8 <= c1; c += 8) raise(c);
+    if (c < c1) raise(c1 - 8);
+    c = c1;
+  } else if (c0 + 8 <= rowCells_) {
+    // Fewer than eight: the depth only in the lanes of the span (raising by 0 keeps a cell).
+    static constexpr int16_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const __m128i dm = _mm_and_si128(dv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes + 8 - (c1 - c0))));
+    auto* p = reinterpret_cast<__m128i*>(row + c0);
+    _mm_storeu_si128(p, _mm_add_epi16(_mm_subs_epu16(_mm_loadu_si128(p), dm), dm));
+    c = c1;
   }
+#endif
+  for (; c < c1; ++c) row[c] = std::max(row[c], d);
+  rowTop_[static_cast<size_t>(y)] = std::max(rowTop_[static_cast<size_t>(y)], d);
   anyCover_ = true;
 }
 
-bool SoftwareFrame::rowShown(int y, int x0, int x1) {
-  const uint16_t* cells = marks().cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(strips_);
+bool SoftwareFrame::rowShown(int y, int x0, int x1, ShownStrips& shown) const {
+  const SoftwareFrame& m = marks();
+  const uint16_t* cells = m.cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(m.rowCells_);
   const int s0 = x0 / kStrip, s1 = (x1 - 1) / kStrip + 1;
-  for (int w = s0 >> 6; w <= (s1 - 1) >> 6; ++w) shown_[static_cast<size_t>(w)] = 0;
   uint64_t any = 0;
-  for (int c = s0; c < s1; c += 8) {
+  // Sixteen strips at a time from a sixteen at or before s0 (so a group never crosses a
+  // word of shown or the row's cells); each word is set by its first group.
+  const int first = s0 & ~15;
+  for (int c = first; c < s1; c += 16) {
     uint64_t bits = 0;
 #if defined(__SSE2__)
-    // Eight strips at a time: a cell hides the draw when it is deeper than the draw's depth.
+    // A cell hides the draw when it is deeper than the draw's depth.
     const __m128i depth = _mm_set1_epi16(static_cast<short>(depth_)), zero = _mm_setzero_si128();
-    __m128i deeper = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c)), depth);
-    bits = static_cast<uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(deeper, zero), zero)) & 0xff);
+    const __m128i a = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c)), depth);
+    const __m128i b = _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + c + 8)), depth);
+    bits = static_cast<uint64_t>(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))) & 0xffff);
 #else
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < 16; ++k)
       if (cells[c + k] <= depth_) bits |= uint64_t{1} << k;
 #endif
-    if (s1 - c < 8) bits &= (uint64_t{1} << (s1 - c)) - 1;
-    // Eight bits from strip c on, across two words when c is near a word's end.
-    shown_[static_cast<size_t>(c >> 6)] |= bits << (c & 63);
-    if ((c & 63) > 56) shown_[static_cast<size_t>(c >> 6) + 1] |= bits >> (64 - (c & 63));
+    if (c < s0) bits &= ~uint64_t{0} << (s0 - c);
+    if (s1 - c < 16) bits &= (uint64_t{1} << (s1 - c)) - 1;
+    uint64_t& word = shown.words[c >> 6];
+    if (c == first || (c & 63) == 0)
+      word = bits << (c & 63);
+    else
+      word |= bits << (c & 63);
     any |= bits;
   }
   return any != 0;
 }
 
-int SoftwareFrame::nextStrip(int from, int limit, bool shown) const {
+int SoftwareFrame::nextStrip(const ShownStrips& shown, int from, int limit, bool isShown) {
   if (from >= limit) return limit;
   int w = from >> 6;
-  uint64_t bits = (shown ? shown_[static_cast<size_t>(w)] : ~shown_[static_cast<size_t>(w)]) & (~uint64_t{0} << (from & 63));
+  auto word = [&](int k) { return isShown ? shown.words[k] : ~shown.words[k]; };
+  uint64_t bits = word(w) & (~uint64_t{0} << (from & 63));
   while (bits == 0) {
     if (++w * 64 >= limit) return limit;
-    bits = shown ? shown_[static_cast<size_t>(w)] : ~shown_[static_cast<size_t>(w)];
+    bits = word(w);
   }
   return std::min(limit, w * 64 + __builtin_ctzll(bits));
 }
 
 template <typename Span>
-void SoftwareFrame::shownSpans(int x0, int x1, Span&& span) const {
+void SoftwareFrame::shownSpans(const ShownStrips& shown, int x0, int x1, Span&& span) {
   const int limit = (x1 - 1) / kStrip + 1;
-  for (int s = nextStrip(x0 / kStrip, limit, true); s < limit;) {
-    const int e = nextStrip(s + 1, limit, false);
+  for (int s = nextStrip(shown, x0 / kStrip, limit, true); s < limit;) {
+    const int e = nextStrip(shown, s + 1, limit, false);
     span(std::max(x0, s * kStrip), std::min(x1, e * kStrip));
-    s = nextStrip(e + 1, limit, true);
+    s = nextStrip(shown, e + 1, limit, true);
   }
 }
 
 template <typename Span>
-void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) {
+void SoftwareFrame::shownRuns(int y, int x0, int x1, Span&& span) const {
   if (!rowCovered(y)) {
     span(x0, x1);
     return;
   }
-  if (rowShown(y, x0, x1)) shownSpans(x0, x1, span);
+  ShownStrips shown;
+  if (rowShown(y, x0, x1, shown)) shownSpans(shown, x0, x1, span);
 }
 
-void SoftwareFrame::tintMultipliers(SDL_Color tint, Uint16 (&m)[4]) const {
+SoftwareFrame::Tint SoftwareFrame::tintOf(SDL_Color tint) const {
+  Tint t;
+  t.plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   // Colour scaled by alpha (the pixels are premultiplied).
   const int red = layout_ == Layout::BlueFirst ? 2 : 0, blue = 2 - red;
-  m[red] = static_cast<Uint16>(div255(tint.r * tint.a));
-  m[1] = static_cast<Uint16>(div255(tint.g * tint.a));
-  m[blue] = static_cast<Uint16>(div255(tint.b * tint.a));
-  m[3] = tint.a;
+  t.m[red] = static_cast<Uint16>(div255(tint.r * tint.a));
+  t.m[1] = static_cast<Uint16>(div255(tint.g * tint.a));
+  t.m[blue] = static_cast<Uint16>(div255(tint.b * tint.a));
+  t.m[3] = tint.a;
+  return t;
 }
 
-void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const {
-  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
-    blendRow(d, s, n);
+void SoftwareFrame::blendRun(Uint32* d, const Uint32* s, int n, const Tint& tint) {
+  auto one = [s](int i) { return s[i]; };
+#if defined(__SSE2__)
+  auto four = [s](int i) { return loadFour(s + i); };
+#else
+  auto four = [](int) { return 0; };
+#endif
+  if (tint.plain) {
+    overRow<true>(d, n, tint.m, four, one);
     return;
   }
-  Uint16 m[4];
-  tintMultipliers(tint, m);
-  tintedRow(d, s, n, m);
+#if defined(DV_TINTED_AVX2)
+  if (n >= 8 && hasAvx2()) {
+    // The eights here, the rest (fewer than eight) as below.
+    const int done = tintedEights(d, s, n, tint.m);
+    overRow<false>(d + done, n - done, tint.m, [&](int i) { return four(i + done); }, [&](int i) { return one(i + done); });
+    return;
+  }
+#endif
+  overRow<false>(d, n, tint.m, four, one);
 }
 
-void SoftwareFrame::fillRun(Uint32* d, Uint32 colour, int n, SDL_Color tint) const {
-  if (!(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255)) {
+void SoftwareFrame::fillRun(Uint32* d, Uint32 colour, int n, const Tint& tint) {
+  if (!tint.plain) {
     // The colour tinted once, as each pixel of a picture's row would be.
-    Uint16 m[4];
-    tintMultipliers(tint, m);
     Uint32 t = 0;
-    for (int b = 0; b < 4; ++b) t |= div255(((colour >> (b * 8)) & 255) * m[b]) << (b * 8);
+    for (int b = 0; b < 4; ++b) t |= div255(((colour >> (b * 8)) & 255) * tint.m[b]) << (b * 8);
     colour = t;
   }
   blendColourRow(d, colour, n);
 }
 
-void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint) {
+void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, const Tint& tint) {
   if (!reversed) {
     if (copy)
       std::memcpy(d, s, static_cast<size_t>(n) * 4);
@@ -341,17 +471,26 @@ void SoftwareFrame::copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bo
       blendRun(d, s, n, tint);
     return;
   }
-  // The picture's row read backwards: copied straight into the frame, or into a row of its
-  // own first and blended from there.
-  Uint32* out = copy ? d : samples_.data();
+  // The picture's row read backwards: copied straight into the frame, or blended four
+  // pixels at a time as they are read.
+  if (!copy) {
+    auto one = [s](int i) { return s[-i]; };
+#if defined(__SSE2__)
+    auto four = [s](int i) { return _mm_shuffle_epi32(loadFour(s - i - 3), 0x1b); };
+#else
+    auto four = [](int) { return 0; };
+#endif
+    if (tint.plain)
+      overRow<true>(d, n, tint.m, four, one);
+    else
+      overRow<false>(d, n, tint.m, four, one);
+    return;
+  }
   int i = 0;
 #if defined(__SSE2__)
-  for (; i + 4 <= n; i += 4)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), 0x1b));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_shuffle_epi32(loadFour(s - i - 3), 0x1b));
 #endif
-  for (; i < n; ++i) out[i] = s[-i];
-  if (!copy) blendRun(d, out, n, tint);
+  for (; i < n; ++i) d[i] = s[-i];
 }
 
 void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBands& bands, int x, int y,
@@ -360,13 +499,14 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
   const int w = bands.width(), h = bands.height();
   const int vx0 = std::max(visible.x, -x), vx1 = std::min(visible.x + visible.w, width_ - x);
   const int vy0 = std::max(visible.y, rowLo_ - y), vy1 = std::min(visible.y + visible.h, rowHi_ - y);
-  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  const Tint k = tintOf(tint);
+  ShownStrips shown;  // of the row being drawn
   for (int py = vy0; py < vy1; ++py) {
     std::span<const PixelBands::Run> runs = bands.runs(mirroredY ? h - 1 - py : py);
     if (runs.empty()) continue;
     // Which strips of the frame's row are shown, worked out once for all of its runs.
     const bool covered = rowCovered(y + py);
-    if (covered && !rowShown(y + py, x + vx0, x + vx1)) continue;
+    if (covered && !rowShown(y + py, x + vx0, x + vx1, shown)) continue;
     const Uint32* row = pixels + static_cast<ptrdiff_t>(mirroredY ? h - 1 - py : py) * w;
     Uint32* d = pixels_ + static_cast<ptrdiff_t>(y + py) * pitch_ + x;
     for (const PixelBands::Run& r : runs) {
@@ -379,12 +519,12 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
       auto draw = [&](int a, int b) {
         const int c = a - x;  // the column as drawn
         if (r.solid)
-          fillRun(d + c, premultiplied(r.value, layout_), b - a, tint);
+          fillRun(d + c, premultiplied(r.value, layout_), b - a, k);
         else
-          copyRun(d + c, from + ((mirroredX ? w - 1 - c : c) - r.x0), b - a, mirroredX, plain && r.opaque, tint);
+          copyRun(d + c, from + ((mirroredX ? w - 1 - c : c) - r.x0), b - a, mirroredX, k.plain && r.opaque, k);
       };
       if (covered)
-        shownSpans(x + c0, x + c1, draw);
+        shownSpans(shown, x + c0, x + c1, draw);
       else
         draw(x + c0, x + c1);
     }
@@ -394,7 +534,11 @@ void SoftwareFrame::drawPicture(const Uint32* pixels, bool packed, const PixelBa
 void SoftwareFrame::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY) {
   if (!attached()) return;
   const int w = bands.width(), h = bands.height();
-  for (int py = std::max(0, -y), end = std::min(h, height_ - y); py < end; ++py) {
+  const auto depth = static_cast<uint16_t>(std::clamp(depth_, 0, kTop - 1));
+  // Only the rows holding opaque runs, as drawn.
+  const auto [o0, o1] = bands.opaqueRows();
+  const int first = mirroredY ? h - o1 : o0, last = mirroredY ? h - o0 : o1;
+  for (int py = std::max(first, -y), end = std::min(last, height_ - y); py < end; ++py) {
     // Opaque runs that touch (a solid run beside an opaque one) hide the strips across them.
     std::span<const PixelBands::Run> runs = bands.runs(mirroredY ? h - 1 - py : py);
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -402,7 +546,7 @@ void SoftwareFrame::coverPicture(const PixelBands& bands, int x, int y, bool mir
       const int x0 = runs[i].x0;
       while (i + 1 < runs.size() && runs[i + 1].opaque && runs[i + 1].x0 == runs[i].x1) ++i;
       const int x1 = runs[i].x1;
-      cover(x + (mirroredX ? w - x1 : x0), y + py, x + (mirroredX ? w - x0 : x1), y + py + 1, depth_);
+      coverRow(y + py, x + (mirroredX ? w - x1 : x0), x + (mirroredX ? w - x0 : x1), depth);
     }
   }
 }
@@ -412,6 +556,7 @@ bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::sp
   if (!attached() || vertices.empty() || texW <= 0 || texH <= 0 || !oneTint(vertices)) return false;
   const SDL_Color tint = vertices[0].color;
   if (tint.a == 0) return true;
+  const Tint k = tintOf(tint);
   const int cx0 = std::max(0, clip.x), cy0 = std::max(rowLo_, clip.y);
   const int cx1 = std::min(width_, clip.x + clip.w), cy1 = std::min(rowHi_, clip.y + clip.h);
   if (cx0 >= cx1 || cy0 >= cy1) return true;
@@ -475,19 +620,25 @@ bool SoftwareFrame::drawTriangles(const Uint32* tex, int texW, int texH, std::sp
       Uint32* d = pixels_ + static_cast<ptrdiff_t>(row) * pitch_;
       shownRuns(row, xs, xe, [&](int a, int b) {
         const int n = b - a;
-        if (samples_.size() < static_cast<size_t>(n)) samples_.resize(static_cast<size_t>(n));
-        Uint32* out = samples_.data();
         const float fx = static_cast<float>(a) + 0.5f - x0, fy = yc - y0;
         // 16.16 fixed point along the row; an arithmetic shift floors.
         constexpr float kOne = 65536.0f;
         auto fixed = [](float f) { return static_cast<int32_t>(std::clamp(f, -32000.0f, 32000.0f) * kOne); };
-        int32_t u = fixed(u0 + dudx * fx + dudy * fy), v = fixed(v0 + dvdx * fx + dvdy * fy);
+        const int32_t u = fixed(u0 + dudx * fx + dudy * fy), v = fixed(v0 + dvdx * fx + dvdy * fy);
         const int32_t du = static_cast<int32_t>(dudx * kOne), dv = static_cast<int32_t>(dvdx * kOne);
-        for (int i = 0; i < n; ++i, u += du, v += dv) {
-          int tu = std::clamp(u >> 16, 0, texW - 1), tv = std::clamp(v >> 16, 0, texH - 1);
-          out[i] = tex[static_cast<ptrdiff_t>(tv) * texW + tu];
-        }
-        blendRun(d + a, out, n, tint);
+        // Along a straight line the ends are the extremes: when both lie on the picture, no
+        // pixel between needs holding to its border.
+        auto onPicture = [](int64_t first, int32_t step, int n, int size) {
+          const int64_t last = first + static_cast<int64_t>(n - 1) * step, end = static_cast<int64_t>(size) << 16;
+          return first >= 0 && first < end && last >= 0 && last < end;
+        };
+        const bool inside = onPicture(u, du, n, texW) && onPicture(v, dv, n, texH);
+        if (inside)
+          k.plain ? mapRow<false, true>(d + a, n, tex, texW, texH, u, v, du, dv, k.m)
+                  : mapRow<false, false>(d + a, n, tex, texW, texH, u, v, du, dv, k.m);
+        else
+          k.plain ? mapRow<true, true>(d + a, n, tex, texW, texH, u, v, du, dv, k.m)
+                  : mapRow<true, false>(d + a, n, tex, texW, texH, u, v, du, dv, k.m);
       });
     }
   }

@@ -31,7 +31,8 @@ class SoftwareFrame {
   static constexpr int kTop = 0xffff;
 
   /// Draws into a surface's pixels from now on; false (and nothing attached) when its format
-  /// is not one the frame draws. The surface must outlive the attachment.
+  /// is not one the frame draws or it is wider than 65536 pixels. The surface must outlive
+  /// the attachment.
   bool attach(SDL_Surface* s);
   void detach();
   bool attached() const { return pixels_ != nullptr; }
@@ -40,9 +41,8 @@ class SoftwareFrame {
   int height() const { return height_; }
 
   /// From now on this frame draws rows [y0, y1) of another's pixels (attached), reading its
-  /// cover marks and keeping scratch rows of its own: one band of a frame drawn by several
-  /// cores at once, each band into its own rows. Makes no heap call once a band of the
-  /// frame's width was made.
+  /// cover marks: one band of a frame drawn by several cores at once, each band into its own
+  /// rows (every draw keeps its scratch on its own stack). Makes no heap call.
   void viewBand(const SoftwareFrame& whole, int y0, int y1);
   /// The surface drawn into (a band's whole frame's), or null.
   SDL_Surface* surface() const { return surface_; }
@@ -102,30 +102,44 @@ class SoftwareFrame {
  private:
   // The frame whose cover marks this one reads: its own, or the whole frame's for a band.
   const SoftwareFrame& marks() const { return marks_ ? *marks_ : *this; }
+  // Marks the strips of row y hidden all across by [x0, x1) at depth d.
+  void coverRow(int y, int x0, int x1, uint16_t d);
   // Whether a deeper draw hides any part of row y.
   bool rowCovered(int y) const {
     const SoftwareFrame& m = marks();
     return m.anyCover_ && m.rowTop_[static_cast<size_t>(y)] > depth_;
   }
-  // Marks in shown_ which strips of row y over [x0, x1) are shown at the current depth;
+  // The widest frame drawn here: its strips' bits fit in a row's ShownStrips.
+  static constexpr int kMaxWidth = 65536;
+  // A bit per strip of one row: shown at the current depth. Each draw keeps its own (on
+  // its stack), so draws of different rows may run side by side.
+  struct ShownStrips {
+    uint64_t words[kMaxWidth / kStrip / 64];
+  };
+  // Marks in shown which strips of row y over [x0, x1) are shown at the current depth;
   // false when none is.
-  bool rowShown(int y, int x0, int x1);
-  // The first strip in [from, limit) that is shown (or hidden), by shown_; limit when none.
-  int nextStrip(int from, int limit, bool shown) const;
-  // Calls span(a, b) for the stretches of [x0, x1) shown by shown_.
+  bool rowShown(int y, int x0, int x1, ShownStrips& shown) const;
+  // The first strip in [from, limit) that is shown (or hidden), by shown; limit when none.
+  static int nextStrip(const ShownStrips& shown, int from, int limit, bool isShown);
+  // Calls span(a, b) for the stretches of [x0, x1) shown by shown.
   template <typename Span>
-  void shownSpans(int x0, int x1, Span&& span) const;
+  static void shownSpans(const ShownStrips& shown, int x0, int x1, Span&& span);
   // Calls span(a, b) for the stretches of row y in [x0, x1) shown at the current depth.
   template <typename Span>
-  void shownRuns(int y, int x0, int x1, Span&& span);
+  void shownRuns(int y, int x0, int x1, Span&& span) const;
   Uint32 pack(SDL_Color c) const;
-  // The tint's multiplier of each byte of a premultiplied pixel in the frame's layout.
-  void tintMultipliers(SDL_Color tint, Uint16 (&m)[4]) const;
-  void blendRun(Uint32* d, const Uint32* s, int n, SDL_Color tint) const;
+  // A draw's tint as its pixels meet it: the multiplier of each byte of a premultiplied
+  // pixel in the frame's layout, worked out once a draw; plain leaves the pixels as they are.
+  struct Tint {
+    Uint16 m[4] = {255, 255, 255, 255};
+    bool plain = true;
+  };
+  Tint tintOf(SDL_Color tint) const;
+  static void blendRun(Uint32* d, const Uint32* s, int n, const Tint& tint);
   // n frame pixels from d on under one premultiplied colour, tinted and blended.
-  void fillRun(Uint32* d, Uint32 colour, int n, SDL_Color tint) const;
+  static void fillRun(Uint32* d, Uint32 colour, int n, const Tint& tint);
   // A run of n frame pixels from d on taken from s on, or from s backwards when reversed.
-  void copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, SDL_Color tint);
+  static void copyRun(Uint32* d, const Uint32* s, int n, bool reversed, bool copy, const Tint& tint);
 
   Uint32* pixels_ = nullptr;
   SDL_Surface* surface_ = nullptr;
@@ -133,14 +147,13 @@ class SoftwareFrame {
   int width_ = 0, height_ = 0;
   Layout layout_ = Layout::None;
   int strips_ = 0;
+  int rowCells_ = 0;  // cells of one row: strips_ and room up to a whole sixteen
   int depth_ = kTop;
   bool anyCover_ = false;
   const SoftwareFrame* marks_ = nullptr;  // a band's whole frame
   int rowLo_ = 0, rowHi_ = 0;             // the rows drawn into
-  std::vector<uint16_t> cells_;   // [row * strips_ + strip]: depth of the deepest draw hiding it
+  std::vector<uint16_t> cells_;   // [row * rowCells_ + strip]: depth of the deepest draw hiding it
   std::vector<uint16_t> rowTop_;  // [row]: the deepest of its cells
-  std::vector<uint64_t> shown_;   // bit per strip of one row: shown at the current depth
-  std::vector<Uint32> samples_;   // one row of a triangle's picture, as it lands on the frame
 };
 
 }  // namespace dv
