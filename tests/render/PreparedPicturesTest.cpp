@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "RenderFixture.h"
 
@@ -38,6 +40,29 @@ TEST_F(RenderTest, ALargePictureDrawnInBandsMatchesOneWholeDrawing) {
   // Band seams smooth the slanted edges as one drawing does: at most a shade off, here and there.
   EXPECT_LE(worst, 24);
   EXPECT_LT(differing, 40);
+}
+
+TEST_F(RenderTest, BandsLeaveOutOnlyShapesThatCannotTouchTheirRows) {
+  // The same shapes twice: loose, so each band of rows is handed only those that reach it,
+  // and each wrapped in a group, which every band keeps. Both must come out the same to the
+  // byte, at the picture's own aspect and stretched, with shapes across the bands' seams.
+  auto loose = Sprite::load("bands.svg");
+  auto kept = Sprite::load("bands_kept.svg");
+  for (auto [w, h] : {std::pair{1200, 600}, std::pair{1000, 333}}) {
+    const Sprite::RasterRequest requests[] = {{loose.get(), w, h, false, false}, {kept.get(), w, h, false, false}};
+    Sprite::prepareRasters(*graphics, requests);
+    SDL_Surface* a = loose->rasterSurface(*graphics, w, h);
+    SDL_Surface* b = kept->rasterSurface(*graphics, w, h);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(a->h, h);
+    ASSERT_EQ(b->h, h);
+    long differing = 0;
+    for (int y = 0; y < h; ++y)
+      differing += std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                               static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<size_t>(w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << w << "x" << h << ": rows that differ";
+  }
 }
 
 TEST_F(RenderTest, PicturesPreparedForAFrameOnTheProcessorComeReadyToCopyWithoutTextures) {

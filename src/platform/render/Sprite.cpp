@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <condition_variable>
 #include <mutex>
@@ -38,31 +39,38 @@ constexpr int kMaxRasterisations = 12;
 // A sprite's rows of opaque pixels fewer than this are blended with the rows around them.
 constexpr int kMinOpaqueRows = 8;
 
-// Reads a length attribute ("120", "120px", "90pt"); percentages and missing ones give 0.
-float lengthAttribute(const std::string& tag, const std::string& name) {
+// The value of an attribute of a start tag, without its quotes; empty when the tag has none
+// (or an unquoted one).
+std::string_view attributeValue(std::string_view tag, std::string_view name) {
   size_t at = 0;
-  while ((at = tag.find(name, at)) != std::string::npos) {
+  while ((at = tag.find(name, at)) != std::string_view::npos) {
     bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]));
     size_t p = at + name.size();
     while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
     if (wordStart && p < tag.size() && tag[p] == '=') {
       ++p;
       while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
-      if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return 0;
+      if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
       char quote = tag[p++];
       size_t end = tag.find(quote, p);
-      if (end == std::string::npos) return 0;
-      std::string value = tag.substr(p, end - p);
-      char* rest = nullptr;
-      float v = std::strtof(value.c_str(), &rest);
-      std::string unit = rest ? std::string(rest) : std::string();
-      if (unit.find('%') != std::string::npos) return 0;
-      if (unit.rfind("pt", 0) == 0) v *= 4.0f / 3.0f;
-      return v > 0 ? v : 0;
+      if (end == std::string_view::npos) return {};
+      return tag.substr(p, end - p);
     }
     at = p;
   }
-  return 0;
+  return {};
+}
+
+// Reads a length attribute ("120", "120px", "90pt"); percentages and missing ones give 0.
+float lengthAttribute(const std::string& tag, const std::string& name) {
+  std::string value(attributeValue(tag, name));
+  if (value.empty()) return 0;
+  char* rest = nullptr;
+  float v = std::strtof(value.c_str(), &rest);
+  std::string unit = rest ? std::string(rest) : std::string();
+  if (unit.find('%') != std::string::npos) return 0;
+  if (unit.rfind("pt", 0) == 0) v *= 4.0f / 3.0f;
+  return v > 0 ? v : 0;
 }
 
 // The picture's own size from the root element: width/height, else the viewBox.
@@ -112,6 +120,53 @@ std::string withoutAttribute(std::string tag, const std::string& name) {
   return tag;
 }
 
+// The extent from top to bottom, in the picture's own units, of an element drawn by a plain
+// shape tag (a rectangle, circle, ellipse or polygon filled without a stroke, a transform or
+// a style), so a band of rows can leave out what lies wholly above or below it. False for
+// anything else, which every band keeps.
+bool plainShapeRows(std::string_view element, float& top, float& bottom) {
+  size_t nameEnd = element.find_first_of(" \t\r\n/>", 1);
+  if (nameEnd == std::string_view::npos || element.size() < 3 || element.substr(element.size() - 2) != "/>") return false;
+  std::string_view name = element.substr(1, nameEnd - 1);
+  for (std::string_view unsafe : {"transform", "stroke", "style", "%", "class"})
+    if (element.find(unsafe) != std::string_view::npos) return false;
+  auto number = [&](std::string_view attribute, float& out) {
+    std::string value(attributeValue(element, attribute));
+    if (value.empty()) return false;
+    char* rest = nullptr;
+    out = std::strtof(value.c_str(), &rest);
+    return rest != value.c_str() && std::isfinite(out);
+  };
+  float y = 0, extent = 0;
+  if (name == "rect") {
+    if (!number("height", extent)) return false;
+    number("y", y);  // 0 when left out
+    top = y;
+    bottom = y + extent;
+  } else if (name == "circle" || name == "ellipse") {
+    if (!number(name == "circle" ? "r" : "ry", extent)) return false;
+    number("cy", y);
+    top = y - extent;
+    bottom = y + extent;
+  } else if (name == "polygon") {
+    std::string points(attributeValue(element, "points"));
+    for (char& c : points)
+      if (c == ',') c = ' ';
+    std::istringstream in(points);
+    float px = 0, py = 0;
+    top = std::numeric_limits<float>::max();
+    bottom = std::numeric_limits<float>::lowest();
+    while (in >> px >> py) {
+      top = std::min(top, py);
+      bottom = std::max(bottom, py);
+    }
+    if (!in.eof() || top > bottom) return false;
+  } else {
+    return false;
+  }
+  return top <= bottom;
+}
+
 }  // namespace
 
 // An SVG whose root can be given any size and any part of its picture: drawn at exactly
@@ -122,6 +177,17 @@ struct SvgFrame {
   std::string rootAttributes;  // the root's attributes other than its size and view box
   std::string after;   // from the end of the root's start tag to the end of the file
   float viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+  /// The root's children, in order, each with the text after it: a band hands the
+  /// rasteriser only those that can touch its rows (each shape is parsed, flattened and
+  /// swept over every row of the band, whether it covers any or not). Empty when the
+  /// children could not be told apart (then every band gets them all).
+  struct Child {
+    size_t from, to;  // in `after`
+    bool plain;  // a plain shape between the rows [top, bottom] of the picture's units
+    float top, bottom;
+  };
+  std::vector<Child> children;
+  size_t childrenFrom = 0, childrenTo = 0;  // the children's stretch of `after`
 
   /// False when the root has no readable view box (such pictures are drawn the plain way).
   bool read(const std::string& text) {
@@ -146,7 +212,47 @@ struct SvgFrame {
     before = text.substr(0, start + 4);
     rootAttributes = std::move(tag);
     after = text.substr(end);
+    if (!readChildren()) children.clear();
     return true;
+  }
+
+  /// Splits the root's content into its children (each up to the start of the next);
+  /// false on anything it does not follow (comments, text, character data, an unclosed tag).
+  bool readChildren() {
+    size_t p = after.find('<', 1);
+    if (p == std::string::npos) return false;
+    childrenFrom = p;
+    while (true) {
+      if (after.compare(p, 2, "</") == 0) {  // the root's end
+        childrenTo = p;
+        return after.compare(p, 6, "</svg>") == 0;
+      }
+      if (after.compare(p, 2, "<!") == 0 || after.compare(p, 2, "<?") == 0) return false;
+      // The element with everything inside it: tags opened and closed until the depth is back.
+      size_t q = p;
+      int depth = 0;
+      do {
+        size_t close = after.find('>', q);
+        if (close == std::string::npos || after.compare(q, 2, "<!") == 0 || after.compare(q, 2, "<?") == 0) return false;
+        if (after.compare(q, 2, "</") == 0)
+          --depth;
+        else if (after[close - 1] != '/')
+          ++depth;
+        q = close + 1;
+        if (depth > 0) {
+          q = after.find('<', q);
+          if (q == std::string::npos) return false;
+        }
+      } while (depth > 0);
+      size_t next = after.find('<', q);
+      if (next == std::string::npos) return false;
+      for (size_t i = q; i < next; ++i)
+        if (!std::isspace(static_cast<unsigned char>(after[i]))) return false;
+      Child c{p, next, false, 0, 0};
+      c.plain = plainShapeRows(std::string_view(after).substr(p, q - p), c.top, c.bottom);
+      children.push_back(c);
+      p = next;
+    }
   }
 
   /// Rows [y0, y1) of the picture drawn at w x h: a surface of those rows and `pad` more on
@@ -155,9 +261,27 @@ struct SvgFrame {
   SDL_Surface* rows(int w, int h, int y0, int y1, int pad, int& firstRow) const {
     int top = std::max(0, y0 - pad), bottom = std::min(h, y1 + pad);
     double unitsPerRow = static_cast<double>(viewH) / h;
+    std::string content;
+    if (children.empty()) {
+      content = after;
+    } else {
+      // A shape lying wholly above or below the drawn rows adds nothing to them: the
+      // rasteriser fills a row only from edges that cross it. Two rows of margin.
+      constexpr double kMarginRows = 2;
+      content.reserve(after.size());
+      content.append(after, 0, childrenFrom);
+      for (const Child& c : children) {
+        if (c.plain) {
+          double first = (c.top - viewY) / unitsPerRow - top, last = (c.bottom - viewY) / unitsPerRow - top;
+          if (last < -kMarginRows || first > (bottom - top) + kMarginRows) continue;
+        }
+        content.append(after, c.from, c.to - c.from);
+      }
+      content.append(after, childrenTo, std::string::npos);
+    }
     std::string text = fmt::format("{}{} width=\"{}\" height=\"{}\" viewBox=\"{} {} {} {}\" preserveAspectRatio=\"none\"{}",
                                    before, rootAttributes, w, bottom - top, viewX, viewY + top * unitsPerRow, viewW,
-                                   (bottom - top) * unitsPerRow, after);
+                                   (bottom - top) * unitsPerRow, content);
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     SDL_Surface* s = rw ? toRgbaSurface(IMG_LoadSizedSVG_RW(rw, w, bottom - top)) : nullptr;
     if (rw) SDL_RWclose(rw);
