@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/RenderSystem.h"
+
 namespace dv {
 
 namespace {
@@ -27,6 +29,14 @@ void LevelBuild::addStep(const std::string& name, Step fn) {
 void LevelBuild::clearSteps() { steps().clear(); }
 
 const std::vector<LevelBuild::NamedStep>& LevelBuild::extraSteps() { return steps(); }
+
+void LevelBuild::startPictures(std::span<const Sprite::RasterRequest> requests) {
+  // Only when the level will be drawn, as its pictures step makes them only then.
+  RenderSystem* render = RenderSystem::current();
+  if (!render || !render->enabled() || !camera || picturesAhead) return;
+  picturesAhead = Sprite::startRasters(render->graphics(), requests);
+  render->prepareOwnPictures(scene, *camera);
+}
 
 void PoolCatalog::add(const std::string& tag, const std::string& templatePath, int size) {
   for (auto& e : catalog())

@@ -5,9 +5,12 @@
 // level's own interface exists and before the pools are built.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/render/Sprite.h"
 #include "scenes/LevelData.h"
 
 namespace dv {
@@ -55,6 +58,14 @@ struct LevelBuild {
   /// The driving screen's buttons by name: "gas", "breack", "rotateleft", "rotateright",
   /// "turbo", "shoot", "pausebutton".
   std::map<std::string, GameObject*> buttons;
+  /// Pictures the other cores draw while the later steps run (the scenery, started as soon
+  /// as it is built); the "pictures" step takes them. Dropped with an abandoned load.
+  std::shared_ptr<Sprite::RastersAhead> picturesAhead;
+  /// Reads the car's sounds on another core from the first step to the last.
+  std::jthread carSounds;
+  /// Starts the other cores on these pictures of the level, and meanwhile makes on this
+  /// thread the ground's pieces in view (nothing when the level will not be drawn).
+  void startPictures(std::span<const Sprite::RasterRequest> requests);
 
   explicit LevelBuild(Scene& s) : scene(s) {}
 
