@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "RenderFixture.h"
@@ -68,6 +70,13 @@ TEST_F(RenderTest, BandsLeaveOutOnlyShapesThatCannotTouchTheirRows) {
 namespace {
 // Threads of this process (each has its entry under /proc/self/task).
 long threadCount() {
+  // A thread started and joined first: a runtime that keeps a thread of its own once the
+  // process has more than one (the thread sanitizer's) has it before anything is counted.
+  static const bool warmed = [] {
+    std::thread([] {}).join();
+    return true;
+  }();
+  (void)warmed;
   long n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
   return n;

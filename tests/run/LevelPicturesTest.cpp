@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/audio/AudioSystem.h"
@@ -31,6 +32,13 @@ namespace dv::test {
 namespace {
 
 long threadCount() {
+  // A thread started and joined first: a runtime that keeps a thread of its own once the
+  // process has more than one (the thread sanitizer's) has it before anything is counted.
+  static const bool warmed = [] {
+    std::thread([] {}).join();
+    return true;
+  }();
+  (void)warmed;
   long n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
   return n;
