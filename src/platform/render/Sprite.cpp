@@ -121,6 +121,9 @@ std::string withoutAttribute(std::string tag, const std::string& name) {
   return tag;
 }
 
+// What makes a shape's reach other than its own extent (or one the shape tag does not say).
+constexpr std::string_view kNotPlain[] = {"transform", "stroke", "style", "%", "class"};
+
 // The extent from top to bottom, in the picture's own units, of an element drawn by a plain
 // shape tag (a rectangle, circle, ellipse or polygon filled without a stroke, a transform or
 // a style), so a band of rows can leave out what lies wholly above or below it. False for
@@ -129,7 +132,7 @@ bool plainShapeRows(std::string_view element, float& top, float& bottom) {
   size_t nameEnd = element.find_first_of(" \t\r\n/>", 1);
   if (nameEnd == std::string_view::npos || element.size() < 3 || element.substr(element.size() - 2) != "/>") return false;
   std::string_view name = element.substr(1, nameEnd - 1);
-  for (std::string_view unsafe : {"transform", "stroke", "style", "%", "class"})
+  for (std::string_view unsafe : kNotPlain)
     if (element.find(unsafe) != std::string_view::npos) return false;
   auto number = [&](std::string_view attribute, float& out) {
     std::string value(attributeValue(element, attribute));
@@ -213,8 +216,28 @@ struct SvgFrame {
     before = text.substr(0, start + 4);
     rootAttributes = std::move(tag);
     after = text.substr(end);
-    if (!readChildren()) children.clear();
+    // What the root sets its children inherit (a stroke widens every shape): then every
+    // band keeps them all.
+    bool inherits = false;
+    for (std::string_view passedOn : kNotPlain) inherits = inherits || rootAttributes.find(passedOn) != std::string::npos;
+    if (inherits || !readChildren()) children.clear();
     return true;
+  }
+
+  /// The '>' that ends the tag starting at `from` (one inside a quoted value does not).
+  size_t tagEnd(size_t from) const {
+    char quote = 0;
+    for (size_t i = from; i < after.size(); ++i) {
+      char c = after[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        return i;
+      }
+    }
+    return std::string::npos;
   }
 
   /// Splits the root's content into its children (each up to the start of the next);
@@ -233,7 +256,7 @@ struct SvgFrame {
       size_t q = p;
       int depth = 0;
       do {
-        size_t close = after.find('>', q);
+        size_t close = tagEnd(q);
         if (close == std::string::npos || after.compare(q, 2, "<!") == 0 || after.compare(q, 2, "<?") == 0) return false;
         if (after.compare(q, 2, "</") == 0)
           --depth;
