@@ -97,6 +97,8 @@ void buildGround(LevelBuild& b) {
   terrain->edgeThickness = 0.8f;
   terrain->sortingOrder = 5;
   b.ground = g;
+  // Its pieces, drawn by the scenery's step, are drawn from these.
+  b.startGroundLook(*terrain);
   // A wall behind the start, so a car that reverses does not fall off the world.
   GameObject* wall = b.scene.createObject("startwall");
   wall->layer = layers::kGround;
@@ -165,8 +167,10 @@ void prepareFirstFrame(LevelBuild& b) {
   RenderSystem* render = RenderSystem::current();
   if (!render || !render->enabled() || !b.camera) {
     b.picturesAhead.reset();
+    b.groundLookAhead.reset();
     return;
   }
+  b.takeGroundLook();  // when no scenery step drew the ground's pieces already
   std::vector<Sprite::RasterRequest> extra;
   // Started ahead when the scenery was built; asked again, they are taken from there.
   if (auto* c = b.scene.findObjectOfType<SceneryController>()) c->rasterRequests(*b.camera, extra);

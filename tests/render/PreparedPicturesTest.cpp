@@ -143,6 +143,25 @@ TEST_F(RenderTest, PicturesAheadDroppedUntakenLeaveNoThreadAndNothingHalfMade) {
   }
 }
 
+TEST_F(RenderTest, APictureAskedForWholeIsDrawnInOnePieceAsItsOwnerWouldDrawIt) {
+  // The ground reads its look's pixels itself, as a raster drawn when first asked for: made
+  // ahead by the cores, it must be those bytes, not the bands' (which differ by a shade).
+  auto ahead = Sprite::load("bands.svg", Vec2{8, 4});
+  auto lazy = Sprite::load("bands.svg", Vec2{4, 2});
+  Sprite::RasterRequest whole{ahead.get(), 800, 400};
+  whole.whole = true;
+  auto work = Sprite::startRasters(*graphics, {&whole, 1});
+  Sprite::prepareRasters(*graphics, {&whole, 1}, {}, work.get());
+  SDL_Surface* a = ahead->rasterSurface(*graphics, 800, 400);
+  SDL_Surface* b = lazy->rasterSurface(*graphics, 800, 400);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  long differing = 0;
+  for (int y = 0; y < 400; ++y)
+    differing += std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch, static_cast<const Uint8*>(b->pixels) + y * b->pitch, 800 * 4) != 0;
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RenderTest, PicturesPreparedForAFrameOnTheProcessorComeReadyToCopyWithoutTextures) {
   frame();  // the headless frame is drawn on the processor from its first frame on
   const SoftwareFrame* software = graphics->softwareFrame();

@@ -896,6 +896,7 @@ class Sprite::RastersAhead {
     int w = 0, h = 0;
     int step = -1;  // the size step it makes, or -1 for a raster
     bool drawable = true;  // the sprite's SVG had not failed when the job was made
+    bool whole = false;  // drawn in one piece (RasterRequest::whole)
     std::vector<size_t> requests;  // the requests of the current call it serves
     SDL_Surface* surface = nullptr;
     bool failed = false;
@@ -941,7 +942,7 @@ class Sprite::RastersAhead {
   void start() {
     for (auto& j : jobs_) {
       const Cache& c = *j->sprite->cache_;
-      bool banded = c.kind == Kind::Svg && j->drawable && c.frame && j->w * j->h > kBandPixels;
+      bool banded = c.kind == Kind::Svg && j->drawable && !j->whole && c.frame && j->w * j->h > kBandPixels;
       int rows = banded ? std::max(16, kBandPixels / j->w) : j->h;
       j->bands = (j->h + rows - 1) / rows;
       j->bandsLeft = j->bands;
@@ -1082,7 +1083,10 @@ void planRasters(Sprite::RastersAhead& work, std::span<const Sprite::RasterReque
     }
     Sprite::RastersAhead::Job* queued = work.find(q.sprite, w, h, -1);
     if (!queued && ahead) queued = ahead->find(q.sprite, w, h, -1);
-    if (!queued) queued = &add(w, h, -1);
+    if (!queued) {
+      queued = &add(w, h, -1);
+      queued->whole = q.whole;
+    }
     queued->requests.push_back(i);
   }
 }

@@ -98,6 +98,9 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     bool mirrorX = false, mirrorY = false;
     /// Every size step up to a draw of `width` pixels (see stepRaster) instead of one raster.
     bool steps = false;
+    /// Drawn in one piece however large, as raster() draws it for an owner that reads the
+    /// picture's pixels itself (the ground's look), rather than in bands of rows.
+    bool whole = false;
   };
   class RastersAhead;
   /// Rasterises the requests that are not cached yet, spread over the processor's cores,
