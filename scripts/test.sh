@@ -25,9 +25,10 @@ fi
 if [ "$tsan" = 1 ]; then
   # The tests that cross threads: workers posting to the main-thread queue (engine core), the
   # service worker handing store and advert answers over (to the clients and to the game's
-  # services and adverts on them), writers sharing a cloud folder, and the pool of threads
-  # drawing a software frame's bands.
+  # services and adverts on them), writers sharing a cloud folder, the pool of threads drawing
+  # a software frame's bands, and the pictures a load draws on the other cores (in its last
+  # step, and ahead of it while the steps before run).
   cmake -S "$root" -B "$root/build-tsan" -DDRAVOLT_WERROR=ON -DDRAVOLT_TSAN=ON -DDRAVOLT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
-  cmake --build "$root/build-tsan" --target test_core test_render test_services_platform test_services -j "$jobs"
-  (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -R 'Thread|AdvertClient|PlayGamesClient|HuaweiGameClient|GameServicesTest|AdvertOutcomeTest|AdvertTest|WorkerPool|FrameBands')
+  cmake --build "$root/build-tsan" --target test_core test_services_platform test_services test_render test_run -j "$jobs"
+  (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -R 'Thread|AdvertClient|PlayGamesClient|HuaweiGameClient|GameServicesTest|AdvertOutcomeTest|AdvertTest|WorkerPool|FrameBands|Band|PicturesAhead|Prepared|LevelPictures')
 fi

@@ -60,7 +60,14 @@ SceneryController* buildScenery(Scene& scene, const std::string& themeName) {
 }
 
 void registerSceneryBuild() {
-  LevelBuild::addStep("scenery", [](LevelBuild& b) { buildScenery(b.scene, b.data.theme); });
+  LevelBuild::addStep("scenery", [](LevelBuild& b) {
+    SceneryController* scenery = buildScenery(b.scene, b.data.theme);
+    // The layers are most of what the level's pictures step draws: the other cores start on
+    // them now, while this thread draws the ground's pieces and runs the steps between.
+    std::vector<Sprite::RasterRequest> layers;
+    if (b.camera) scenery->rasterRequests(*b.camera, layers);
+    b.startPictures(layers);
+  });
 }
 
 }  // namespace dv

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/render/RenderSystem.h"
+#include "platform/render/TerrainRenderer.h"
+
 namespace dv {
 
 namespace {
@@ -27,6 +30,37 @@ void LevelBuild::addStep(const std::string& name, Step fn) {
 void LevelBuild::clearSteps() { steps().clear(); }
 
 const std::vector<LevelBuild::NamedStep>& LevelBuild::extraSteps() { return steps(); }
+
+namespace {
+// The render system when the level being built will be drawn (its pictures step makes them
+// only then), else null.
+RenderSystem* drawing(const Camera* camera) {
+  RenderSystem* render = RenderSystem::current();
+  return render && render->enabled() && camera ? render : nullptr;
+}
+}  // namespace
+
+void LevelBuild::startGroundLook(const TerrainRenderer& ground) {
+  RenderSystem* render = drawing(camera);
+  if (!render || groundLookAhead) return;
+  groundLook.clear();
+  ground.lookRequests(*camera, groundLook);
+  groundLookAhead = Sprite::startRasters(render->graphics(), groundLook);
+}
+
+void LevelBuild::startPictures(std::span<const Sprite::RasterRequest> requests) {
+  RenderSystem* render = drawing(camera);
+  if (!render || picturesAhead) return;
+  picturesAhead = Sprite::startRasters(render->graphics(), requests);
+  takeGroundLook();
+  render->prepareOwnPictures(scene, *camera);
+}
+
+void LevelBuild::takeGroundLook() {
+  RenderSystem* render = drawing(camera);
+  if (render && groundLookAhead) Sprite::prepareRasters(render->graphics(), groundLook, {}, groundLookAhead.get());
+  groundLookAhead.reset();
+}
 
 void PoolCatalog::add(const std::string& tag, const std::string& templatePath, int size) {
   for (auto& e : catalog())

@@ -5,9 +5,12 @@
 // level's own interface exists and before the pools are built.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/render/Sprite.h"
 #include "scenes/LevelData.h"
 
 namespace dv {
@@ -23,6 +26,7 @@ class PauseMenu;
 class ObjectPooler;
 class CameraFollow;
 class RunStats;
+class TerrainRenderer;
 
 /// Collision layers of a level (the zombies' own layers are set with their templates).
 namespace layers {
@@ -55,6 +59,22 @@ struct LevelBuild {
   /// The driving screen's buttons by name: "gas", "breack", "rotateleft", "rotateright",
   /// "turbo", "shoot", "pausebutton".
   std::map<std::string, GameObject*> buttons;
+  /// Pictures the other cores draw while the later steps run (the scenery, started as soon
+  /// as it is built); the "pictures" step takes them. Dropped with an abandoned load.
+  std::shared_ptr<Sprite::RastersAhead> picturesAhead;
+  /// The ground's fill and edge pictures, started by the ground's step and taken before its
+  /// pieces are drawn.
+  std::vector<Sprite::RasterRequest> groundLook;
+  std::shared_ptr<Sprite::RastersAhead> groundLookAhead;
+  /// Reads the car's sounds on another core from the first step to the last.
+  std::jthread carSounds;
+  /// Starts another core on the ground's look (nothing when the level will not be drawn).
+  void startGroundLook(const TerrainRenderer& ground);
+  /// Starts the other cores on these pictures of the level, and meanwhile makes on this
+  /// thread the ground's pieces in view from its look (nothing when the level will not be drawn).
+  void startPictures(std::span<const Sprite::RasterRequest> requests);
+  /// Takes the ground's look into its sprites' caches once drawn (before its pieces are).
+  void takeGroundLook();
 
   explicit LevelBuild(Scene& s) : scene(s) {}
 

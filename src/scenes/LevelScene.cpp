@@ -97,6 +97,8 @@ void buildGround(LevelBuild& b) {
   terrain->edgeThickness = 0.8f;
   terrain->sortingOrder = 5;
   b.ground = g;
+  // Its pieces, drawn by the scenery's step, are drawn from these.
+  b.startGroundLook(*terrain);
   // A wall behind the start, so a car that reverses does not fall off the world.
   GameObject* wall = b.scene.createObject("startwall");
   wall->layer = layers::kGround;
@@ -158,13 +160,19 @@ void buildPools(LevelBuild& b) {
 
 // Makes what the level's first frame will draw (the sprites of its objects and of the
 // scenery layers at their drawn sizes, the interface as it starts, the ground in view) and
-// what its pools' clones will draw, so that frame draws like any other. The car's sounds
-// are read on another core meanwhile.
+// what its pools' clones will draw, so that frame draws like any other. The car's sounds,
+// read on another core from the level's first step on, are in by then.
 void prepareFirstFrame(LevelBuild& b) {
-  std::jthread sounds(preloadCarSounds);
+  if (b.carSounds.joinable()) b.carSounds.join();
   RenderSystem* render = RenderSystem::current();
-  if (!render || !render->enabled() || !b.camera) return;
+  if (!render || !render->enabled() || !b.camera) {
+    b.picturesAhead.reset();
+    b.groundLookAhead.reset();
+    return;
+  }
+  b.takeGroundLook();  // when no scenery step drew the ground's pieces already
   std::vector<Sprite::RasterRequest> extra;
+  // Started ahead when the scenery was built; asked again, they are taken from there.
   if (auto* c = b.scene.findObjectOfType<SceneryController>()) c->rasterRequests(*b.camera, extra);
   // The pause menu and the settings start hidden; the pedals show their pressed pictures at
   // the same size from the first press on (the autopilot presses at once).
@@ -188,7 +196,8 @@ void prepareFirstFrame(LevelBuild& b) {
     for (GameObject* clone : clones) clone->getComponentsInChildren(pooled, true);
   }
   for (Renderer* r : pooled) r->rasterRequest(*b.camera, extra);
-  render->prepareScene(b.scene, *b.camera, extra);
+  render->prepareScene(b.scene, *b.camera, extra, b.picturesAhead.get());
+  b.picturesAhead.reset();
   for (Renderer* r : pooled) r->prepare(render->graphics(), *b.camera);
 }
 
@@ -198,7 +207,11 @@ void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot) {
   engine.scenes().registerScene(data.scene, [data, autopilot](SceneBuild& sb) {
     auto b = std::make_shared<LevelBuild>(sb.scene());
     b->data = data;
-    sb.step("data", [b](Scene&) { buildCamera(*b); });
+    sb.step("data", [b](Scene&) {
+      buildCamera(*b);
+      // The car made by the level's start plays these: read meanwhile, ready by the last step.
+      b->carSounds = std::jthread(preloadCarSounds);
+    });
     sb.step("ground", [b](Scene&) { buildGround(*b); });
     sb.step("objects", [b](Scene&) { buildObjects(*b); });
     sb.step("interface", [b](Scene&) {

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <utility>
 
 #include "RenderFixture.h"
 
@@ -38,6 +42,124 @@ TEST_F(RenderTest, ALargePictureDrawnInBandsMatchesOneWholeDrawing) {
   // Band seams smooth the slanted edges as one drawing does: at most a shade off, here and there.
   EXPECT_LE(worst, 24);
   EXPECT_LT(differing, 40);
+}
+
+TEST_F(RenderTest, BandsLeaveOutOnlyShapesThatCannotTouchTheirRows) {
+  // The same shapes twice: loose, so each band of rows is handed only those that reach it,
+  // and each wrapped in a group, which every band keeps. Both must come out the same to the
+  // byte, at the picture's own aspect and stretched, with shapes across the bands' seams.
+  auto loose = Sprite::load("bands.svg");
+  auto kept = Sprite::load("bands_kept.svg");
+  for (auto [w, h] : {std::pair{1200, 600}, std::pair{1000, 333}}) {
+    const Sprite::RasterRequest requests[] = {{loose.get(), w, h, false, false}, {kept.get(), w, h, false, false}};
+    Sprite::prepareRasters(*graphics, requests);
+    SDL_Surface* a = loose->rasterSurface(*graphics, w, h);
+    SDL_Surface* b = kept->rasterSurface(*graphics, w, h);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(a->h, h);
+    ASSERT_EQ(b->h, h);
+    long differing = 0;
+    for (int y = 0; y < h; ++y)
+      differing += std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                               static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<size_t>(w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << w << "x" << h << ": rows that differ";
+  }
+}
+
+namespace {
+// Threads of this process (each has its entry under /proc/self/task).
+long threadCount() {
+  // A thread started and joined first: a runtime that keeps a thread of its own once the
+  // process has more than one (the thread sanitizer's) has it before anything is counted.
+  static const bool warmed = [] {
+    std::thread([] {}).join();
+    return true;
+  }();
+  (void)warmed;
+  long n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+}  // namespace
+
+TEST_F(RenderTest, PicturesAheadAreTakenByTheStepThatNeedsThemAsItWouldHaveDrawnThem) {
+  frame();
+  // The same picture under two sizes in world units, so each is a sprite of its own: one
+  // started ahead and taken by the step, one drawn by the step alone.
+  auto ahead = Sprite::load("bands.svg", Vec2{4, 2});
+  auto inStep = Sprite::load("bands.svg", Vec2{2, 1});
+  const Sprite::RasterRequest early[] = {{ahead.get(), 900, 450, false, false}, {ahead.get(), 900, 450, true, false}};
+  long before = Sprite::rasterised();
+  auto work = Sprite::startRasters(*graphics, early);
+  const Sprite::RasterRequest step[] = {
+      {ahead.get(), 900, 450, true, false}, {ahead.get(), 900, 450, false, false}, {inStep.get(), 900, 450, false, false}};
+  Sprite::prepareRasters(*graphics, step, {}, work.get());
+  work.reset();
+  // Each picture drawn once: the one started ahead was not drawn again by the step.
+  EXPECT_EQ(Sprite::rasterised() - before, 2);
+  before = Sprite::rasterised();
+  for (bool mirrored : {false, true})
+    EXPECT_NE(ahead->raster(*graphics, 900, 450, mirrored, false), nullptr) << mirrored;
+  EXPECT_EQ(Sprite::rasterised(), before);  // found made, mirrored version included
+  SDL_Surface* a = ahead->rasterSurface(*graphics, 900, 450);
+  SDL_Surface* b = inStep->rasterSurface(*graphics, 900, 450);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  for (int y = 0; y < 450; ++y)
+    ASSERT_EQ(std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch, static_cast<const Uint8*>(b->pixels) + y * b->pitch, 900 * 4), 0)
+        << "row " << y;
+  const SoftwareFrame* software = graphics->softwareFrame();
+  ASSERT_NE(software, nullptr);
+  const Sprite::Raster* r = ahead->raster(*graphics, 900, 450, false, false);
+  std::vector<Uint32> whole;
+  SoftwareFrame::premultiply(*r->surface, software->layout(), whole);
+  const Uint32* made = r->textures[0].framePixels(software->layout());
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(std::equal(whole.begin(), whole.end(), made));
+}
+
+TEST_F(RenderTest, PicturesAheadDroppedUntakenLeaveNoThreadAndNothingHalfMade) {
+  auto sky = Sprite::load("bands.svg");
+  const long threads = threadCount();
+  // Dropped at once (most bands not drawn yet), and dropped after the cores had time to
+  // finish some pictures: neither leaves a thread or a picture behind.
+  for (int waitMs : {0, 30}) {
+    const Sprite::RasterRequest requests[] = {{sky.get(), 1600, 800, false, false}, {sky.get(), 1200, 600, false, false},
+                                              {sky.get(), 60, 30, false, false}};
+    auto work = Sprite::startRasters(*graphics, requests);
+    EXPECT_GT(threadCount(), threads) << waitMs;  // the cores are on it
+    if (waitMs) SDL_Delay(static_cast<Uint32>(waitMs));
+    work.reset();
+    EXPECT_EQ(threadCount(), threads) << waitMs;
+    // Nothing they drew went into the sprite: each size is drawn anew when asked for.
+    for (const auto& q : requests) {
+      long before = Sprite::rasterised();
+      ASSERT_NE(sky->rasterSurface(*graphics, q.width, q.height), nullptr);
+      EXPECT_EQ(Sprite::rasterised() - before, 1) << waitMs << " " << q.width;
+    }
+    Sprite::clearCache();
+    sky = Sprite::load("bands.svg");
+  }
+}
+
+TEST_F(RenderTest, APictureAskedForWholeIsDrawnInOnePieceAsItsOwnerWouldDrawIt) {
+  // The ground reads its look's pixels itself, as a raster drawn when first asked for: made
+  // ahead by the cores, it must be those bytes, not the bands' (which differ by a shade).
+  auto ahead = Sprite::load("bands.svg", Vec2{8, 4});
+  auto lazy = Sprite::load("bands.svg", Vec2{4, 2});
+  Sprite::RasterRequest whole{ahead.get(), 800, 400};
+  whole.whole = true;
+  auto work = Sprite::startRasters(*graphics, {&whole, 1});
+  Sprite::prepareRasters(*graphics, {&whole, 1}, {}, work.get());
+  SDL_Surface* a = ahead->rasterSurface(*graphics, 800, 400);
+  SDL_Surface* b = lazy->rasterSurface(*graphics, 800, 400);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  long differing = 0;
+  for (int y = 0; y < 400; ++y)
+    differing += std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch, static_cast<const Uint8*>(b->pixels) + y * b->pitch, 800 * 4) != 0;
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RenderTest, PicturesPreparedForAFrameOnTheProcessorComeReadyToCopyWithoutTextures) {

@@ -19,7 +19,12 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>> g_cache;
 std::unordered_set<std::string> g_reported;  // missing files already logged
 
 std::shared_ptr<AudioClip> silent(const std::string& path, const std::string& why) {
-  if (g_reported.insert(path).second) log::warn("sound \"{}\" not loaded ({}); it plays as silence", path, why);
+  bool first = false;
+  {
+    std::lock_guard lock(g_cacheMutex);
+    first = g_reported.insert(path).second;
+  }
+  if (first) log::warn("sound \"{}\" not loaded ({}); it plays as silence", path, why);
   std::vector<float> zeros(static_cast<size_t>(Mixer::kSampleRate / 10) * 2, 0.0f);
   return std::make_shared<AudioClip>(path, std::move(zeros), false);
 }
@@ -50,9 +55,13 @@ bool convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 bytes, std::ve
 double AudioClip::length() const { return static_cast<double>(frames()) / Mixer::kSampleRate; }
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& path) {
-  std::lock_guard lock(g_cacheMutex);
-  if (auto it = g_cache.find(path); it != g_cache.end()) return it->second;
-
+  {
+    std::lock_guard lock(g_cacheMutex);
+    if (auto it = g_cache.find(path); it != g_cache.end()) return it->second;
+  }
+  // Read and converted without holding the cache, so a sound read on one thread never
+  // keeps another waiting for a different one; when two read the same file, the first
+  // one kept is the one both get.
   std::shared_ptr<AudioClip> clip;
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
@@ -67,8 +76,8 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path) {
     if (ok && !samples.empty()) clip = std::make_shared<AudioClip>(path, std::move(samples), true);
     else clip = silent(path, ok ? "no samples" : why);
   }
-  g_cache.emplace(path, clip);
-  return clip;
+  std::lock_guard lock(g_cacheMutex);
+  return g_cache.emplace(path, clip).first->second;
 }
 
 std::shared_ptr<AudioClip> AudioClip::sound(const std::string& name) {

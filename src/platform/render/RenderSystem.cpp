@@ -84,30 +84,43 @@ void RenderSystem::prepareDraws() {
   g_.prepareDrawQueue();
 }
 
-void RenderSystem::prepareScene(const Scene& scene, const Camera& cam, std::span<const Sprite::RasterRequest> extra) {
-  if (cam.orthographicSize <= 0) return;
-  requests_.clear();
+std::vector<Renderer*> RenderSystem::renderersOf(const Scene& scene) {
   std::vector<Renderer*> renderers;
   for (const auto& o : scene.objects()) {
     if (o->destroyed() || !o->activeInHierarchy()) continue;
     for (Renderer* r : o->getComponents<Renderer>())
       if (r->enabled()) renderers.push_back(r);
   }
+  return renderers;
+}
+
+namespace {
+bool inView(const Renderer& r, const Rect& view) {
+  Rect b = r.bounds();
+  return b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h;
+}
+}  // namespace
+
+void RenderSystem::prepareOwnPictures(const Scene& scene, const Camera& cam) {
+  if (cam.orthographicSize <= 0) return;
+  Rect view = cam.viewRect();
+  for (Renderer* r : renderersOf(scene))
+    if (r->preparesOnItsOwn() && inView(*r, view)) r->prepare(g_, cam);
+}
+
+void RenderSystem::prepareScene(const Scene& scene, const Camera& cam, std::span<const Sprite::RasterRequest> extra,
+                                Sprite::RastersAhead* ahead) {
+  if (cam.orthographicSize <= 0) return;
+  requests_.clear();
+  std::vector<Renderer*> renderers = renderersOf(scene);
   for (Renderer* r : renderers) r->rasterRequest(cam, requests_);
   requests_.insert(requests_.end(), extra.begin(), extra.end());
   Rect view = cam.viewRect();
-  auto inView = [&](const Renderer& r) {
-    Rect b = r.bounds();
-    return b.x <= view.x + view.w && view.x <= b.x + b.w && b.y <= view.y + view.h && view.y <= b.y + b.h;
-  };
   // What needs none of the requested pictures (the ground's pieces) is made while the other
   // cores draw them; the rest once they are drawn.
-  Sprite::prepareRasters(g_, requests_, [&] {
-    for (Renderer* r : renderers)
-      if (r->preparesOnItsOwn() && inView(*r)) r->prepare(g_, cam);
-  });
+  Sprite::prepareRasters(g_, requests_, [&] { prepareOwnPictures(scene, cam); }, ahead);
   for (Renderer* r : renderers)
-    if (!r->preparesOnItsOwn() && inView(*r)) r->prepare(g_, cam);
+    if (!r->preparesOnItsOwn() && inView(*r, view)) r->prepare(g_, cam);
   prepareDraws();
 }
 

@@ -66,8 +66,14 @@ class RenderSystem : public EngineSystem {
   /// The same for a scene that is still being built (its objects not awake yet), drawn
   /// through its camera: the rasters its renderers and the extra requests need, and the
   /// pieces of the renderers in view. A scene's load runs it as one of its steps, so that
-  /// its first frame draws from pictures already made.
-  void prepareScene(const Scene& scene, const Camera& cam, std::span<const Sprite::RasterRequest> extra = {});
+  /// its first frame draws from pictures already made. Pictures started ahead for it
+  /// (Sprite::startRasters) are taken from `ahead`.
+  void prepareScene(const Scene& scene, const Camera& cam, std::span<const Sprite::RasterRequest> extra = {},
+                    Sprite::RastersAhead* ahead = nullptr);
+  /// Of a scene being built, the pieces of the renderers in view that draw from pictures of
+  /// their own (the ground), which no raster request asks for: a load makes them on this
+  /// thread while the other cores draw its pictures. prepareScene makes what is left of them.
+  void prepareOwnPictures(const Scene& scene, const Camera& cam);
 
  private:
   struct Entry {
@@ -87,6 +93,8 @@ class RenderSystem : public EngineSystem {
   int drawnLastFrame_ = 0;
   /// What any frame's draws need ahead: room in the draw list and the renderer's queue.
   void prepareDraws();
+  /// The enabled renderers of a scene's active objects.
+  static std::vector<Renderer*> renderersOf(const Scene& scene);
   std::vector<Entry> list_;  // reused every frame
   std::vector<Sprite::RasterRequest> requests_;
   std::shared_ptr<int> scenesLoaded_ = std::make_shared<int>(0);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <condition_variable>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -38,31 +40,38 @@ constexpr int kMaxRasterisations = 12;
 // A sprite's rows of opaque pixels fewer than this are blended with the rows around them.
 constexpr int kMinOpaqueRows = 8;
 
-// Reads a length attribute ("120", "120px", "90pt"); percentages and missing ones give 0.
-float lengthAttribute(const std::string& tag, const std::string& name) {
+// The value of an attribute of a start tag, without its quotes; empty when the tag has none
+// (or an unquoted one).
+std::string_view attributeValue(std::string_view tag, std::string_view name) {
   size_t at = 0;
-  while ((at = tag.find(name, at)) != std::string::npos) {
+  while ((at = tag.find(name, at)) != std::string_view::npos) {
     bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]));
     size_t p = at + name.size();
     while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
     if (wordStart && p < tag.size() && tag[p] == '=') {
       ++p;
       while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
-      if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return 0;
+      if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
       char quote = tag[p++];
       size_t end = tag.find(quote, p);
-      if (end == std::string::npos) return 0;
-      std::string value = tag.substr(p, end - p);
-      char* rest = nullptr;
-      float v = std::strtof(value.c_str(), &rest);
-      std::string unit = rest ? std::string(rest) : std::string();
-      if (unit.find('%') != std::string::npos) return 0;
-      if (unit.rfind("pt", 0) == 0) v *= 4.0f / 3.0f;
-      return v > 0 ? v : 0;
+      if (end == std::string_view::npos) return {};
+      return tag.substr(p, end - p);
     }
     at = p;
   }
-  return 0;
+  return {};
+}
+
+// Reads a length attribute ("120", "120px", "90pt"); percentages and missing ones give 0.
+float lengthAttribute(const std::string& tag, const std::string& name) {
+  std::string value(attributeValue(tag, name));
+  if (value.empty()) return 0;
+  char* rest = nullptr;
+  float v = std::strtof(value.c_str(), &rest);
+  std::string unit = rest ? std::string(rest) : std::string();
+  if (unit.find('%') != std::string::npos) return 0;
+  if (unit.rfind("pt", 0) == 0) v *= 4.0f / 3.0f;
+  return v > 0 ? v : 0;
 }
 
 // The picture's own size from the root element: width/height, else the viewBox.
@@ -112,6 +121,56 @@ std::string withoutAttribute(std::string tag, const std::string& name) {
   return tag;
 }
 
+// What makes a shape's reach other than its own extent (or one the shape tag does not say).
+constexpr std::string_view kNotPlain[] = {"transform", "stroke", "style", "%", "class"};
+
+// The extent from top to bottom, in the picture's own units, of an element drawn by a plain
+// shape tag (a rectangle, circle, ellipse or polygon filled without a stroke, a transform or
+// a style), so a band of rows can leave out what lies wholly above or below it. False for
+// anything else, which every band keeps.
+bool plainShapeRows(std::string_view element, float& top, float& bottom) {
+  size_t nameEnd = element.find_first_of(" \t\r\n/>", 1);
+  if (nameEnd == std::string_view::npos || element.size() < 3 || element.substr(element.size() - 2) != "/>") return false;
+  std::string_view name = element.substr(1, nameEnd - 1);
+  for (std::string_view unsafe : kNotPlain)
+    if (element.find(unsafe) != std::string_view::npos) return false;
+  auto number = [&](std::string_view attribute, float& out) {
+    std::string value(attributeValue(element, attribute));
+    if (value.empty()) return false;
+    char* rest = nullptr;
+    out = std::strtof(value.c_str(), &rest);
+    return rest != value.c_str() && std::isfinite(out);
+  };
+  float y = 0, extent = 0;
+  if (name == "rect") {
+    if (!number("height", extent)) return false;
+    number("y", y);  // 0 when left out
+    top = y;
+    bottom = y + extent;
+  } else if (name == "circle" || name == "ellipse") {
+    if (!number(name == "circle" ? "r" : "ry", extent)) return false;
+    number("cy", y);
+    top = y - extent;
+    bottom = y + extent;
+  } else if (name == "polygon") {
+    std::string points(attributeValue(element, "points"));
+    for (char& c : points)
+      if (c == ',') c = ' ';
+    std::istringstream in(points);
+    float px = 0, py = 0;
+    top = std::numeric_limits<float>::max();
+    bottom = std::numeric_limits<float>::lowest();
+    while (in >> px >> py) {
+      top = std::min(top, py);
+      bottom = std::max(bottom, py);
+    }
+    if (!in.eof() || top > bottom) return false;
+  } else {
+    return false;
+  }
+  return top <= bottom;
+}
+
 }  // namespace
 
 // An SVG whose root can be given any size and any part of its picture: drawn at exactly
@@ -122,6 +181,17 @@ struct SvgFrame {
   std::string rootAttributes;  // the root's attributes other than its size and view box
   std::string after;   // from the end of the root's start tag to the end of the file
   float viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+  /// The root's children, in order, each with the text after it: a band hands the
+  /// rasteriser only those that can touch its rows (each shape is parsed, flattened and
+  /// swept over every row of the band, whether it covers any or not). Empty when the
+  /// children could not be told apart (then every band gets them all).
+  struct Child {
+    size_t from, to;  // in `after`
+    bool plain;  // a plain shape between the rows [top, bottom] of the picture's units
+    float top, bottom;
+  };
+  std::vector<Child> children;
+  size_t childrenFrom = 0, childrenTo = 0;  // the children's stretch of `after`
 
   /// False when the root has no readable view box (such pictures are drawn the plain way).
   bool read(const std::string& text) {
@@ -146,7 +216,67 @@ struct SvgFrame {
     before = text.substr(0, start + 4);
     rootAttributes = std::move(tag);
     after = text.substr(end);
+    // What the root sets its children inherit (a stroke widens every shape): then every
+    // band keeps them all.
+    bool inherits = false;
+    for (std::string_view passedOn : kNotPlain) inherits = inherits || rootAttributes.find(passedOn) != std::string::npos;
+    if (inherits || !readChildren()) children.clear();
     return true;
+  }
+
+  /// The '>' that ends the tag starting at `from` (one inside a quoted value does not).
+  size_t tagEnd(size_t from) const {
+    char quote = 0;
+    for (size_t i = from; i < after.size(); ++i) {
+      char c = after[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        return i;
+      }
+    }
+    return std::string::npos;
+  }
+
+  /// Splits the root's content into its children (each up to the start of the next);
+  /// false on anything it does not follow (comments, text, character data, an unclosed tag).
+  bool readChildren() {
+    size_t p = after.find('<', 1);
+    if (p == std::string::npos) return false;
+    childrenFrom = p;
+    while (true) {
+      if (after.compare(p, 2, "</") == 0) {  // the root's end
+        childrenTo = p;
+        return after.compare(p, 6, "</svg>") == 0;
+      }
+      if (after.compare(p, 2, "<!") == 0 || after.compare(p, 2, "<?") == 0) return false;
+      // The element with everything inside it: tags opened and closed until the depth is back.
+      size_t q = p;
+      int depth = 0;
+      do {
+        size_t close = tagEnd(q);
+        if (close == std::string::npos || after.compare(q, 2, "<!") == 0 || after.compare(q, 2, "<?") == 0) return false;
+        if (after.compare(q, 2, "</") == 0)
+          --depth;
+        else if (after[close - 1] != '/')
+          ++depth;
+        q = close + 1;
+        if (depth > 0) {
+          q = after.find('<', q);
+          if (q == std::string::npos) return false;
+        }
+      } while (depth > 0);
+      size_t next = after.find('<', q);
+      if (next == std::string::npos) return false;
+      for (size_t i = q; i < next; ++i)
+        if (!std::isspace(static_cast<unsigned char>(after[i]))) return false;
+      Child c{p, next, false, 0, 0};
+      c.plain = plainShapeRows(std::string_view(after).substr(p, q - p), c.top, c.bottom);
+      children.push_back(c);
+      p = next;
+    }
   }
 
   /// Rows [y0, y1) of the picture drawn at w x h: a surface of those rows and `pad` more on
@@ -155,9 +285,27 @@ struct SvgFrame {
   SDL_Surface* rows(int w, int h, int y0, int y1, int pad, int& firstRow) const {
     int top = std::max(0, y0 - pad), bottom = std::min(h, y1 + pad);
     double unitsPerRow = static_cast<double>(viewH) / h;
+    std::string content;
+    if (children.empty()) {
+      content = after;
+    } else {
+      // A shape lying wholly above or below the drawn rows adds nothing to them: the
+      // rasteriser fills a row only from edges that cross it. Two rows of margin.
+      constexpr double kMarginRows = 2;
+      content.reserve(after.size());
+      content.append(after, 0, childrenFrom);
+      for (const Child& c : children) {
+        if (c.plain) {
+          double first = (c.top - viewY) / unitsPerRow - top, last = (c.bottom - viewY) / unitsPerRow - top;
+          if (last < -kMarginRows || first > (bottom - top) + kMarginRows) continue;
+        }
+        content.append(after, c.from, c.to - c.from);
+      }
+      content.append(after, childrenTo, std::string::npos);
+    }
     std::string text = fmt::format("{}{} width=\"{}\" height=\"{}\" viewBox=\"{} {} {} {}\" preserveAspectRatio=\"none\"{}",
                                    before, rootAttributes, w, bottom - top, viewX, viewY + top * unitsPerRow, viewW,
-                                   (bottom - top) * unitsPerRow, after);
+                                   (bottom - top) * unitsPerRow, content);
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     SDL_Surface* s = rw ? toRgbaSurface(IMG_LoadSizedSVG_RW(rw, w, bottom - top)) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -321,8 +469,10 @@ struct Sprite::Cache {
       if (std::abs(r->width - w) <= 1 && std::abs(r->height - h) <= 1) return r.get();
     return nullptr;
   }
-  // The pixels at exactly w x h. Reads only what loading set, so workers may call it at once.
-  SDL_Surface* makeSurface(int w, int h, float aspect, bool& failed) const {
+  // The pixels at exactly w x h. Reads only what loading set, so workers may call it at once
+  // (with whether the SVG had failed when their work was planned).
+  SDL_Surface* makeSurface(int w, int h, float aspect, bool& failed) const { return makeSurface(w, h, aspect, failed, svgFailed); }
+  SDL_Surface* makeSurface(int w, int h, float aspect, bool& failed, bool svgFailed) const {
     failed = false;
     g_rasterised.fetch_add(1, std::memory_order_relaxed);
     if (kind == Kind::Svg && !svgFailed && frame) {
@@ -735,16 +885,22 @@ SDL_Surface* Sprite::rasterSurface(Graphics& g, int pixelWidth, int pixelHeight)
   return c.rasters.back()->surface;
 }
 
-void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests, const std::function<void()>& meanwhile) {
-  // A picture to make; large ones are drawn in bands of rows, each band by whichever core
-  // is free, straight into the picture's own pixels.
+// Pictures being drawn on the other cores: large ones in bands of rows, each band by
+// whichever core is free, straight into the picture's own pixels. The thread that made it
+// takes the pictures as they are done (their textures belong to the renderer's thread).
+class Sprite::RastersAhead {
+ public:
   struct Job {
-    Sprite* sprite;
-    int w, h;
+    std::shared_ptr<Sprite> hold;  // keeps the sprite while the cores read it
+    Sprite* sprite = nullptr;
+    int w = 0, h = 0;
     int step = -1;  // the size step it makes, or -1 for a raster
-    std::vector<size_t> requests;  // the requests it serves
+    bool drawable = true;  // the sprite's SVG had not failed when the job was made
+    bool whole = false;  // drawn in one piece (RasterRequest::whole)
+    std::vector<size_t> requests;  // the requests of the current call it serves
     SDL_Surface* surface = nullptr;
     bool failed = false;
+    bool placed = false;  // its pixels went into the sprite's cache
     int bands = 1;
     std::atomic<int> bandsLeft{0};
     std::atomic<bool> bandFailed{false};
@@ -752,126 +908,112 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
     PixelBands pixelBands;
     std::vector<Uint32> framePixels;  // premultiplied for a frame on the processor
   };
+
+  explicit RastersAhead(SoftwareFrame::Layout layout) : layout_(layout) {}
+  RastersAhead(const RastersAhead&) = delete;
+  RastersAhead& operator=(const RastersAhead&) = delete;
+  /// Stops handing out bands, waits for the cores and frees every picture not taken.
+  ~RastersAhead() {
+    cancelled_ = true;
+    for (auto& t : threads_) t.join();
+    for (auto& j : jobs_)
+      if (j->surface) SDL_FreeSurface(j->surface);
+  }
+
+  SoftwareFrame::Layout layout() const { return layout_; }
+  std::vector<std::unique_ptr<Job>>& jobs() { return jobs_; }
+  Job* find(const Sprite* sprite, int w, int h, int step) const {
+    for (const auto& j : jobs_)
+      if (j->sprite == sprite && j->step == step && (step >= 0 || (std::abs(j->w - w) <= 1 && std::abs(j->h - h) <= 1)))
+        return j.get();
+    return nullptr;
+  }
+  Job& add(Sprite* sprite, int w, int h, int step) {
+    auto job = std::make_unique<Job>();
+    job->sprite = sprite;
+    job->w = w;
+    job->h = h;
+    job->step = step;
+    job->drawable = !sprite->cache_->svgFailed;
+    jobs_.push_back(std::move(job));
+    return *jobs_.back();
+  }
+  /// Cuts the jobs into bands and starts every other core on them.
+  void start() {
+    for (auto& j : jobs_) {
+      const Cache& c = *j->sprite->cache_;
+      bool banded = c.kind == Kind::Svg && j->drawable && !j->whole && c.frame && j->w * j->h > kBandPixels;
+      int rows = banded ? std::max(16, kBandPixels / j->w) : j->h;
+      j->bands = (j->h + rows - 1) / rows;
+      j->bandsLeft = j->bands;
+      for (int y = 0, i = 0; y < j->h; y += rows, ++i) work_.push_back({j.get(), y, std::min(j->h, y + rows), i});
+    }
+    // The bands of pictures drawn in bands first, so no core is left with a large one at the
+    // end: the first band of each, largest first, then the second of each, and so on, so the
+    // cores that take a picture's first band make its pixels' room side by side instead of
+    // waiting for one another; then the pictures drawn whole, largest first.
+    std::stable_sort(work_.begin(), work_.end(), [](const Band& a, const Band& b) {
+      const bool aBanded = a.job->bands > 1, bBanded = b.job->bands > 1;
+      if (aBanded != bBanded) return aBanded;
+      if (a.index != b.index) return a.index < b.index;
+      return a.job->w * a.job->h > b.job->w * b.job->h;
+    });
+    if (work_.empty()) return;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    const unsigned cores = hardware > 1 ? hardware - 1 : 1;
+    size_t helpers = std::max<size_t>(1, std::min<size_t>(cores, work_.size()));
+    threads_.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t) threads_.emplace_back([this] { run(); });
+  }
+  /// The jobs finished since the last call, waiting for one when none is; empty once every
+  /// job has been handed out.
+  std::vector<Job*> finished() {
+    std::vector<Job*> batch;
+    if (received_ >= jobs_.size()) return batch;
+    std::unique_lock lock(doneMutex_);
+    doneSignal_.wait(lock, [&] { return !done_.empty(); });
+    batch.swap(done_);
+    received_ += batch.size();
+    return batch;
+  }
+  /// Waits for the cores once every job has been handed out.
+  void join() {
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+  }
+
+ private:
   struct Band {
     Job* job;
     int y0, y1;
     int index;  // of the job's bands, from the top
   };
-  std::vector<std::unique_ptr<Job>> jobs;
-  std::vector<size_t> ready;  // requests whose raster is made already
-  for (size_t i = 0; i < requests.size(); ++i) {
-    const RasterRequest& q = requests[i];
-    if (!q.sprite) continue;
-    Cache& c = *q.sprite->cache_;
-    c.resetFor(g);
-    if (q.steps) {
-      // Each step is a picture of its own, made as stepRaster makes it.
-      int top = stepIndex(static_cast<float>(q.width));
-      if (top >= static_cast<int>(c.steps.size())) c.steps.resize(static_cast<size_t>(top) + 1);
-      for (int k = 0; k <= top; ++k) {
-        if (c.steps[static_cast<size_t>(k)]) continue;
-        if (std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j->sprite == q.sprite && j->step == k; })) continue;
-        auto job = std::make_unique<Job>();
-        job->sprite = q.sprite;
-        job->w = stepWidth(k);
-        job->h = std::max(1, static_cast<int>(std::lround(static_cast<float>(job->w) / q.sprite->aspect_)));
-        job->step = k;
-        jobs.push_back(std::move(job));
-      }
-      continue;
+
+  void finish(Job* j) {
+    {
+      std::lock_guard lock(doneMutex_);
+      done_.push_back(j);
     }
-    int w = std::clamp(q.width, 1, kMaxPixels), h = std::clamp(q.height, 1, kMaxPixels);
-    if (c.manySizes || c.find(w, h)) {
-      ready.push_back(i);
-      continue;
-    }
-    auto queued = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) {
-      return j->sprite == q.sprite && std::abs(j->w - w) <= 1 && std::abs(j->h - h) <= 1;
-    });
-    if (queued != jobs.end()) {
-      (*queued)->requests.push_back(i);
-      continue;
-    }
-    auto job = std::make_unique<Job>();
-    job->sprite = q.sprite;
-    job->w = w;
-    job->h = h;
-    job->requests.push_back(i);
-    jobs.push_back(std::move(job));
-  }
-  auto makeTextures = [&](size_t i) {
-    const RasterRequest& q = requests[i];
-    q.sprite->raster(g, q.width, q.height, q.mirrorX, q.mirrorY);
-  };
-  // A frame on the processor copies premultiplied pixels: each core makes them for the
-  // rows it drew, so the first frame finds them made.
-  const SoftwareFrame::Layout layout = g.processorLayout();
-  auto adopt = [&](Raster* r, Job& j) {
-    if (r && !j.framePixels.empty() && j.framePixels.size() == static_cast<size_t>(r->width) * static_cast<size_t>(r->height))
-      r->textures[0].adoptFramePixels(std::move(j.framePixels), layout);
-  };
-  // A size step drawn: into its slot, with its textures.
-  auto placeStep = [&](Job& j, SDL_Surface* s, PixelBands* bands) {
-    if (!s) return;
-    auto r = rasterOf(s, bands);
-    adopt(r.get(), j);
-    auto& slot = j.sprite->cache_->steps[static_cast<size_t>(j.step)];
-    slot = std::move(r);
-    j.sprite->readyToDraw(g, *slot, false, false);
-  };
-  if (jobs.empty()) {
-    for (size_t i : ready) makeTextures(i);
-    if (meanwhile) meanwhile();
-    return;
+    doneSignal_.notify_one();
   }
 
-  std::vector<Band> work;
-  for (auto& j : jobs) {
-    const Cache& c = *j->sprite->cache_;
-    bool banded = c.kind == Kind::Svg && !c.svgFailed && c.frame && j->w * j->h > kBandPixels;
-    int rows = banded ? std::max(16, kBandPixels / j->w) : j->h;
-    j->bands = (j->h + rows - 1) / rows;
-    j->bandsLeft = j->bands;
-    for (int y = 0, i = 0; y < j->h; y += rows, ++i) work.push_back({j.get(), y, std::min(j->h, y + rows), i});
-  }
-  // The bands of pictures drawn in bands first, so no core is left with a large one at the
-  // end: the first band of each, largest first, then the second of each, and so on, so the
-  // cores that take a picture's first band make its pixels' room side by side instead of
-  // waiting for one another; then the pictures drawn whole, largest first.
-  std::stable_sort(work.begin(), work.end(), [](const Band& a, const Band& b) {
-    const bool aBanded = a.job->bands > 1, bBanded = b.job->bands > 1;
-    if (aBanded != bBanded) return aBanded;
-    if (a.index != b.index) return a.index < b.index;
-    return a.job->w * a.job->h > b.job->w * b.job->h;
-  });
-  std::mutex doneMutex;
-  std::condition_variable doneSignal;
-  std::vector<Job*> done;
-  auto finished = [&](Job* j) {
-    {
-      std::lock_guard lock(doneMutex);
-      done.push_back(j);
-    }
-    doneSignal.notify_one();
-  };
-  std::atomic<size_t> next{0};
-  auto run = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < work.size();) {
-      Band& b = work[i];
+  void run() {
+    for (size_t i; !cancelled_ && (i = next_.fetch_add(1)) < work_.size();) {
+      Band& b = work_[i];
       Job& j = *b.job;
       const Cache& c = *j.sprite->cache_;
       if (j.bands == 1) {
-        j.surface = c.makeSurface(j.w, j.h, j.sprite->aspect_, j.failed);
+        j.surface = c.makeSurface(j.w, j.h, j.sprite->aspect(), j.failed, !j.drawable);
         if (j.surface) {
           j.pixelBands.analyse(*j.surface, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
-          if (layout != SoftwareFrame::Layout::None && !j.failed) SoftwareFrame::premultiply(*j.surface, layout, j.framePixels);
+          if (layout_ != SoftwareFrame::Layout::None && !j.failed) SoftwareFrame::premultiply(*j.surface, layout_, j.framePixels);
         }
-        finished(&j);
+        finish(&j);
         continue;
       }
       std::call_once(j.made, [&] {
         j.surface = SDL_CreateRGBSurfaceWithFormat(0, j.w, j.h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (j.surface && layout != SoftwareFrame::Layout::None) j.framePixels.resize(static_cast<size_t>(j.w) * static_cast<size_t>(j.h));
+        if (j.surface && layout_ != SoftwareFrame::Layout::None) j.framePixels.resize(static_cast<size_t>(j.w) * static_cast<size_t>(j.h));
         g_rasterised.fetch_add(1, std::memory_order_relaxed);
       });
       int first = 0;
@@ -883,71 +1025,151 @@ void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests
           std::memcpy(static_cast<Uint8*>(j.surface->pixels) + y * j.surface->pitch,
                       static_cast<const Uint8*>(rows->pixels) + (first + y - b.y0) * rows->pitch, static_cast<size_t>(j.w) * 4);
         SDL_FreeSurface(rows);
-        if (!j.framePixels.empty()) SoftwareFrame::premultiplyRows(*j.surface, layout, j.framePixels.data(), b.y0, b.y1);
+        if (!j.framePixels.empty()) SoftwareFrame::premultiplyRows(*j.surface, layout_, j.framePixels.data(), b.y0, b.y1);
       }
       // The core that finishes a picture's last band reads its bands of pixels.
       if (j.bandsLeft.fetch_sub(1) == 1) {
         if (!j.bandFailed && j.surface) j.pixelBands.analyse(*j.surface, kMinOpaqueRows, PixelBands::SolidRuns::Cut);
-        finished(&j);
+        finish(&j);
       }
-    }
-  };
-  // Every other core draws; this thread does what the caller has for it meanwhile, then
-  // makes the textures of each picture as soon as it is drawn (textures belong to the
-  // renderer's thread), while the others are still drawn.
-  const unsigned hardware = std::thread::hardware_concurrency();
-  const unsigned cores = hardware > 1 ? hardware - 1 : 1;
-  size_t helpers = std::max<size_t>(1, std::min<size_t>(cores, work.size()));
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  for (size_t t = 0; t < helpers; ++t) threads.emplace_back(run);
-  for (size_t i : ready) makeTextures(i);
-  if (meanwhile) meanwhile();
-  std::vector<Job*> failed;
-  for (size_t received = 0; received < jobs.size();) {
-    std::vector<Job*> batch;
-    {
-      std::unique_lock lock(doneMutex);
-      doneSignal.wait(lock, [&] { return !done.empty(); });
-      batch.swap(done);
-    }
-    for (Job* j : batch) {
-      ++received;
-      Cache& c = *j->sprite->cache_;
-      if (j->step < 0) ++c.rasterisations;
-      if (j->bands > 1 && (j->bandFailed || !j->surface)) {
-        // A band that could not be drawn: the picture is made whole, the plain way.
-        if (j->surface) SDL_FreeSurface(j->surface);
-        j->surface = nullptr;
-        failed.push_back(j);
-        continue;
-      }
-      if (j->step >= 0) {
-        // A step that could not be drawn keeps its stand-in, as stepRaster does.
-        placeStep(*j, j->surface, &j->pixelBands);
-        continue;
-      }
-      if (j->failed) {
-        failed.push_back(j);
-        if (j->surface) adopt(c.insert(j->surface, &j->pixelBands), *j);
-        continue;
-      }
-      if (j->surface) adopt(c.insert(j->surface, &j->pixelBands), *j);
-      for (size_t i : j->requests) makeTextures(i);
     }
   }
-  for (auto& t : threads) t.join();
-  // Pictures that could not be drawn, now that no core reads their sprites any more.
-  for (Job* j : failed) {
-    Cache& c = *j->sprite->cache_;
-    if (j->step >= 0) {
-      placeStep(*j, c.makeSurface(j->w, j->h, j->sprite->aspect_, j->failed), nullptr);
+
+  const SoftwareFrame::Layout layout_;
+  std::vector<std::unique_ptr<Job>> jobs_;
+  std::vector<Band> work_;
+  std::atomic<size_t> next_{0};
+  std::atomic<bool> cancelled_{false};
+  std::vector<std::thread> threads_;
+  std::mutex doneMutex_;
+  std::condition_variable doneSignal_;
+  std::vector<Job*> done_;
+  size_t received_ = 0;
+};
+
+namespace {
+
+// Plans the jobs of the requests that are neither made yet nor already planned in `ahead`
+// (whose jobs take the requests they serve); the requests made already go to `ready`.
+void planRasters(Sprite::RastersAhead& work, std::span<const Sprite::RasterRequest> requests, Graphics& g,
+                 Sprite::RastersAhead* ahead, std::vector<size_t>* ready, bool holdSprites) {
+  if (ahead)
+    for (auto& j : ahead->jobs()) j->requests.clear();
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const Sprite::RasterRequest& q = requests[i];
+    if (!q.sprite) continue;
+    Sprite::Cache& c = *q.sprite->cache_;
+    c.resetFor(g);
+    auto add = [&](int w, int h, int step) -> Sprite::RastersAhead::Job& {
+      auto& job = work.add(q.sprite, w, h, step);
+      if (holdSprites) job.hold = q.sprite->shared_from_this();
+      return job;
+    };
+    if (q.steps) {
+      // Each step is a picture of its own, made as stepRaster makes it.
+      int top = stepIndex(static_cast<float>(q.width));
+      if (top >= static_cast<int>(c.steps.size())) c.steps.resize(static_cast<size_t>(top) + 1);
+      for (int k = 0; k <= top; ++k) {
+        if (c.steps[static_cast<size_t>(k)] || work.find(q.sprite, 0, 0, k) || (ahead && ahead->find(q.sprite, 0, 0, k))) continue;
+        int w = stepWidth(k);
+        add(w, std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / q.sprite->aspect()))), k);
+      }
       continue;
     }
-    if (!j->surface) {
-      j->surface = c.makeSurface(j->w, j->h, j->sprite->aspect_, j->failed);
-      if (j->surface) c.insert(j->surface);
+    int w = std::clamp(q.width, 1, kMaxPixels), h = std::clamp(q.height, 1, kMaxPixels);
+    if (c.manySizes || c.find(w, h)) {
+      if (ready) ready->push_back(i);
+      continue;
     }
+    Sprite::RastersAhead::Job* queued = work.find(q.sprite, w, h, -1);
+    if (!queued && ahead) queued = ahead->find(q.sprite, w, h, -1);
+    if (!queued) {
+      queued = &add(w, h, -1);
+      queued->whole = q.whole;
+    }
+    queued->requests.push_back(i);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite::RastersAhead> Sprite::startRasters(Graphics& g, std::span<const RasterRequest> requests) {
+  auto work = std::make_shared<RastersAhead>(g.processorLayout());
+  planRasters(*work, requests, g, nullptr, nullptr, true);
+  work->start();
+  return work;
+}
+
+void Sprite::prepareRasters(Graphics& g, std::span<const RasterRequest> requests, const std::function<void()>& meanwhile,
+                            RastersAhead* ahead) {
+  // A frame on the processor copies premultiplied pixels: each core makes them for the
+  // rows it drew, so the first frame finds them made.
+  const SoftwareFrame::Layout layout = g.processorLayout();
+  RastersAhead now(layout);
+  std::vector<size_t> ready;  // requests whose raster is made already
+  planRasters(now, requests, g, ahead, &ready, false);
+  auto makeTextures = [&](size_t i) {
+    const RasterRequest& q = requests[i];
+    q.sprite->raster(g, q.width, q.height, q.mirrorX, q.mirrorY);
+  };
+  auto adopt = [&](Raster* r, RastersAhead::Job& j, const RastersAhead& from) {
+    if (r && from.layout() == layout && !j.framePixels.empty() &&
+        j.framePixels.size() == static_cast<size_t>(r->width) * static_cast<size_t>(r->height))
+      r->textures[0].adoptFramePixels(std::move(j.framePixels), layout);
+  };
+  // A size step drawn: into its slot, with its textures.
+  auto placeStep = [&](RastersAhead::Job& j, SDL_Surface* s, PixelBands* bands, const RastersAhead& from) {
+    if (!s) return;
+    auto r = rasterOf(s, bands);
+    adopt(r.get(), j, from);
+    auto& slot = j.sprite->cache_->steps[static_cast<size_t>(j.step)];
+    slot = std::move(r);
+    j.sprite->readyToDraw(g, *slot, false, false);
+  };
+  // Every other core draws; this thread does what the caller has for it meanwhile, then
+  // takes each picture as soon as it is drawn, while the others are still drawn.
+  now.start();
+  for (size_t i : ready) makeTextures(i);
+  if (meanwhile) meanwhile();
+  std::vector<RastersAhead::Job*> failed;
+  for (RastersAhead* work : {ahead, &now}) {
+    if (!work) continue;
+    for (auto batch = work->finished(); !batch.empty(); batch = work->finished())
+      for (RastersAhead::Job* j : batch) {
+        Cache& c = *j->sprite->cache_;
+        SDL_Surface* surface = std::exchange(j->surface, nullptr);  // the cache owns it from here
+        j->placed = surface != nullptr;
+        if (j->step < 0) ++c.rasterisations;
+        if (j->bands > 1 && (j->bandFailed || !surface)) {
+          // A band that could not be drawn: the picture is made whole, the plain way.
+          if (surface) SDL_FreeSurface(surface);
+          j->placed = false;
+          failed.push_back(j);
+          continue;
+        }
+        if (j->step >= 0) {
+          // A step that could not be drawn keeps its stand-in, as stepRaster does.
+          placeStep(*j, surface, &j->pixelBands, *work);
+          continue;
+        }
+        if (surface) adopt(c.insert(surface, &j->pixelBands), *j, *work);
+        if (j->failed) {
+          failed.push_back(j);
+          continue;
+        }
+        for (size_t i : j->requests) makeTextures(i);
+      }
+    work->join();
+  }
+  // Pictures that could not be drawn, now that no core reads their sprites any more.
+  for (RastersAhead::Job* j : failed) {
+    Cache& c = *j->sprite->cache_;
+    if (j->step >= 0) {
+      placeStep(*j, c.makeSurface(j->w, j->h, j->sprite->aspect_, j->failed), nullptr, now);
+      continue;
+    }
+    if (!j->placed)
+      if (SDL_Surface* s = c.makeSurface(j->w, j->h, j->sprite->aspect_, j->failed)) c.insert(s);
     if (j->failed && !c.svgFailed) {
       log::warn("render: sprite {} could not be drawn as SVG, drawing a placeholder", j->sprite->path_);
       c.svgFailed = true;

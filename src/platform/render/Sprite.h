@@ -21,7 +21,7 @@ namespace dv {
 
 class Graphics;
 
-class Sprite {
+class Sprite : public std::enable_shared_from_this<Sprite> {
  public:
   /// Loads an asset (path relative to the assets folder, e.g. "sprites/car0/body.svg").
   /// The size in world units is the picture's own size / pixelsPerUnit unless worldSize is
@@ -98,12 +98,22 @@ class Sprite {
     bool mirrorX = false, mirrorY = false;
     /// Every size step up to a draw of `width` pixels (see stepRaster) instead of one raster.
     bool steps = false;
+    /// Drawn in one piece however large, as raster() draws it for an owner that reads the
+    /// picture's pixels itself (the ground's look), rather than in bands of rows.
+    bool whole = false;
   };
+  class RastersAhead;
   /// Rasterises the requests that are not cached yet, spread over the processor's cores,
   /// and makes their textures; later draws at these sizes find them ready. `meanwhile`
   /// runs on this thread while the other cores draw; it must not use the requested sprites.
   static void prepareRasters(Graphics& g, std::span<const RasterRequest> requests,
-                             const std::function<void()>& meanwhile = {});
+                             const std::function<void()>& meanwhile = {}, RastersAhead* ahead = nullptr);
+  /// Pictures whose sizes are known before the step that makes them (a level's scenery, as
+  /// soon as its camera exists): the other cores start drawing them at once while this
+  /// thread goes on, and the prepareRasters given this takes what they drew, waiting for
+  /// what is not done. Dropping it unused stops the cores at their next band, waits for
+  /// them and frees everything they drew, so nothing half made is ever drawn.
+  static std::shared_ptr<RastersAhead> startRasters(Graphics& g, std::span<const RasterRequest> requests);
 
   // Loader internals.
   Sprite(std::string path, Vec2 size, float aspect, bool svg);

@@ -205,21 +205,44 @@ bool TerrainRenderer::startCanvas(Graphics& g, float ppu) {
   // A new pixel scale: the pictures at their new size, and every piece again.
   piecePpu_ = ppu;
   for (Piece& p : pieces_) p.ready = false;
-  auto make = [&](const std::shared_ptr<Sprite>& sprite, SDL_Surface*& picture, float w, float h) {
+  auto make = [&](const std::shared_ptr<Sprite>& sprite, SDL_Surface*& picture, Vec2 size) {
     if (picture) SDL_FreeSurface(picture);
     picture = nullptr;
     if (!sprite) return;
-    // A little larger than drawn, as the ground always drew it: picture rectangles are
-    // read from whole pixels rounded down.
-    int pw = Sprite::bucketWidth(static_cast<int>(std::ceil(w * ppu)) + 1);
+    int pw = 0, ph = 0;
+    lookPixels(size.x, size.y, ppu, pw, ph);
     // The ground's own copy: the sprite's cache may let its raster go.
-    if (SDL_Surface* s = sprite->rasterSurface(g, pw, std::max(1, static_cast<int>(std::lround(pw * h / w)))))
-      picture = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (SDL_Surface* s = sprite->rasterSurface(g, pw, ph)) picture = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   };
-  make(fillSprite, fillPicture_, std::max(0.01f, fillTileSize.x), std::max(0.01f, fillTileSize.y));
-  float edgeLen = std::max(0.01f, edgeThickness * (edgeSprite ? edgeSprite->aspect() : 1.0f));
-  make(edgeSprite, edgePicture_, edgeLen, std::max(0.01f, edgeThickness));
+  make(fillSprite, fillPicture_, fillLook());
+  make(edgeSprite, edgePicture_, edgeLook());
   return true;
+}
+
+void TerrainRenderer::lookPixels(float w, float h, float ppu, int& pw, int& ph) {
+  // A little larger than drawn, as the ground always drew it: picture rectangles are
+  // read from whole pixels rounded down.
+  pw = Sprite::bucketWidth(static_cast<int>(std::ceil(w * ppu)) + 1);
+  ph = std::max(1, static_cast<int>(std::lround(pw * h / w)));
+}
+
+Vec2 TerrainRenderer::fillLook() const { return {std::max(0.01f, fillTileSize.x), std::max(0.01f, fillTileSize.y)}; }
+
+Vec2 TerrainRenderer::edgeLook() const {
+  return {std::max(0.01f, edgeThickness * (edgeSprite ? edgeSprite->aspect() : 1.0f)), std::max(0.01f, edgeThickness)};
+}
+
+void TerrainRenderer::lookRequests(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const {
+  float ppu = cam.pixelsPerUnit();
+  if (ppu <= 0) return;
+  const std::pair<const std::shared_ptr<Sprite>&, Vec2> looks[] = {{fillSprite, fillLook()}, {edgeSprite, edgeLook()}};
+  for (const auto& [sprite, size] : looks) {
+    if (!sprite) continue;
+    Sprite::RasterRequest q{sprite.get()};
+    lookPixels(size.x, size.y, ppu, q.width, q.height);
+    q.whole = true;
+    out.push_back(q);
+  }
 }
 
 void TerrainRenderer::walkPieces(Graphics& g, const Camera& cam, Walk walk) {

@@ -43,6 +43,10 @@ class TerrainRenderer : public Renderer {
   void draw(Graphics& g, const Camera& cam) override;
   void fingerprint(FrameFingerprint& f) const override;
   void prepare(Graphics& g, const Camera& cam) override;
+  /// The fill and edge pictures its pieces are drawn from, at the size this camera's pixel
+  /// scale gives them, each drawn whole: a load can have them made on other cores before
+  /// the pieces are drawn.
+  void lookRequests(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const;
   /// Its pieces are drawn from its own fill and edge pictures, which no request asks for.
   bool preparesOnItsOwn() const override { return true; }
   void cover(Graphics& g, const Camera& cam) override;
@@ -94,6 +98,11 @@ class TerrainRenderer : public Renderer {
   bool pieceTexture(Graphics& g, Piece& p, int kind);
   void drawPiece(Graphics& g, Piece& p);
   bool startCanvas(Graphics& g, float ppu);
+  /// The pixel size of a look picture of w x h world units at this pixel scale.
+  static void lookPixels(float w, float h, float ppu, int& pw, int& ph);
+  /// The world size of the fill tile and of one repeat of the edge strip.
+  Vec2 fillLook() const;
+  Vec2 edgeLook() const;
   void releasePieces();
 
   std::vector<Vec2> surface_;
