@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "RenderFixture.h"
+#include "core/ThreadCount.h"
 
 namespace dv::test {
 
@@ -66,22 +67,6 @@ TEST_F(RenderTest, BandsLeaveOutOnlyShapesThatCannotTouchTheirRows) {
     EXPECT_EQ(differing, 0) << w << "x" << h << ": rows that differ";
   }
 }
-
-namespace {
-// Threads of this process (each has its entry under /proc/self/task).
-long threadCount() {
-  // A thread started and joined first: a runtime that keeps a thread of its own once the
-  // process has more than one (the thread sanitizer's) has it before anything is counted.
-  static const bool warmed = [] {
-    std::thread([] {}).join();
-    return true;
-  }();
-  (void)warmed;
-  long n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-  return n;
-}
-}  // namespace
 
 TEST_F(RenderTest, PicturesAheadAreTakenByTheStepThatNeedsThemAsItWouldHaveDrawnThem) {
   frame();

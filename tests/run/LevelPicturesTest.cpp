@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/ThreadCount.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Report.h"
@@ -30,19 +31,6 @@
 
 namespace dv::test {
 namespace {
-
-long threadCount() {
-  // A thread started and joined first: a runtime that keeps a thread of its own once the
-  // process has more than one (the thread sanitizer's) has it before anything is counted.
-  static const bool warmed = [] {
-    std::thread([] {}).join();
-    return true;
-  }();
-  (void)warmed;
-  long n = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-  return n;
-}
 
 constexpr const char* kLevel = "Level1.45";
 constexpr const char* kElsewhere = "elsewhere";
