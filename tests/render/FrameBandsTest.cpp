@@ -1,13 +1,16 @@
 // A software frame drawn in bands of rows by several cores must come out the same, byte for
-// byte, as drawn on one: pictures, turned pictures, fills and what is hidden across the
-// bands' edges, and in a whole frame of the game's renderers with trails and a panel filled
-// by SDL's renderer after the frame's own draws.
+// byte, as drawn on one: pictures, turned pictures, fills, the interface's blended fills and
+// what is hidden across the bands' edges (the cover marks kept in the list and made by each
+// band hide what marks made at once did), and in a whole frame of the game's renderers with
+// trails and a translucent panel over them.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -53,31 +56,50 @@ long firstDifference(const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
   return -1;
 }
 
-// The same list drawn into a fresh frame in some bands; the frame's bytes.
+// The same list drawn into a fresh frame in some bands, after marks made on the whole frame
+// at once; the frame's bytes.
 std::vector<Uint8> drawn(const FrameDrawList& list, Uint32 format, int w, int h, WorkerPool* pool, int bands,
-                         const std::vector<SDL_Rect>& covers) {
+                         const std::function<void(SoftwareFrame&)>& marksAtOnce = {}) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 255));
   SoftwareFrame frame;
   EXPECT_TRUE(frame.attach(s));
-  for (size_t i = 0; i < covers.size(); ++i)
-    frame.cover(covers[i].x, covers[i].y, covers[i].x + covers[i].w, covers[i].y + covers[i].h, static_cast<int>(i) + 5);
+  if (marksAtOnce) marksAtOnce(frame);
   FrameBands(pool, bands).draw(frame, list);
   std::vector<Uint8> bytes(static_cast<const Uint8*>(s->pixels), static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
   SDL_FreeSurface(s);
   return bytes;
 }
 
-TEST(FrameBands, AListDrawnInBandsEqualsItDrawnWhole) {
-  constexpr int kW = 203, kH = 97;
-  WorkerPool pool(3);
-  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_XRGB8888)}) {
-    const SoftwareFrame::Layout layout = SoftwareFrame::layoutOf(format);
-    Picture wide(180, 60, 0, layout), small(37, 23, 1, layout);
-    FrameDrawList list;
+constexpr int kW = 203, kH = 97;
+
+// A busy list: pictures mirrored, tinted and across the frame's and the bands' edges,
+// turned pictures, a trail, fills and the interface's blended fills, in a frame layout.
+struct BusyList {
+  Picture wide, small;
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  std::vector<SDL_Vertex> trail;
+  std::vector<int> trailIndices;
+
+  explicit BusyList(SoftwareFrame::Layout layout) : wide(180, 60, 0, layout), small(37, 23, 1, layout) {
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    // A trail over the white picture: tilted pieces fading, and a level one (an upright
+    // rectangle), both across many bands.
+    const float xs[5] = {-4.5f, 30.2f, 80.7f, 120.0f, 190.3f}, ys[5] = {90.4f, 60.5f, 20.0f, 20.0f, -6.2f};
+    for (int i = 0; i < 5; ++i) {
+      const SDL_Color k{255, Uint8(230 - 40 * i), 60, Uint8(255 - 50 * i)};
+      trail.push_back({{xs[i], ys[i] - 9.5f}, k, {0, 0}});
+      trail.push_back({{xs[i], ys[i] + 9.5f}, k, {0, 1}});
+      if (i > 0)
+        for (int d : {0, 1, 2, 1, 3, 2}) trailIndices.push_back(2 * (i - 1) + d);
+    }
+    trail[4].color = trail[5].color = trail[6].color = trail[7].color;  // the level piece is of one colour
+  }
+  ~BusyList() { SDL_FreeSurface(white); }
+
+  void record(FrameDrawList& list) const {
     int depth = 0;
     list.fill(SDL_Rect{0, 0, kW, kH}, SDL_Color{10, 20, 30, 255}, depth++);
-    // Pictures across the frame's and the bands' edges, mirrored and tinted.
     list.picture(wide.pixels.data(), false, wide.bands, -20, -11, false, false, SDL_Rect{0, 0, 180, 60},
                  SDL_Color{255, 255, 255, 255}, depth++);
     list.picture(wide.pixels.data(), false, wide.bands, 40, 45, true, true, SDL_Rect{5, 3, 170, 55},
@@ -96,34 +118,95 @@ TEST(FrameBands, AListDrawnInBandsEqualsItDrawnWhole) {
       list.triangles(small.pixels.data(), 37, 23, v, idx, i == 3 ? SDL_Rect{150, 30, 40, 25} : SDL_Rect{0, 0, kW, kH},
                      depth++);
     }
-    // A trail over a white picture: tilted pieces fading, and a level one (an upright
-    // rectangle), both across many bands.
-    std::vector<SDL_Vertex> trail;
-    std::vector<int> trailIndices;
-    const float xs[5] = {-4.5f, 30.2f, 80.7f, 120.0f, 190.3f}, ys[5] = {90.4f, 60.5f, 20.0f, 20.0f, -6.2f};
-    for (int i = 0; i < 5; ++i) {
-      const SDL_Color k{255, Uint8(230 - 40 * i), 60, Uint8(255 - 50 * i)};
-      trail.push_back({{xs[i], ys[i] - 9.5f}, k, {0, 0}});
-      trail.push_back({{xs[i], ys[i] + 9.5f}, k, {0, 1}});
-      if (i > 0)
-        for (int d : {0, 1, 2, 1, 3, 2}) trailIndices.push_back(2 * (i - 1) + d);
-    }
-    trail[4].color = trail[5].color = trail[6].color = trail[7].color;  // the level piece is of one colour
-    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
     list.geometry(white, trail, trailIndices);
     list.fill(SDL_Rect{70, 20, 60, 50}, SDL_Color{250, 0, 0, 255}, depth++);
     list.fill(SDL_Rect{-10, 90, 300, 30}, SDL_Color{0, 250, 0, 255}, 1);  // hidden where a deeper draw covers
-    // Parts hidden by deeper draws, across band edges.
-    const std::vector<SDL_Rect> covers = {{0, 10, 120, 40}, {60, 33, 143, 30}, {0, 85, kW, 12}};
-    const std::vector<Uint8> whole = drawn(list, format, kW, kH, nullptr, 1, covers);
+    // The interface's fills over all of it: translucent, opaque and clear, some a few pixels
+    // wide (a row's last pixels), across band edges.
+    list.blendFill(SDL_Rect{3, 5, 150, 41}, SDL_Color{250, 200, 10, 128}, SoftwareFrame::kTop);
+    list.blendFill(SDL_Rect{100, 30, 3, 60}, SDL_Color{20, 40, 255, 255}, SoftwareFrame::kTop);
+    list.blendFill(SDL_Rect{0, 60, kW, 9}, SDL_Color{0, 0, 0, 1}, SoftwareFrame::kTop);
+    list.blendFill(SDL_Rect{40, 0, 7, kH}, SDL_Color{90, 255, 90, 0}, SoftwareFrame::kTop);
+    list.blendFill(SDL_Rect{12, 12, 61, 70}, SDL_Color{255, 255, 255, 242}, 3);  // partly hidden
+  }
+};
+
+// Parts hidden by deeper draws, across band edges, each at its own depth.
+const SDL_Rect kCovers[] = {{0, 10, 120, 40}, {60, 33, 143, 30}, {0, 85, kW, 12}};
+constexpr int kFirstCoverDepth = 5;
+// The wide picture, mirrored both ways, hides what its opaque runs paint at this depth.
+constexpr int kPictureCoverDepth = 11;
+constexpr int kPictureX = 30, kPictureY = 25;
+
+void coverAtOnce(SoftwareFrame& frame, const BusyList& busy) {
+  for (size_t i = 0; i < std::size(kCovers); ++i) {
+    const SDL_Rect& c = kCovers[i];
+    frame.cover(c.x, c.y, c.x + c.w, c.y + c.h, kFirstCoverDepth + static_cast<int>(i));
+  }
+  frame.setDepth(kPictureCoverDepth);
+  frame.coverPicture(busy.wide.bands, kPictureX, kPictureY, true, true);
+  frame.setDepth(SoftwareFrame::kTop);
+}
+
+void recordCovers(FrameDrawList& list, const BusyList& busy) {
+  for (size_t i = 0; i < std::size(kCovers); ++i) list.cover(kCovers[i], kFirstCoverDepth + static_cast<int>(i));
+  list.coverPicture(busy.wide.bands, kPictureX, kPictureY, true, true, kPictureCoverDepth);
+}
+
+TEST(FrameBands, AListDrawnInBandsEqualsItDrawnWhole) {
+  WorkerPool pool(3);
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_XRGB8888)}) {
+    const BusyList busy(SoftwareFrame::layoutOf(format));
+    // The cover marks kept in the list ahead of the draws, each band making its own rows'.
+    FrameDrawList list;
+    recordCovers(list, busy);
+    busy.record(list);
+    const std::vector<Uint8> whole = drawn(list, format, kW, kH, nullptr, 1);
     for (int bands : {2, 3, 7, 8, 16, kH}) {
-      EXPECT_EQ(firstDifference(drawn(list, format, kW, kH, &pool, bands, covers), whole), -1)
+      EXPECT_EQ(firstDifference(drawn(list, format, kW, kH, &pool, bands), whole), -1)
           << bands << " bands, " << SDL_GetPixelFormatName(format);
-      EXPECT_EQ(firstDifference(drawn(list, format, kW, kH, nullptr, bands, covers), whole), -1)
+      EXPECT_EQ(firstDifference(drawn(list, format, kW, kH, nullptr, bands), whole), -1)
           << bands << " bands on one thread";
     }
-    SDL_FreeSurface(white);
+  }
+}
+
+TEST(FrameBands, CoverMarksKeptInTheListHideWhatMarksMadeAtOnceHid) {
+  WorkerPool pool(3);
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_XRGB8888)}) {
+    const BusyList busy(SoftwareFrame::layoutOf(format));
+    FrameDrawList draws;
+    busy.record(draws);
+    const std::vector<Uint8> atOnce =
+        drawn(draws, format, kW, kH, nullptr, 1, [&](SoftwareFrame& f) { coverAtOnce(f, busy); });
+    // The marks leave out something: draws the covers do not hide paint different pixels.
+    EXPECT_NE(firstDifference(drawn(draws, format, kW, kH, nullptr, 1), atOnce), -1);
+    FrameDrawList kept;
+    recordCovers(kept, busy);
+    busy.record(kept);
+    for (int bands : {1, 3, 8, kH}) {
+      EXPECT_EQ(firstDifference(drawn(kept, format, kW, kH, &pool, bands), atOnce), -1)
+          << bands << " bands, " << SDL_GetPixelFormatName(format);
+    }
+    // Marks kept after some draws hide only from the draws kept after them, as marks made
+    // between two drawings of the list do.
+    FrameDrawList late, early;
+    early.fill(SDL_Rect{0, 0, kW, kH}, SDL_Color{200, 10, 10, 255}, 0);
+    late.fill(SDL_Rect{0, 0, kW, kH}, SDL_Color{200, 10, 10, 255}, 0);
+    recordCovers(late, busy);
+    late.fill(SDL_Rect{0, 0, kW, kH}, SDL_Color{10, 200, 10, 255}, 1);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+    SoftwareFrame frame;
+    ASSERT_TRUE(frame.attach(s));
+    FrameBands(nullptr, 1).draw(frame, early);
+    coverAtOnce(frame, busy);
+    FrameDrawList second;
+    second.fill(SDL_Rect{0, 0, kW, kH}, SDL_Color{10, 200, 10, 255}, 1);
+    FrameBands(nullptr, 1).draw(frame, second);
+    const std::vector<Uint8> between(static_cast<const Uint8*>(s->pixels),
+                                     static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
+    SDL_FreeSurface(s);
+    EXPECT_EQ(firstDifference(drawn(late, format, kW, kH, &pool, 7), between), -1) << SDL_GetPixelFormatName(format);
   }
 }
 
@@ -163,7 +246,7 @@ TEST_F(FrameBandsScene, AFrameDrawnOnSeveralCoresEqualsItDrawnOnOne) {
     tracer->transform().setPosition({-6.0f + 1.2f * static_cast<float>(i), -4.0f + 0.8f * static_cast<float>(i), 0});
     frame();
   }
-  // A translucent panel over the world, filled by SDL's renderer after the frame's draws.
+  // A translucent panel over the world, blended after the frame's draws.
   renderSystem->addOverlay(0, [](Graphics& g) { g.fillRect(SDL_FRect{0, 0, 80, 40}, Color{1, 0, 1, 0.5f}); });
   graphics->drawFramesOn(0);
   ASSERT_EQ(graphics->frameBands(), 1);
@@ -183,6 +266,67 @@ TEST_F(FrameBandsScene, AFrameDrawnOnSeveralCoresEqualsItDrawnOnOne) {
     renderSystem->render();
     EXPECT_EQ(firstDifference(frameBytes(), one), -1) << threads << " threads";
   }
+}
+
+// The interface's panels and frames: kept in the frame's list, and blended to the byte as
+// SDL's software renderer fills them (its corners and sizes truncated, at least a pixel,
+// clipped to its clip rectangle).
+TEST_F(FrameBandsScene, PanelsAreFilledAsSdlsSoftwareRendererFillsThem) {
+  struct Fill {
+    SDL_FRect r;
+    Color c;
+    bool clipped;
+  };
+  const Fill fills[] = {
+      {{10.6f, 7.2f, 120.9f, 60.5f}, {1, 0.8f, 0.1f, 0.5f}, false},    // fractions truncated
+      {{-15.7f, -3.4f, 60.2f, 40.9f}, {0.1f, 0.3f, 1, 0.95f}, false},  // over the frame's corner
+      {{200.3f, 90.9f, 0.4f, 0.2f}, {1, 1, 1, 0.7f}, false},           // under a pixel: one pixel
+      {{30, 20, 3, 150}, {0.2f, 1, 0.4f, 1}, false},                   // opaque, three wide
+      {{0, 100, kW, 50}, {0, 0, 0, 1.0f / 255}, false},
+      {{250, 10, 90, 190}, {0.5f, 0.5f, 0.9f, 0}, false},              // clear
+      {{5, 5, 300, 170}, {0.9f, 0.1f, 0.6f, 0.3f}, true},              // under a clip
+      {{100.5f, 60.5f, 120, 80}, {1, 0.5f, 0.25f, 0.6f}, false},
+  };
+  const SDL_Rect clip{40, 30, 101, 77};
+  const Color background{0.2f, 0.4f, 0.6f, 1};
+
+  graphics->beginFrame();
+  graphics->clear(background);
+  const SDL_Surface* target = graphics->softwareFrame()->surface();
+  const std::vector<Uint8> before(static_cast<const Uint8*>(target->pixels),
+                                  static_cast<const Uint8*>(target->pixels) + target->pitch * target->h);
+  for (const Fill& f : fills) {
+    SDL_RenderSetClipRect(graphics->sdl(), f.clipped ? &clip : nullptr);
+    graphics->fillRect(f.r, f.c);
+  }
+  SDL_RenderSetClipRect(graphics->sdl(), nullptr);
+  // Kept in the list with the clear: nothing is drawn yet.
+  EXPECT_EQ(firstDifference(std::vector<Uint8>(static_cast<const Uint8*>(target->pixels),
+                                               static_cast<const Uint8*>(target->pixels) + target->pitch * target->h),
+                            before),
+            -1);
+  graphics->present();
+  const std::vector<Uint8> ours = frameBytes();
+
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+  const SDL_Color k = toSdlColor(background);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, k.r, k.g, k.b, k.a));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(s);
+  ASSERT_NE(sdl, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  for (const Fill& f : fills) {
+    SDL_RenderSetClipRect(sdl, f.clipped ? &clip : nullptr);
+    const SDL_Color c = toSdlColor(f.c);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(sdl, &f.r);
+  }
+  SDL_RenderFlush(sdl);
+  const std::vector<Uint8> theirs(static_cast<const Uint8*>(s->pixels),
+                                  static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(s);
+  const long diff = firstDifference(ours, theirs);
+  EXPECT_EQ(diff, -1) << "pixel " << (diff / 4) % kW << ", " << diff / 4 / kW;
 }
 
 }  // namespace

@@ -480,5 +480,48 @@ TEST(SoftwareFrame, AStripIsLeftOutExactlyWhenADeeperDrawHidesItAllAcross) {
   }
 }
 
+// A blended fill comes out as SDL's software renderer blends one, to the byte, in each of
+// the frames' formats (SDL sums RGBA32 through its general path, the window's BGRA and XRGB
+// through paths of their own), over pixels of every colour and alpha.
+TEST(SoftwareFrame, BlendedFillsAreSdlsToTheByte) {
+  constexpr int kSide = 37;
+  const SDL_Color colours[] = {{250, 200, 10, 128}, {20, 40, 255, 255}, {0, 0, 0, 1}, {90, 255, 90, 0},
+                               {255, 255, 255, 254}, {7, 130, 201, 77}};
+  const SDL_Rect rects[] = {{0, 0, kSide, kSide}, {3, 4, 1, 9}, {5, 6, 2, 3}, {9, 1, 3, 30}, {-4, 20, 60, 5}, {11, 12, 17, 19}};
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_XRGB8888)}) {
+    auto start = [&] {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
+      for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+          static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+              SDL_MapRGBA(s->format, Uint8(x * 7), Uint8(y * 7), Uint8(x * y), Uint8(x * 13 + y * 5));
+      return s;
+    };
+    SDL_Surface* ours = start();
+    SDL_Surface* theirs = start();
+    SoftwareFrame frame;
+    ASSERT_TRUE(frame.attach(ours));
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < std::size(colours); ++i) {
+      const SDL_Color c = colours[i];
+      const SDL_Rect& r = rects[i];
+      frame.blendFill(r.x, r.y, r.x + r.w, r.y + r.h, c);
+      SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(sdl, &r);
+      SDL_RenderFlush(sdl);
+      for (int y = 0; y < kSide; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<Uint8*>(ours->pixels) + y * ours->pitch,
+                              static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch, kSide * 4),
+                  0)
+            << SDL_GetPixelFormatName(format) << ", fill " << i << ", row " << y;
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
+  }
+}
+
 }  // namespace
 }  // namespace dv

@@ -8,8 +8,9 @@ FrameBands::FrameBands(WorkerPool* pool, int bands) : pool_(pool), bands_(static
 
 int FrameBands::bandsFor(const WorkerPool* pool) { return pool && pool->threads() > 0 ? 2 * (pool->threads() + 1) : 1; }
 
-void FrameBands::draw(const SoftwareFrame& frame, const FrameDrawList& list) {
+void FrameBands::draw(SoftwareFrame& frame, const FrameDrawList& list) {
   if (list.empty() || !frame.attached()) return;
+  if (list.covers()) frame.expectCover();
   const int n = std::min(bands(), frame.height());
   for (int i = 0; i < n; ++i) {
     const int y0 = frame.height() * i / n, y1 = frame.height() * (i + 1) / n;

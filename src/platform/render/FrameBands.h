@@ -1,9 +1,9 @@
 #pragma once
 // A frame's draw list drawn by several cores at once, in bands of rows: each band runs the
 // whole list in order, clipped to its rows, into the one frame. Rows are the frame's only
-// unit of sharing (the cover marks are per row and made before the list is drawn, and only
-// read while drawing), so disjoint bands never touch the same pixel and the frame comes out
-// as drawn on one core. Each draw keeps its scratch on its own stack.
+// unit of sharing (the cover marks are per row, and each band makes and reads those of its
+// own rows as the list comes to them), so disjoint bands never touch the same pixel or mark
+// and the frame comes out as drawn on one core. Each draw keeps its scratch on its own stack.
 #include <vector>
 
 #include "platform/core/WorkerPool.h"
@@ -24,7 +24,7 @@ class FrameBands {
   int bands() const { return static_cast<int>(bands_.size()); }
   /// Draws the list into the frame (attached) and returns when every band is drawn. No
   /// heap call once a frame of this width was drawn.
-  void draw(const SoftwareFrame& frame, const FrameDrawList& list);
+  void draw(SoftwareFrame& frame, const FrameDrawList& list);
 
  private:
   WorkerPool* pool_;

@@ -17,7 +17,6 @@ bool FrameDrawList::room(size_t vertices, size_t indices) const {
 
 bool FrameDrawList::picture(const Uint32* pixels, bool packed, const PixelBands& bands, int x, int y, bool mirroredX,
                             bool mirroredY, const SDL_Rect& visible, SDL_Color tint, int depth) {
-  if (!room(0, 0)) return false;
   Draw d;
   d.kind = Kind::Picture;
   d.pixels = pixels;
@@ -30,6 +29,11 @@ bool FrameDrawList::picture(const Uint32* pixels, bool packed, const PixelBands&
   d.rect = visible;
   d.colour = tint;
   d.depth = depth;
+  return add(d);
+}
+
+bool FrameDrawList::add(const Draw& d) {
+  if (!room(0, 0)) return false;
   draws_.push_back(d);
   return true;
 }
@@ -68,13 +72,44 @@ void FrameDrawList::keep(Draw& d, std::span<const SDL_Vertex> vertices, std::spa
 }
 
 bool FrameDrawList::fill(const SDL_Rect& r, SDL_Color colour, int depth) {
-  if (!room(0, 0)) return false;
   Draw d;
   d.kind = Kind::Fill;
   d.rect = r;
   d.colour = colour;
   d.depth = depth;
-  draws_.push_back(d);
+  return add(d);
+}
+
+bool FrameDrawList::blendFill(const SDL_Rect& r, SDL_Color colour, int depth) {
+  Draw d;
+  d.kind = Kind::BlendFill;
+  d.rect = r;
+  d.colour = colour;
+  d.depth = depth;
+  return add(d);
+}
+
+bool FrameDrawList::cover(const SDL_Rect& r, int depth) {
+  Draw d;
+  d.kind = Kind::Cover;
+  d.rect = r;
+  d.depth = depth;
+  if (!add(d)) return false;
+  covers_ = true;
+  return true;
+}
+
+bool FrameDrawList::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, int depth) {
+  Draw d;
+  d.kind = Kind::CoverPicture;
+  d.bands = &bands;
+  d.x = x;
+  d.y = y;
+  d.mirroredX = mirroredX;
+  d.mirroredY = mirroredY;
+  d.depth = depth;
+  if (!add(d)) return false;
+  covers_ = true;
   return true;
 }
 
@@ -93,6 +128,15 @@ void FrameDrawList::draw(SoftwareFrame& frame) const {
       case Kind::Fill:
         frame.fill(d.rect.x, d.rect.y, d.rect.x + d.rect.w, d.rect.y + d.rect.h, d.colour);
         break;
+      case Kind::BlendFill:
+        frame.blendFill(d.rect.x, d.rect.y, d.rect.x + d.rect.w, d.rect.y + d.rect.h, d.colour);
+        break;
+      case Kind::Cover:
+        frame.cover(d.rect.x, d.rect.y, d.rect.x + d.rect.w, d.rect.y + d.rect.h, d.depth);
+        break;
+      case Kind::CoverPicture:
+        frame.coverPicture(*d.bands, d.x, d.y, d.mirroredX, d.mirroredY);
+        break;
       case Kind::Geometry:
         // Drawn whole, whatever the cover marks say: a later draw paints what they hide.
         if (SDL_Surface* s = frame.surface())
@@ -108,6 +152,7 @@ void FrameDrawList::clear() {
   draws_.clear();
   vertices_.clear();
   indices_.clear();
+  covers_ = false;
 }
 
 }  // namespace dv

@@ -4,6 +4,9 @@
 // list clipped to its rows (FrameBands). A band's rows come out the same, byte for byte,
 // as the whole frame's drawn a draw at a time.
 //
+// The cover marks of the frame are kept in it too, ahead of the draws they hide from, so
+// each band marks its own rows before drawing them.
+//
 // What a draw reads (a picture's premultiplied pixels and its bands) must stay as it is
 // until the list is drawn; the corners and indices of triangles are copied into the list.
 // The list's room is made ahead: recording makes no heap call, and a draw that would not
@@ -32,6 +35,15 @@ class FrameDrawList {
                  const SDL_Rect& clip, int depth);
   /// SoftwareFrame::fill at a depth.
   bool fill(const SDL_Rect& r, SDL_Color colour, int depth);
+  /// SoftwareFrame::blendFill at a depth: a rectangle filled as SDL's software renderer
+  /// blends it.
+  bool blendFill(const SDL_Rect& r, SDL_Color colour, int depth);
+  /// SoftwareFrame::cover: the rectangle is painted fully opaque by the draw at this depth.
+  bool cover(const SDL_Rect& r, int depth);
+  /// SoftwareFrame::coverPicture at a depth: the opaque runs of a picture drawn at (x, y).
+  bool coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, int depth);
+  /// Whether any cover mark is kept (SoftwareFrame::expectCover before the bands draw).
+  bool covers() const { return covers_; }
   /// canvas_geometry::draw of triangles into the frame's surface (RGBA32), as SDL's software
   /// renderer draws them: a trail's corners of different colours over a white picture.
   bool geometry(const SDL_Surface* picture, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
@@ -44,7 +56,7 @@ class FrameDrawList {
   void clear();
 
  private:
-  enum class Kind : uint8_t { Picture, Triangles, Fill, Geometry };
+  enum class Kind : uint8_t { Picture, Triangles, Fill, BlendFill, Geometry, Cover, CoverPicture };
   struct Draw {
     Kind kind = Kind::Fill;
     bool packed = false, mirroredX = false, mirroredY = false;
@@ -58,12 +70,15 @@ class FrameDrawList {
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
   bool room(size_t vertices, size_t indices) const;
+  // Keeps a draw of no corners; false when the list is full.
+  bool add(const Draw& d);
   // Copies corners and indices into the list's room, for the draw.
   void keep(Draw& d, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
   std::vector<Draw> draws_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  bool covers_ = false;
 };
 
 }  // namespace dv

@@ -376,9 +376,12 @@ void Graphics::beginFrame() {
 void Graphics::setDrawDepth(int depth) { frame_.setDepth(depth); }
 
 void Graphics::coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, Color tint) {
-  if (toSdlColor(tint).a != 255) return;
-  drawRecorded();  // the kept draws see the marks as they were
-  frame_.coverPicture(bands, x, y, mirroredX, mirroredY);
+  if (!frame_.attached() || toSdlColor(tint).a != 255) return;
+  // Kept in order with the draws, so the draws kept before it see the marks as they were;
+  // each band marks its own rows.
+  if (drawList_.coverPicture(bands, x, y, mirroredX, mirroredY, frame_.depth())) return;
+  drawRecorded();
+  drawList_.coverPicture(bands, x, y, mirroredX, mirroredY, frame_.depth());
 }
 
 void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX,
@@ -519,8 +522,28 @@ void Graphics::drawQuad(SDL_Texture* tex, const SDL_FPoint (&corners)[4], bool f
 }
 
 void Graphics::fillRect(SDL_FRect r, Color c) {
-  drawRecorded();
   SDL_Color k = toSdlColor(c);
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(renderer_, &mode);
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  if (frame_.attached() && mode == SDL_BLENDMODE_BLEND && scaleX == 1 && scaleY == 1 && view.x == 0 && view.y == 0) {
+    // The rectangle as SDL's software renderer takes it (corner and size truncated, at least
+    // a pixel each way), clipped as it clips, and blended by its sums.
+    const SDL_Rect px{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+                      std::max(static_cast<int>(r.h), 1)};
+    const SDL_Rect clip = frameClip();
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&px, &clip, &shown)) return;
+    SDL_RenderFlush(renderer_);
+    if (drawList_.blendFill(shown, k, frame_.depth())) return;
+    drawRecorded();
+    drawList_.blendFill(shown, k, frame_.depth());
+    return;
+  }
+  drawRecorded();
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
   SDL_RenderFillRectF(renderer_, &r);
 }

@@ -108,7 +108,8 @@ class Graphics {
   /// the cover calls, and then draws at lower depths leave those pixels out. Only a software
   /// frame leaves anything out; the depth returns to the top when the frame is presented.
   void setDrawDepth(int depth);
-  /// Marks the opaque runs of a picture drawn by drawPicture at (x, y) with this tint.
+  /// Marks the opaque runs of a picture drawn by drawPicture at (x, y) with this tint. A
+  /// software frame keeps the mark in its list of draws, and each band makes it in its rows.
   void coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, Color tint);
   /// Sets the whole frame to a colour, leaving out what the draw depth hides.
   void clear(Color c);
@@ -132,6 +133,8 @@ class Graphics {
   /// maps it from its premultiplied pixels itself.
   void drawQuad(PictureTextures& textures, const PixelBands& bands, const SDL_FPoint (&corners)[4], bool flipX, bool flipY,
                 Color tint);
+  /// A rectangle filled in the renderer's draw blend mode; a software frame blends it
+  /// itself, to the byte as SDL's software renderer would, in its list of draws.
   void fillRect(SDL_FRect r, Color c);
   void drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
   /// Triangles of a picture (texture coordinates 0..1 of the picture as textures holds it);
@@ -145,7 +148,7 @@ class Graphics {
   /// is shown, in bands of rows on several cores at once (FrameBands). This draws what is
   /// kept so far, so the frame's pixels are as drawn: before a draw through SDL's renderer
   /// (which lands in order after them), before the pixels are read, and before what a kept
-  /// draw reads (a picture's pixels, the cover marks) changes. Nothing to do otherwise.
+  /// draw reads (a picture's pixels or bands) changes. Nothing to do otherwise.
   void drawRecorded();
   /// SDL's renderer for a draw of the caller's own, in order with the frame's draws.
   SDL_Renderer* rendererForDraw() {

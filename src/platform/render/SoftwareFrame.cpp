@@ -220,6 +220,34 @@ void mapRow(Uint32* d, int n, const Uint32* tex, int texW, int texH, int32_t u, 
   overRow<Plain>(d, n, m, four, one);
 }
 
+// x / 255 truncated, for x up to 255 * 255, as SDL's blend sums divide.
+inline Uint32 div255Down(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// n pixels under SDL's blended fill: each byte d x inv / 255 + c (c the colour's bytes, each
+// already multiplied by its alpha as SDL does), then only the bytes of keep.
+void sdlBlendRow(Uint32* d, Uint32 c, Uint32 inv, Uint32 keep, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i cv = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), zero);  // two pixels of 16-bit lanes
+  const __m128i iv = _mm_set1_epi16(static_cast<short>(inv)), kv = _mm_set1_epi32(static_cast<int>(keep));
+  auto down = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+  for (; i + 4 <= n; i += 4) {
+    auto* at = reinterpret_cast<__m128i*>(d + i);
+    const __m128i dv = _mm_loadu_si128(at);
+    const __m128i lo = _mm_add_epi16(down(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), iv)), cv);
+    const __m128i hi = _mm_add_epi16(down(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), iv)), cv);
+    _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), kv));
+  }
+#endif
+  for (; i < n; ++i) {
+    Uint32 out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      out |= (div255Down(((d[i] >> shift) & 255) * inv) + ((c >> shift) & 255)) << shift;
+    d[i] = out & keep;
+  }
+}
+
 }  // namespace
 
 SoftwareFrame::Layout SoftwareFrame::layoutOf(Uint32 sdlFormat) {
@@ -242,6 +270,7 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
   surface_ = s;
   pitch_ = s->pitch / 4;
   layout_ = l;
+  alpha_ = s->format->Amask != 0;
   if (s->w != width_ || s->h != height_) {
     width_ = s->w;
     height_ = s->h;
@@ -260,13 +289,14 @@ bool SoftwareFrame::attach(SDL_Surface* s) {
   return true;
 }
 
-void SoftwareFrame::viewBand(const SoftwareFrame& whole, int y0, int y1) {
+void SoftwareFrame::viewBand(SoftwareFrame& whole, int y0, int y1) {
   pixels_ = whole.pixels_;
   surface_ = whole.surface_;
   pitch_ = whole.pitch_;
   width_ = whole.width_;
   height_ = whole.height_;
   layout_ = whole.layout_;
+  alpha_ = whole.alpha_;
   strips_ = whole.strips_;
   rowCells_ = whole.rowCells_;
   marks_ = &whole.marks();
@@ -313,9 +343,9 @@ void SoftwareFrame::resetCover() {
 }
 
 void SoftwareFrame::cover(int x0, int y0, int x1, int y1, int depth) {
-  if (!attached() || marks_) return;
-  y0 = std::max(y0, 0);
-  y1 = std::min(y1, height_);
+  if (!attached()) return;
+  y0 = std::max(y0, rowLo_);
+  y1 = std::min(y1, rowHi_);
   const auto d = static_cast<uint16_t>(std::clamp(depth, 0, kTop - 1));
   for (int y = y0; y < y1; ++y) coverRow(y, x0, x1, d);
 }
@@ -326,7 +356,9 @@ void SoftwareFrame::coverRow(int y, int x0, int x1, uint16_t d) {
   // Only strips hidden all across; the frame's last strip may be narrower.
   const int c0 = (x0 + kStrip - 1) / kStrip, c1 = x1 >= width_ ? strips_ : x1 / kStrip;
   if (c0 >= c1) return;
-  uint16_t* row = cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(rowCells_);
+  // A band's marks are the whole frame's, this row of which only the band reads or writes.
+  SoftwareFrame& m = marks();
+  uint16_t* row = m.cells_.data() + static_cast<size_t>(y) * static_cast<size_t>(rowCells_);
   int c = c0;
 #if defined(__SSE2__)
   // Eight cells at a time; max(a, d) of unsigned lanes is (a - d, saturated) + d, and
@@ -350,8 +382,9 @@ void SoftwareFrame::coverRow(int y, int x0, int x1, uint16_t d) {
   }
 #endif
   for (; c < c1; ++c) row[c] = std::max(row[c], d);
-  rowTop_[static_cast<size_t>(y)] = std::max(rowTop_[static_cast<size_t>(y)], d);
-  anyCover_ = true;
+  m.rowTop_[static_cast<size_t>(y)] = std::max(m.rowTop_[static_cast<size_t>(y)], d);
+  // A band's whole frame was told ahead (expectCover): the bands share that flag.
+  if (!marks_) anyCover_ = true;
 }
 
 bool SoftwareFrame::rowShown(int y, int x0, int x1, ShownStrips& shown) const {
@@ -538,7 +571,7 @@ void SoftwareFrame::coverPicture(const PixelBands& bands, int x, int y, bool mir
   // Only the rows holding opaque runs, as drawn.
   const auto [o0, o1] = bands.opaqueRows();
   const int first = mirroredY ? h - o1 : o0, last = mirroredY ? h - o0 : o1;
-  for (int py = std::max(first, -y), end = std::min(last, height_ - y); py < end; ++py) {
+  for (int py = std::max(first, rowLo_ - y), end = std::min(last, rowHi_ - y); py < end; ++py) {
     // Opaque runs that touch (a solid run beside an opaque one) hide the strips across them.
     std::span<const PixelBands::Run> runs = bands.runs(mirroredY ? h - 1 - py : py);
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -670,6 +703,26 @@ void SoftwareFrame::fill(int x0, int y0, int x1, int y1, SDL_Color colour) {
   for (int y = y0; y < y1; ++y) {
     Uint32* d = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
     shownRuns(y, x0, x1, [&](int a, int b) { std::fill(d + a, d + b, v); });
+  }
+}
+
+void SoftwareFrame::blendFill(int x0, int y0, int x1, int y1, SDL_Color colour) {
+  if (!attached()) return;
+  // Clear over a frame with alpha changes nothing; without, SDL still zeroes the unused byte.
+  if (colour.a == 0 && alpha_) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, rowLo_);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, rowHi_);
+  if (x0 >= x1) return;
+  // The colour multiplied by its alpha, truncated, as SDL does once a fill.
+  const Uint32 a = colour.a, inv = 255 - a;
+  auto mul = [a](Uint8 v) { return static_cast<Uint8>(v * a / 255); };
+  const Uint32 c = pack(SDL_Color{mul(colour.r), mul(colour.g), mul(colour.b), colour.a});
+  const Uint32 keep = alpha_ ? 0xffffffffu : 0x00ffffffu;
+  for (int y = y0; y < y1; ++y) {
+    Uint32* d = pixels_ + static_cast<ptrdiff_t>(y) * pitch_;
+    shownRuns(y, x0, x1, [&](int l, int r) { sdlBlendRow(d + l, c, inv, keep, r - l); });
   }
 }
 

@@ -8,7 +8,8 @@
 // frame fully opaque marks that part with its depth (its place in the draw order, later
 // draws deeper). A draw at a lower depth then leaves out the pixels a later one paints over
 // anyway. The marks are kept per row in strips of kStrip pixels; a strip counts as hidden
-// only when it is hidden all across.
+// only when it is hidden all across. A band marks the rows it draws (in the whole frame's
+// marks, which only that band reads), so marks are made by the cores that draw.
 #include <SDL.h>
 
 #include <cstdint>
@@ -40,10 +41,11 @@ class SoftwareFrame {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  /// From now on this frame draws rows [y0, y1) of another's pixels (attached), reading its
-  /// cover marks: one band of a frame drawn by several cores at once, each band into its own
-  /// rows (every draw keeps its scratch on its own stack). Makes no heap call.
-  void viewBand(const SoftwareFrame& whole, int y0, int y1);
+  /// From now on this frame draws rows [y0, y1) of another's pixels (attached), and reads and
+  /// makes the cover marks of those rows in the other's marks: one band of a frame drawn by
+  /// several cores at once, each band into its own rows (every draw keeps its scratch on its
+  /// own stack). Makes no heap call.
+  void viewBand(SoftwareFrame& whole, int y0, int y1);
   /// The surface drawn into (a band's whole frame's), or null.
   SDL_Surface* surface() const { return surface_; }
   /// The rows this frame draws into (all of them, unless it is a band).
@@ -72,12 +74,17 @@ class SoftwareFrame {
 
   /// Nothing hidden (the start of a frame).
   void resetCover();
-  /// The pixels [x0, x1) x [y0, y1) are painted fully opaque by the draw at this depth.
+  /// The pixels [x0, x1) x [y0, y1) are painted fully opaque by the draw at this depth (a
+  /// band marks only its own rows).
   void cover(int x0, int y0, int x1, int y1, int depth);
+  /// Its bands are about to make cover marks: called on the whole frame before they draw, so
+  /// no band writes what the others read besides its own rows.
+  void expectCover() { anyCover_ = true; }
   /// Draws from now on are at this depth: they leave out what a deeper draw hides.
   void setDepth(int depth) { depth_ = depth; }
   int depth() const { return depth_; }
-  /// Marks the opaque runs of a picture drawn by drawPicture at (x, y), at the current depth.
+  /// Marks the opaque runs of a picture drawn by drawPicture at (x, y), at the current depth
+  /// (a band marks only its own rows).
   void coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY);
 
   /// Copies a picture (its upright premultiplied pixels and their runs) 1:1 with its top-left
@@ -90,6 +97,11 @@ class SoftwareFrame {
                    bool mirroredY, const SDL_Rect& visible, SDL_Color tint);
   /// Sets a rectangle of the frame to a colour (not blended), leaving out what is hidden.
   void fill(int x0, int y0, int x1, int y1, SDL_Color colour);
+  /// Blends a colour over a rectangle as SDL's software renderer fills one in its blend mode,
+  /// to the byte: each byte becomes dst x (255 - a) / 255 + c x a / 255 (the alpha byte
+  /// dst x (255 - a) / 255 + a), both divisions truncated; a frame without alpha gets 0 in
+  /// its unused byte. What is hidden is left out.
+  void blendFill(int x0, int y0, int x1, int y1, SDL_Color colour);
   /// Blends triangles of a premultiplied picture (texW x texH pixels, texture coordinates
   /// 0..1) inside clip, each frame pixel taking the picture's pixel under its centre. The
   /// vertices' colour tints the picture; false (nothing drawn) when they differ. Pixels on
@@ -100,8 +112,10 @@ class SoftwareFrame {
   static bool oneTint(std::span<const SDL_Vertex> vertices);
 
  private:
-  // The frame whose cover marks this one reads: its own, or the whole frame's for a band.
+  // The frame whose cover marks this one reads and makes: its own, or the whole frame's for
+  // a band.
   const SoftwareFrame& marks() const { return marks_ ? *marks_ : *this; }
+  SoftwareFrame& marks() { return marks_ ? *marks_ : *this; }
   // Marks the strips of row y hidden all across by [x0, x1) at depth d.
   void coverRow(int y, int x0, int x1, uint16_t d);
   // Whether a deeper draw hides any part of row y.
@@ -150,7 +164,8 @@ class SoftwareFrame {
   int rowCells_ = 0;  // cells of one row: strips_ and room up to a whole sixteen
   int depth_ = kTop;
   bool anyCover_ = false;
-  const SoftwareFrame* marks_ = nullptr;  // a band's whole frame
+  bool alpha_ = false;                    // the surface keeps alpha in its highest byte
+  SoftwareFrame* marks_ = nullptr;        // a band's whole frame
   int rowLo_ = 0, rowHi_ = 0;             // the rows drawn into
   std::vector<uint16_t> cells_;   // [row * rowCells_ + strip]: depth of the deepest draw hiding it
   std::vector<uint16_t> rowTop_;  // [row]: the deepest of its cells

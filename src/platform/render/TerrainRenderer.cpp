@@ -333,6 +333,7 @@ void TerrainRenderer::drawPiece(Graphics& g, Piece& p) {
     lastVertices_ += static_cast<int>(verts_.size());
     canvas_geometry::draw(*canvas_, edgePicture_, verts_, indices_);
   }
+  g.drawRecorded();  // a kept draw or cover mark of this piece reads its bands as they were
   p.bands.analyse(*canvas_);
   if (const SoftwareFrame* frame = g.softwareFrame()) {
     // A frame on the processor copies the premultiplied pixels.
