@@ -71,18 +71,15 @@ void FrameDrawList::keep(Draw& d, std::span<const SDL_Vertex> vertices, std::spa
   draws_.push_back(d);
 }
 
-bool FrameDrawList::fill(const SDL_Rect& r, SDL_Color colour, int depth) {
-  Draw d;
-  d.kind = Kind::Fill;
-  d.rect = r;
-  d.colour = colour;
-  d.depth = depth;
-  return add(d);
-}
+bool FrameDrawList::fill(const SDL_Rect& r, SDL_Color colour, int depth) { return addFill(Kind::Fill, r, colour, depth); }
 
 bool FrameDrawList::blendFill(const SDL_Rect& r, SDL_Color colour, int depth) {
+  return addFill(Kind::BlendFill, r, colour, depth);
+}
+
+bool FrameDrawList::addFill(Kind kind, const SDL_Rect& r, SDL_Color colour, int depth) {
   Draw d;
-  d.kind = Kind::BlendFill;
+  d.kind = kind;
   d.rect = r;
   d.colour = colour;
   d.depth = depth;

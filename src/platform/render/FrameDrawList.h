@@ -72,6 +72,8 @@ class FrameDrawList {
   bool room(size_t vertices, size_t indices) const;
   // Keeps a draw of no corners; false when the list is full.
   bool add(const Draw& d);
+  // A rectangle of one colour, filled as it is or blended.
+  bool addFill(Kind kind, const SDL_Rect& r, SDL_Color colour, int depth);
   // Copies corners and indices into the list's room, for the draw.
   void keep(Draw& d, std::span<const SDL_Vertex> vertices, std::span<const int> indices);
 
