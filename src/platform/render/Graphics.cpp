@@ -317,10 +317,7 @@ void Graphics::clear(Color c) {
     // What the frame hides is left out (the draw depth says what hides it).
     SDL_RenderFlush(renderer_);
     const SDL_Rect all{0, 0, frame_.width(), frame_.height()};
-    if (!drawList_.fill(all, k, frame_.depth())) {
-      drawRecorded();
-      drawList_.fill(all, k, frame_.depth());
-    }
+    keepDraw([&] { return drawList_.fill(all, k, frame_.depth()); });
     return;
   }
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
@@ -379,9 +376,7 @@ void Graphics::coverPicture(const PixelBands& bands, int x, int y, bool mirrored
   if (!frame_.attached() || toSdlColor(tint).a != 255) return;
   // Kept in order with the draws, so the draws kept before it see the marks as they were;
   // each band marks its own rows.
-  if (drawList_.coverPicture(bands, x, y, mirroredX, mirroredY, frame_.depth())) return;
-  drawRecorded();
-  drawList_.coverPicture(bands, x, y, mirroredX, mirroredY, frame_.depth());
+  keepDraw([&] { return drawList_.coverPicture(bands, x, y, mirroredX, mirroredY, frame_.depth()); });
 }
 
 void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, int x, int y, bool mirroredX,
@@ -410,10 +405,7 @@ void Graphics::drawPicture(PictureTextures& textures, const PixelBands& bands, i
     // Draws SDL has queued land first.
     SDL_RenderFlush(renderer_);
     const SDL_Rect visible{vx0, vy0, vx1 - vx0, vy1 - vy0};
-    if (!drawList_.picture(pixels, packed, bands, x, y, mirroredX, mirroredY, visible, k, frame_.depth())) {
-      drawRecorded();
-      drawList_.picture(pixels, packed, bands, x, y, mirroredX, mirroredY, visible, k, frame_.depth());
-    }
+    keepDraw([&] { return drawList_.picture(pixels, packed, bands, x, y, mirroredX, mirroredY, visible, k, frame_.depth()); });
     return;
   }
   drawRecorded();
@@ -489,10 +481,8 @@ void Graphics::drawQuad(PictureTextures& textures, const PixelBands& bands, cons
 void Graphics::recordTriangles(const Uint32* pixels, int width, int height, std::span<const SDL_Vertex> vertices,
                                std::span<const int> indices) {
   const SDL_Rect clip = frameClip();
-  if (drawList_.triangles(pixels, width, height, vertices, indices, clip, frame_.depth())) return;
-  drawRecorded();
   // More corners than the list holds: drawn at once, after the ones kept.
-  if (!drawList_.triangles(pixels, width, height, vertices, indices, clip, frame_.depth()))
+  if (!keepDraw([&] { return drawList_.triangles(pixels, width, height, vertices, indices, clip, frame_.depth()); }))
     frame_.drawTriangles(pixels, width, height, vertices, indices, clip);
 }
 
@@ -538,9 +528,7 @@ void Graphics::fillRect(SDL_FRect r, Color c) {
     SDL_Rect shown;
     if (!SDL_IntersectRect(&px, &clip, &shown)) return;
     SDL_RenderFlush(renderer_);
-    if (drawList_.blendFill(shown, k, frame_.depth())) return;
-    drawRecorded();
-    drawList_.blendFill(shown, k, frame_.depth());
+    keepDraw([&] { return drawList_.blendFill(shown, k, frame_.depth()); });
     return;
   }
   drawRecorded();
@@ -556,9 +544,9 @@ void Graphics::drawGeometry(SDL_Texture* tex, std::span<const SDL_Vertex> vertic
   if (tex && tex == white_ && whitePicture_ && !indices.empty() && surface &&
       surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_RenderIsClipEnabled(renderer_)) {
     SDL_RenderFlush(renderer_);
-    if (drawList_.geometry(whitePicture_, vertices, indices)) return;
-    drawRecorded();
-    if (!drawList_.geometry(whitePicture_, vertices, indices)) canvas_geometry::draw(*surface, whitePicture_, vertices, indices);
+    // More corners than the list holds: drawn at once, after the ones kept.
+    if (!keepDraw([&] { return drawList_.geometry(whitePicture_, vertices, indices); }))
+      canvas_geometry::draw(*surface, whitePicture_, vertices, indices);
     return;
   }
   drawRecorded();

@@ -204,6 +204,15 @@ class Graphics {
   /// Threads of the pool at most: past them the bands' shared memory traffic, not the
   /// cores, holds a frame back.
   static constexpr int kMostFrameThreads = 7;
+  /// Keeps a draw in the frame's list (`keep` adds it, false when the list is full): when
+  /// the list is full it draws what the list holds and tries once more. False when the draw
+  /// does not fit an empty list either.
+  template <typename Keep>
+  bool keepDraw(Keep&& keep) {
+    if (keep()) return true;
+    drawRecorded();
+    return keep();
+  }
   /// Keeps triangles of one tint in the frame's list, clipped as SDL's renderer is now.
   void recordTriangles(const Uint32* pixels, int width, int height, std::span<const SDL_Vertex> vertices,
                        std::span<const int> indices);
