@@ -14,6 +14,8 @@ namespace dv {
 namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+// Contacts the layout keeps room for, per body: a crowd piled on the ground has two or three.
+constexpr int kContactLayoutRoomPerBody = 4;
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -114,6 +116,7 @@ void PhysicsWorld::keepRoomForContacts() {
   for (void*& b : taken) b = blocks->Allocate(sizeof(b2Contact));
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) blocks->Free(*it, sizeof(b2Contact));
   contactRoom_ = wanted;
+  contactLayout_.reserve(wanted * kContactLayoutRoomPerBody);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -323,6 +326,8 @@ void PhysicsWorld::step(float dt) {
   prepareStep();
   world_->Step(dt, kVelocityIterations, kPositionIterations);
   ++steps_;
+  // Right after a step no contact waits for filtering, so every one is made again as it was.
+  if (steps_ % kStepsBetweenContactLayouts == 0) contactsLaidOut_ += contactLayout_.compact(*world_);
   writePoses();
   dispatchContacts();
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/ContactLayout.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace dv {
@@ -74,6 +75,10 @@ class PhysicsWorld : public SceneExtension {
   /// Contacts the block allocator was last given room for.
   int contactRoom() const { return contactRoom_; }
   int stepCount() const { return steps_; }
+  /// Steps between two layouts of the contacts in fresh memory (see ContactLayout).
+  static constexpr int kStepsBetweenContactLayouts = 30;
+  /// Contacts laid out again so far (a contact counts at each layout).
+  long contactsLaidOut() const { return contactsLaidOut_; }
 
   // Bookkeeping for the physics components.
   void addLink(detail::BodyLink* link);
@@ -142,6 +147,8 @@ class PhysicsWorld : public SceneExtension {
   std::vector<SavedPose> saved_;
   unsigned matrixVersion_ = 0;
   int contactRoom_ = 0;
+  ContactLayout contactLayout_;
+  long contactsLaidOut_ = 0;
   int bodiesOff_ = 0;
   unsigned hierarchyVersion_ = 0;
   bool linksDirty_ = true;
