@@ -91,10 +91,21 @@ void Autopilot::update() {
     y = h.point.y;
     return true;
   };
+  // The road from here on sampled every 1.5 units (its first ray is the one under the car),
+  // then a little ahead and behind the car: all from one query of the world.
+  constexpr int kHere = 0, kAhead = kRoadSamples, kBack = kRoadSamples + 1;
+  Vec2 from[kRoadSamples + 2];
+  RaycastHit2D below[kRoadSamples + 2];
+  for (int i = 0; i < kRoadSamples; ++i) from[i] = {pos.x + kRoadStep * i, pos.y + 30};
+  from[kAhead] = {pos.x + 2.5f, pos.y + 30};
+  from[kBack] = {pos.x - 2.5f, pos.y + 30};
+  Physics2D::raycastMany(from, {0, -1}, 80, ground, below);
   float yHere = 0, yAhead = 0, yBack = 0;
-  bool hasHere = groundBelow(pos.x, yHere);
-  bool hasAhead = groundBelow(pos.x + 2.5f, yAhead);
-  bool hasBack = groundBelow(pos.x - 2.5f, yBack);
+  bool hasHere = static_cast<bool>(below[kHere]), hasAhead = static_cast<bool>(below[kAhead]),
+       hasBack = static_cast<bool>(below[kBack]);
+  if (hasHere) yHere = below[kHere].point.y;
+  if (hasAhead) yAhead = below[kAhead].point.y;
+  if (hasBack) yBack = below[kBack].point.y;
   float slope = (hasAhead && hasBack) ? std::atan2(yAhead - yBack, 5.0f) * kRad2Deg : 0;
   float height = hasHere ? pos.y - yHere : 0;
   bool airborne = height > 2.2f;
@@ -117,14 +128,17 @@ void Autopilot::update() {
   press(kRight, predicted > band);
   press(kLeft, predicted < -band - (airborne ? 0.0f : 6.0f));
 
-  // The road ahead, sampled every 1.5 units while the wheels are down (nothing in the air uses
-  // it): a pit (a sudden drop or no ground at all) and how sharp the next crest is.
+  // The road ahead while the wheels are down (nothing in the air uses it): a pit (a sudden
+  // drop or no ground at all) and how sharp the next crest is.
   float road[kRoadSamples] = {};
   int pitAt = -1;
-  for (int i = 0; i < kRoadSamples && !airborne; ++i) {
-    if (!groundBelow(pos.x + kRoadStep * i, road[i]) || (i > 0 && road[i] < road[i - 1] - 3.0f)) {
-      pitAt = i;
-      break;
+  if (!airborne) {
+    for (int i = 0; i < kRoadSamples; ++i) {
+      if (below[i]) road[i] = below[i].point.y;
+      if (!below[i] || (i > 0 && road[i] < road[i - 1] - 3.0f)) {
+        pitAt = i;
+        break;
+      }
     }
   }
   // A pit ahead: it is crossed in the air off the jump in front of it, so the run-up is at full

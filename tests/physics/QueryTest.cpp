@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsFixture.h"
 
 namespace dv::test {
@@ -30,6 +32,42 @@ TEST_F(PhysicsTest, RaycastTakesTheFirstColliderOnTheMask) {
   // A layer change counts at once for queries.
   near->layer = 7;
   EXPECT_EQ(Physics2D::raycast({0, 0}, {1, 0}, 100, layerBit(7)).collider, near->getComponent<Collider2D>());
+}
+
+TEST_F(PhysicsTest, RaysCastTogetherFindWhatEachFindsAlone) {
+  // Rays straight down over hilly ground of edges with boxes, triggers and another layer
+  // lying about, and a body falling through: each of the rays cast together finds the point
+  // its own raycast finds, to the bit, and the rays that pass everything find nothing.
+  GameObject* g = scene().createObject("ground");
+  std::vector<Vec2> hills;
+  for (int i = 0; i <= 40; ++i) hills.push_back({i * 0.75f - 5, std::sin(i * 0.7f) * 1.5f});
+  g->addComponent<EdgeCollider2D>()->setPoints(hills);
+  for (int i = 0; i < 12; ++i) boxAt(scene(), {i * 2.1f - 4, 3.0f + (i % 3)}, i % 3 == 0 ? 4 : 2, i % 4 == 1);
+  ball({7, 6}, 0.6f)->layer = 2;
+  frames(20);
+  const uint32_t mask = layerBit(0) | layerBit(2);
+  std::vector<Vec2> from;
+  for (int i = 0; i < 40; ++i) from.push_back({i * 0.8f - 8.3f, 9});
+  std::vector<RaycastHit2D> together(from.size());
+  for (float distance : {30.0f, 8.5f}) {
+    Physics2D::raycastMany(from, {0, -1}, distance, mask, together);
+    int hits = 0, misses = 0;
+    for (size_t i = 0; i < from.size(); ++i) {
+      RaycastHit2D alone = Physics2D::raycast(from[i], {0, -1}, distance, mask);
+      ASSERT_EQ(static_cast<bool>(together[i]), static_cast<bool>(alone)) << "ray " << i;
+      (alone ? hits : misses)++;
+      if (!alone) continue;
+      EXPECT_EQ(together[i].collider, alone.collider);
+      EXPECT_EQ(together[i].point, alone.point);
+      EXPECT_EQ(together[i].normal, alone.normal);
+      EXPECT_EQ(together[i].distance, alone.distance);
+    }
+    EXPECT_GT(hits, 10);
+    EXPECT_GT(misses, 0) << "rays beyond the ground's ends, or too short";
+  }
+  // Nothing to cast: the hits are emptied.
+  Physics2D::raycastMany(from, {0, 0}, 30, mask, together);
+  for (const RaycastHit2D& h : together) EXPECT_FALSE(h);
 }
 
 TEST_F(PhysicsTest, OverlapQueriesFilterByLayerAndTriggers) {

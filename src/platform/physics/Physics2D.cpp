@@ -45,6 +45,12 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, uin
   return {};
 }
 
+void Physics2D::raycastMany(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t layerMask,
+                            std::span<RaycastHit2D> hits) {
+  if (PhysicsWorld* w = world()) return w->raycastMany(origins, direction, distance, layerMask, hits);
+  for (RaycastHit2D& h : hits) h = {};
+}
+
 Collider2D* Physics2D::overlapCircle(Vec2 center, float radius, uint32_t layerMask) {
   ContactFilter2D filter;
   filter.setLayerMask(layerMask);

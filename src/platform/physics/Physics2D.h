@@ -24,6 +24,10 @@ class Physics2D {
   static RaycastHit2D raycast(Vec2 origin, Vec2 direction,
                               float distance = std::numeric_limits<float>::infinity(),
                               uint32_t layerMask = kAllLayers);
+  /// raycast() from each origin into hits, from one walk of the broad phase (see
+  /// PhysicsWorld::raycastMany): rays down a stretch of road, say.
+  static void raycastMany(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t layerMask,
+                          std::span<RaycastHit2D> hits);
   /// First collider (triggers left out) overlapping the circle, or null.
   static Collider2D* overlapCircle(Vec2 center, float radius, uint32_t layerMask = kAllLayers);
   static int overlapCircle(Vec2 center, float radius, const ContactFilter2D& filter, std::span<Collider2D*> results);

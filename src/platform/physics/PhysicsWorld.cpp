@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
@@ -18,6 +19,13 @@ constexpr int kPositionIterations = 3;
 constexpr int kContactLayoutRoomPerBody = 4;
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+// What a ray on the layers of the mask may stop at: no trigger, no shape of Box2D's own.
+Collider2D* rayTarget(b2Fixture* f, uint32_t mask) {
+  if (f->IsSensor()) return nullptr;
+  Collider2D* c = colliderOf(f);
+  return c && (mask & layerBit(c->gameObject().layer)) ? c : nullptr;
+}
 
 bool sameValue(float a, float b) { return std::fabs(a - b) <= 1e-5f * (1.0f + std::fabs(a)); }
 }  // namespace
@@ -102,6 +110,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
   idleColliders_.reserve(64);
   waitingJoints_.reserve(64);
   colliderScratch_.reserve(64);
+  rayCandidates_.reserve(1024);
   pending_.reserve(64);
 }
 
@@ -435,9 +444,8 @@ class RayCallback : public b2RayCastCallback {
  public:
   explicit RayCallback(uint32_t mask) : mask_(mask) {}
   float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-    if (f->IsSensor()) return -1;
-    Collider2D* c = colliderOf(f);
-    if (!c || !(mask_ & layerBit(c->gameObject().layer))) return -1;
+    Collider2D* c = rayTarget(f, mask_);
+    if (!c) return -1;
     hit.collider = c;
     hit.point = {point.x, point.y};
     hit.normal = {normal.x, normal.y};
@@ -492,6 +500,62 @@ RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, 
   world_->RayCast(&cb, p1, p2);
   if (cb.hit.collider) cb.hit.distance = cb.hit.fraction * len;
   return cb.hit;
+}
+
+void PhysicsWorld::raycastMany(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t layerMask,
+                               std::span<RaycastHit2D> hits) const {
+  for (RaycastHit2D& h : hits) h = {};
+  Vec2 d = direction.normalized();
+  if (origins.empty() || d == Vec2{} || !(distance > 0)) return;
+  float len = std::isfinite(distance) ? distance : 1e6f;
+  // The rays' ends as raycast() makes them, and the box around all of them.
+  auto ends = [&](Vec2 origin) {
+    return std::pair{b2Vec2(origin.x, origin.y), b2Vec2(origin.x + d.x * len, origin.y + d.y * len)};
+  };
+  b2AABB all;
+  all.lowerBound = all.upperBound = ends(origins[0]).first;
+  for (Vec2 o : origins) {
+    auto [p1, p2] = ends(o);
+    all.lowerBound = b2Min(all.lowerBound, b2Min(p1, p2));
+    all.upperBound = b2Max(all.upperBound, b2Max(p1, p2));
+  }
+  // The shapes in that box on a layer of the mask, with their broad-phase boxes.
+  struct Candidates {
+    const b2BroadPhase& broadPhase;
+    uint32_t mask;
+    std::vector<RayCandidate>& found;
+    bool QueryCallback(int32 proxyId) {
+      auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+      if (rayTarget(proxy->fixture, mask)) found.push_back({proxy->fixture, proxy->childIndex, broadPhase.GetFatAABB(proxyId)});
+      return true;
+    }
+  };
+  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  rayCandidates_.clear();
+  Candidates query{broadPhase, layerMask, rayCandidates_};
+  broadPhase.Query(&query, all);
+  const size_t rays = std::min(origins.size(), hits.size());
+  for (size_t r = 0; r < rays; ++r) {
+    auto [p1, p2] = ends(origins[r]);
+    b2AABB segment;
+    segment.lowerBound = b2Min(p1, p2);
+    segment.upperBound = b2Max(p1, p2);
+    // As Box2D's walk does: each hit shortens the ray, the nearest shape is kept.
+    b2RayCastInput input{p1, p2, 1.0f};
+    RaycastHit2D& hit = hits[r];
+    for (const RayCandidate& c : rayCandidates_) {
+      if (!b2TestOverlap(c.box, segment)) continue;
+      b2RayCastOutput out;
+      if (!c.fixture->RayCast(&out, input, c.child)) continue;
+      b2Vec2 point = (1.0f - out.fraction) * p1 + out.fraction * p2;
+      hit.collider = colliderOf(c.fixture);
+      hit.point = {point.x, point.y};
+      hit.normal = {out.normal.x, out.normal.y};
+      hit.fraction = out.fraction;
+      input.maxFraction = out.fraction;
+    }
+    if (hit.collider) hit.distance = hit.fraction * len;
+  }
 }
 
 int PhysicsWorld::overlapShape(const b2Shape& shape, const b2Transform& xf, const ContactFilter2D& filter,

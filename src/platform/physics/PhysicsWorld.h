@@ -60,6 +60,12 @@ class PhysicsWorld : public SceneExtension {
 
   /// First non-trigger collider on a layer of the mask along the ray.
   RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const;
+  /// raycast() from each origin, all with the same direction and distance, into hits (one
+  /// for each origin): a single walk of the broad phase over the box around every ray, then
+  /// each ray tries only the shapes found there on a layer of the mask. The points are those
+  /// raycast() finds; of two colliders hit at the very same distance either may be named.
+  void raycastMany(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t layerMask,
+                   std::span<RaycastHit2D> hits) const;
   int overlapCircle(Vec2 center, float radius, const ContactFilter2D& filter, std::span<Collider2D*> results) const;
   /// Colliders whose shapes overlap the given one, none of them on the body `skip`.
   int overlapShape(const b2Shape& shape, const b2Transform& xf, const ContactFilter2D& filter,
@@ -119,6 +125,12 @@ class PhysicsWorld : public SceneExtension {
     Vec2 relativeVelocity;  // b's velocity minus a's at the point
     Vec2 point;
   };
+  // A shape a ray may hit, with its box in the broad phase.
+  struct RayCandidate {
+    b2Fixture* fixture;
+    int32 child;
+    b2AABB box;
+  };
   struct SavedPose {
     GameObject* object;
     Vec3 localPosition;
@@ -145,6 +157,7 @@ class PhysicsWorld : public SceneExtension {
   std::vector<Collider2D*> colliderScratch_;
   std::vector<PendingContact> pending_;
   std::vector<SavedPose> saved_;
+  mutable std::vector<RayCandidate> rayCandidates_;
   unsigned matrixVersion_ = 0;
   int contactRoom_ = 0;
   ContactLayout contactLayout_;
