@@ -111,6 +111,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
   waitingJoints_.reserve(64);
   colliderScratch_.reserve(64);
   rayCandidates_.reserve(1024);
+  rayOrder_.reserve(1024);
   pending_.reserve(64);
 }
 
@@ -534,16 +535,42 @@ void PhysicsWorld::raycastMany(std::span<const Vec2> origins, Vec2 direction, fl
   rayCandidates_.clear();
   Candidates query{broadPhase, layerMask, rayCandidates_};
   broadPhase.Query(&query, all);
+  // Box2D's walk of its tree meets the shapes in the order the query found them, and of two
+  // shapes hit at the same distance it keeps the later. A ray tries the shapes whose boxes
+  // reach across its own from left to right (found through their order by the left side),
+  // in the order found.
+  rayOrder_.clear();
+  float widest = 0;
+  for (size_t i = 0; i < rayCandidates_.size(); ++i) {
+    rayOrder_.push_back(static_cast<int>(i));
+    widest = std::max(widest, rayCandidates_[i].box.upperBound.x - rayCandidates_[i].box.lowerBound.x);
+  }
+  auto left = [this](int i) { return rayCandidates_[static_cast<size_t>(i)].box.lowerBound.x; };
+  std::sort(rayOrder_.begin(), rayOrder_.end(), [&](int a, int b) { return left(a) < left(b); });
   const size_t rays = std::min(origins.size(), hits.size());
   for (size_t r = 0; r < rays; ++r) {
     auto [p1, p2] = ends(origins[r]);
     b2AABB segment;
     segment.lowerBound = b2Min(p1, p2);
     segment.upperBound = b2Max(p1, p2);
+    auto first = std::lower_bound(rayOrder_.begin(), rayOrder_.end(), segment.lowerBound.x - widest,
+                                  [&](int i, float x) { return left(i) < x; });
+    auto last = std::upper_bound(first, rayOrder_.end(), segment.upperBound.x, [&](float x, int i) { return x < left(i); });
+    // A ray across many shapes' boxes (a slanting one) tries them all.
+    constexpr long kFew = 64;
+    const bool few = last - first <= kFew;
+    int near[kFew];
+    int count = 0;
+    if (few) {
+      for (auto it = first; it != last; ++it) near[count++] = *it;
+      std::sort(near, near + count);
+    }
+    const size_t tries = few ? static_cast<size_t>(count) : rayCandidates_.size();
     // As Box2D's walk does: each hit shortens the ray, the nearest shape is kept.
     b2RayCastInput input{p1, p2, 1.0f};
     RaycastHit2D& hit = hits[r];
-    for (const RayCandidate& c : rayCandidates_) {
+    for (size_t k = 0; k < tries; ++k) {
+      const RayCandidate& c = rayCandidates_[few ? static_cast<size_t>(near[k]) : k];
       if (!b2TestOverlap(c.box, segment)) continue;
       b2RayCastOutput out;
       if (!c.fixture->RayCast(&out, input, c.child)) continue;

@@ -158,6 +158,7 @@ class PhysicsWorld : public SceneExtension {
   std::vector<PendingContact> pending_;
   std::vector<SavedPose> saved_;
   mutable std::vector<RayCandidate> rayCandidates_;
+  mutable std::vector<int> rayOrder_;  // rayCandidates_ by the left side of their boxes
   unsigned matrixVersion_ = 0;
   int contactRoom_ = 0;
   ContactLayout contactLayout_;
