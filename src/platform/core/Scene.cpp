@@ -285,6 +285,7 @@ void Scene::runStarts() {
   // sets the flag. (Pooled objects keep unstarted components waiting here while they are off.)
   if (!startsDue_) return;
   startsDue_ = false;
+  size_t startedNow = 0;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     // The object first: one read for all its waiting components while it is off.
     const GameObject& o = *pendingStart_[i].owner;
@@ -294,8 +295,12 @@ void Scene::runStarts() {
     if (!c || c->started_ || !c->enabled_) continue;
     c->started_ = true;
     c->start();
+    ++startedNow;
   }
-  std::erase_if(pendingStart_, [](const WaitingStart& e) { return !e.component || e.component->started_; });
+  // The list is swept only after a pass that started something: sweeping reads every waiting
+  // component, thousands of them in a level full of pools. What is left in it meanwhile (a
+  // component removed, or started elsewhere) is passed over above.
+  if (startedNow) std::erase_if(pendingStart_, [](const WaitingStart& e) { return !e.component || e.component->started_; });
 }
 
 namespace {
