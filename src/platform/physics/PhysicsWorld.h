@@ -82,7 +82,7 @@ class PhysicsWorld : public SceneExtension {
   int contactRoom() const { return contactRoom_; }
   int stepCount() const { return steps_; }
   /// Steps between two layouts of the contacts in fresh memory (see ContactLayout).
-  static constexpr int kStepsBetweenContactLayouts = 30;
+  static constexpr int kStepsBetweenContactLayouts = 10;
   /// Contacts laid out again so far (a contact counts at each layout).
   long contactsLaidOut() const { return contactsLaidOut_; }
 
