@@ -62,8 +62,8 @@ class PhysicsWorld : public SceneExtension {
   RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const;
   /// raycast() from each origin, all with the same direction and distance, into hits (one
   /// for each origin): a single walk of the broad phase over the box around every ray, then
-  /// each ray tries only the shapes found there on a layer of the mask. The points are those
-  /// raycast() finds; of two colliders hit at the very same distance either may be named.
+  /// each ray tries only the shapes found there on a layer of the mask, in the order Box2D's
+  /// own walk meets them. Each hit is the one raycast() finds, a tie included.
   void raycastMany(std::span<const Vec2> origins, Vec2 direction, float distance, uint32_t layerMask,
                    std::span<RaycastHit2D> hits) const;
   int overlapCircle(Vec2 center, float radius, const ContactFilter2D& filter, std::span<Collider2D*> results) const;
