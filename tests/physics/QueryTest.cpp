@@ -35,9 +35,9 @@ TEST_F(PhysicsTest, RaycastTakesTheFirstColliderOnTheMask) {
 }
 
 TEST_F(PhysicsTest, RaysCastTogetherFindWhatEachFindsAlone) {
-  // Rays straight down over hilly ground of edges with boxes, triggers and another layer
-  // lying about, and a body falling through: each of the rays cast together finds the point
-  // its own raycast finds, to the bit, and the rays that pass everything find nothing.
+  // Rays over hilly ground of edges with boxes, triggers and another layer lying about, and
+  // a body falling through: each of the rays cast together finds what its own raycast finds,
+  // to the bit, and the rays that pass everything find nothing.
   GameObject* g = scene().createObject("ground");
   std::vector<Vec2> hills;
   for (int i = 0; i <= 40; ++i) hills.push_back({i * 0.75f - 5, std::sin(i * 0.7f) * 1.5f});
@@ -49,11 +49,13 @@ TEST_F(PhysicsTest, RaysCastTogetherFindWhatEachFindsAlone) {
   std::vector<Vec2> from;
   for (int i = 0; i < 40; ++i) from.push_back({i * 0.8f - 8.3f, 9});
   std::vector<RaycastHit2D> together(from.size());
-  for (float distance : {30.0f, 8.5f}) {
-    Physics2D::raycastMany(from, {0, -1}, distance, mask, together);
+  // Straight down, short and long, and slanting (across the strips the rays' box is cut in).
+  struct Case { Vec2 direction; float distance; };
+  for (Case k : {Case{{0, -1}, 30}, Case{{0, -1}, 8.5f}, Case{{0.4f, -1}, 30}}) {
+    Physics2D::raycastMany(from, k.direction, k.distance, mask, together);
     int hits = 0, misses = 0;
     for (size_t i = 0; i < from.size(); ++i) {
-      RaycastHit2D alone = Physics2D::raycast(from[i], {0, -1}, distance, mask);
+      RaycastHit2D alone = Physics2D::raycast(from[i], k.direction, k.distance, mask);
       ASSERT_EQ(static_cast<bool>(together[i]), static_cast<bool>(alone)) << "ray " << i;
       (alone ? hits : misses)++;
       if (!alone) continue;

@@ -111,7 +111,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
   waitingJoints_.reserve(64);
   colliderScratch_.reserve(64);
   rayCandidates_.reserve(1024);
-  rayOrder_.reserve(1024);
+  rayStrips_.reserve(4096);
   pending_.reserve(64);
 }
 
@@ -536,41 +536,42 @@ void PhysicsWorld::raycastMany(std::span<const Vec2> origins, Vec2 direction, fl
   Candidates query{broadPhase, layerMask, rayCandidates_};
   broadPhase.Query(&query, all);
   // Box2D's walk of its tree meets the shapes in the order the query found them, and of two
-  // shapes hit at the same distance it keeps the later. A ray tries the shapes whose boxes
-  // reach across its own from left to right (found through their order by the left side),
-  // in the order found.
-  rayOrder_.clear();
-  float widest = 0;
-  for (size_t i = 0; i < rayCandidates_.size(); ++i) {
-    rayOrder_.push_back(static_cast<int>(i));
-    widest = std::max(widest, rayCandidates_[i].box.upperBound.x - rayCandidates_[i].box.lowerBound.x);
+  // shapes hit at the same distance it keeps the later. The box around the rays is cut into
+  // strips from left to right, and each strip lists, in the order found, the shapes whose
+  // boxes reach into it: a ray within one strip (one straight down, say) tries those alone.
+  const float stripWidth = (all.upperBound.x - all.lowerBound.x) / kRayStrips;
+  auto strip = [&](float x) {
+    if (!(stripWidth > 0)) return 0;
+    return static_cast<int>(std::clamp((x - all.lowerBound.x) / stripWidth, 0.0f, kRayStrips - 1.0f));
+  };
+  std::fill(std::begin(stripStart_), std::end(stripStart_), 0);
+  for (const RayCandidate& c : rayCandidates_)
+    for (int k = strip(c.box.lowerBound.x), last = strip(c.box.upperBound.x); k <= last; ++k) ++stripStart_[k + 1];
+  for (int k = 0; k < kRayStrips; ++k) stripStart_[k + 1] += stripStart_[k];
+  rayStrips_.resize(static_cast<size_t>(stripStart_[kRayStrips]));
+  {
+    int fill[kRayStrips];
+    std::copy(std::begin(stripStart_), std::end(stripStart_) - 1, fill);
+    for (size_t i = 0; i < rayCandidates_.size(); ++i)
+      for (int k = strip(rayCandidates_[i].box.lowerBound.x), last = strip(rayCandidates_[i].box.upperBound.x); k <= last; ++k)
+        rayStrips_[static_cast<size_t>(fill[k]++)] = static_cast<int>(i);
   }
-  auto left = [this](int i) { return rayCandidates_[static_cast<size_t>(i)].box.lowerBound.x; };
-  std::sort(rayOrder_.begin(), rayOrder_.end(), [&](int a, int b) { return left(a) < left(b); });
   const size_t rays = std::min(origins.size(), hits.size());
   for (size_t r = 0; r < rays; ++r) {
     auto [p1, p2] = ends(origins[r]);
     b2AABB segment;
     segment.lowerBound = b2Min(p1, p2);
     segment.upperBound = b2Max(p1, p2);
-    auto first = std::lower_bound(rayOrder_.begin(), rayOrder_.end(), segment.lowerBound.x - widest,
-                                  [&](int i, float x) { return left(i) < x; });
-    auto last = std::upper_bound(first, rayOrder_.end(), segment.upperBound.x, [&](float x, int i) { return x < left(i); });
-    // A ray across many shapes' boxes (a slanting one) tries them all.
-    constexpr long kFew = 64;
-    const bool few = last - first <= kFew;
-    int near[kFew];
-    int count = 0;
-    if (few) {
-      for (auto it = first; it != last; ++it) near[count++] = *it;
-      std::sort(near, near + count);
-    }
-    const size_t tries = few ? static_cast<size_t>(count) : rayCandidates_.size();
+    // A ray across strips (a slanting one) tries every shape found.
+    const int k = strip(segment.lowerBound.x);
+    const bool oneStrip = k == strip(segment.upperBound.x);
+    const int* listed = rayStrips_.data() + stripStart_[k];
+    const size_t tries = oneStrip ? static_cast<size_t>(stripStart_[k + 1] - stripStart_[k]) : rayCandidates_.size();
     // As Box2D's walk does: each hit shortens the ray, the nearest shape is kept.
     b2RayCastInput input{p1, p2, 1.0f};
     RaycastHit2D& hit = hits[r];
-    for (size_t k = 0; k < tries; ++k) {
-      const RayCandidate& c = rayCandidates_[few ? static_cast<size_t>(near[k]) : k];
+    for (size_t t = 0; t < tries; ++t) {
+      const RayCandidate& c = rayCandidates_[oneStrip ? static_cast<size_t>(listed[t]) : t];
       if (!b2TestOverlap(c.box, segment)) continue;
       b2RayCastOutput out;
       if (!c.fixture->RayCast(&out, input, c.child)) continue;

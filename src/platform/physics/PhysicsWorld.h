@@ -158,7 +158,11 @@ class PhysicsWorld : public SceneExtension {
   std::vector<PendingContact> pending_;
   std::vector<SavedPose> saved_;
   mutable std::vector<RayCandidate> rayCandidates_;
-  mutable std::vector<int> rayOrder_;  // rayCandidates_ by the left side of their boxes
+  // Rays cast together: the box around them in strips from left to right, and for each strip
+  // the candidates reaching into it (their indices from stripStart_[k] on).
+  static constexpr int kRayStrips = 64;
+  mutable int stripStart_[kRayStrips + 1] = {};
+  mutable std::vector<int> rayStrips_;
   unsigned matrixVersion_ = 0;
   int contactRoom_ = 0;
   ContactLayout contactLayout_;
