@@ -66,8 +66,10 @@ struct LevelBuild {
   /// pieces are drawn.
   std::vector<Sprite::RasterRequest> groundLook;
   std::shared_ptr<Sprite::RastersAhead> groundLookAhead;
-  /// Reads the car's sounds on another core from the first step to the last.
-  std::jthread carSounds;
+  /// Read the level's sounds on other cores from the first step to the last: the car's,
+  /// and those of the results panel, the zombies and the debris in the order the steps and
+  /// the level's waking use them (a step that comes to one first reads it itself).
+  std::vector<std::jthread> soundsAhead;
   /// Starts another core on the ground's look (nothing when the level will not be drawn).
   void startGroundLook(const TerrainRenderer& ground);
   /// Starts the other cores on these pictures of the level, and meanwhile makes on this
