@@ -167,7 +167,11 @@ void TerrainRenderer::prepare(Graphics& g, const Camera& cam) {
   // The pool of pieces first, so that none moves while the walk hands pieces out.
   float ppu = cam.pixelsPerUnit();
   if (ppu > 0 && startCanvas(g, ppu)) growPieces(g);
+  takeAhead(false);
   walkPieces(g, cam, Walk::Prepare);
+  // What lies around the view too, while the load goes on: the first frames draw with
+  // every thread.
+  lookAhead(g, cam);
 }
 
 int TerrainRenderer::piecesNeeded(const Graphics& g) const {
@@ -191,13 +195,18 @@ void TerrainRenderer::growPieces(Graphics& g) {
   const bool onProcessor = g.softwareFrame() != nullptr;
   // The room of the pieces drawn ahead, made with the rest while the level loads.
   if (onProcessor && g.workers() && g.workers()->threads() > 0 && !ahead_) {
-    ahead_ = std::make_unique<Ahead[]>(kPiecesAhead);
-    for (int i = 0; i < kPiecesAhead; ++i) {
-      Ahead& a = ahead_[static_cast<size_t>(i)];
-      a.owner = this;
-      a.task.work = paintAhead;
-      a.task.context = &a;
-      a.space.make();
+    spaceCount_ = g.workers()->threads() + 1;
+    spaces_ = std::make_unique<Workspace[]>(static_cast<size_t>(spaceCount_));
+    bool made = true;
+    for (int i = 0; i < spaceCount_; ++i) made = spaces_[static_cast<size_t>(i)].make() && made;
+    if (made) {
+      ahead_ = std::make_unique<Ahead[]>(kPiecesAhead);
+      for (int i = 0; i < kPiecesAhead; ++i) {
+        Ahead& a = ahead_[static_cast<size_t>(i)];
+        a.owner = this;
+        a.task.work = paintAhead;
+        a.task.context = &a;
+      }
     }
   }
   for (Piece& p : pieces_) {
@@ -328,11 +337,15 @@ void TerrainRenderer::update() {
   // Nothing before the ground's first drawn frame, nor on SDL's renderer.
   if (!ahead_ || !g || !cam || g->generation() != pieceGeneration_ || surface_.size() < 2) return;
   takeAhead(false);
-  float ppu = cam->pixelsPerUnit();
-  if (ppu <= 0 || ppu != piecePpu_) return;
+  lookAhead(*g, *cam);
+}
+
+void TerrainRenderer::lookAhead(Graphics& g, const Camera& cam) {
+  float ppu = cam.pixelsPerUnit();
+  if (!ahead_ || ppu <= 0 || ppu != piecePpu_ || g.generation() != pieceGeneration_) return;
   // One piece beyond the view on every side: the car cannot cross a piece between frames.
   const float side = static_cast<float>(kPiece) / ppu;
-  Rect view = cam->viewRect();
+  Rect view = cam.viewRect();
   Rect around{view.x - side, view.y - side, view.w + 2 * side, view.h + 2 * side};
   // The pieces there are kept, then the places without one get one.
   auto have = [&](int col, int row) {
@@ -350,7 +363,7 @@ void TerrainRenderer::update() {
   visitPieces(around, side, [&](int col, int row) {
     if (have(col, row)) return true;
     Piece* p = spare(col, row);
-    return p && postPiece(*g, *p);
+    return p && postPiece(g, *p);
   });
 }
 
@@ -372,7 +385,7 @@ bool TerrainRenderer::postPiece(Graphics& g, Piece& p) {
   if (!ahead_ || !pool || (!frame && g.processorLayout() == SoftwareFrame::Layout::None)) return false;
   for (int i = 0; i < kPiecesAhead; ++i) {
     Ahead& a = ahead_[static_cast<size_t>(i)];
-    if (a.piece || a.task.pending() || !a.space.canvas) continue;
+    if (a.piece || a.task.pending()) continue;
     // What the frame kept of this piece is drawn before its pixels change (nothing, between
     // frames, where pieces are handed out).
     g.drawRecorded();
@@ -391,9 +404,16 @@ bool TerrainRenderer::postPiece(Graphics& g, Piece& p) {
 void TerrainRenderer::paintAhead(void* ahead) {
   Ahead& a = *static_cast<Ahead*>(ahead);
   Piece& p = *a.piece;
-  a.owner->paint(a.space, p.col, p.row);
-  p.bands.analyse(*a.space.canvas);
-  p.textures.setUnreadFramePixels(*a.space.canvas, a.layout);
+  // At most one task a thread runs at once, and there is a workspace for each thread.
+  Workspace* w = nullptr;
+  for (int i = 0; !w; i = (i + 1) % a.owner->spaceCount_)
+    if (!a.owner->spaces_[static_cast<size_t>(i)].taken.exchange(true, std::memory_order_acquire))
+      w = &a.owner->spaces_[static_cast<size_t>(i)];
+  a.owner->paint(*w, p.col, p.row);
+  a.vertices = w->vertices;
+  p.bands.analyse(*w->canvas);
+  p.textures.setUnreadFramePixels(*w->canvas, a.layout);
+  w->taken.store(false, std::memory_order_release);
 }
 
 void TerrainRenderer::takeAhead(bool wait) {
@@ -406,7 +426,7 @@ void TerrainRenderer::takeAhead(bool wait) {
     a.piece->painting = false;
     a.piece->ready = true;
     a.piece = nullptr;
-    takenVertices_ += a.space.vertices;
+    takenVertices_ += a.vertices;
     ++takenAhead_;
     ++piecesAhead_;
   }
@@ -421,7 +441,7 @@ void TerrainRenderer::takePainted(Piece& p) {
     p.painting = false;
     p.ready = true;
     a.piece = nullptr;
-    lastVertices_ += a.space.vertices;
+    lastVertices_ += a.vertices;
     ++lastPieces_;
     ++piecesAhead_;
     return;

@@ -8,6 +8,7 @@
 // drawn ahead on the frame's worker threads between frames, so no frame waits for one.
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,8 @@ class TerrainRenderer : public Renderer {
     std::vector<int> indices;
     std::vector<float> cuts;
     int vertices = 0;  // sent for the last piece
+    /// Held by the thread drawing a piece ahead with it.
+    std::atomic<bool> taken{false};
     /// Makes the canvas and the room, once; false when SDL cannot.
     bool make();
     Workspace() = default;
@@ -100,14 +103,15 @@ class TerrainRenderer : public Renderer {
     Workspace& operator=(const Workspace&) = delete;
     ~Workspace();
   };
-  /// A piece drawn ahead: the worker pool's task and what it draws with.
+  /// A piece drawn ahead: the worker pool's task, drawn with whichever workspace of the
+  /// ground's own is free.
   struct Ahead {
     WorkerPool::Task task;
-    Workspace space;
-    const TerrainRenderer* owner = nullptr;
+    TerrainRenderer* owner = nullptr;
     Piece* piece = nullptr;  // null when free
     SoftwareFrame::Layout layout = SoftwareFrame::Layout::None;
     WorkerPool* pool = nullptr;
+    int vertices = 0;
   };
   static void paintAhead(void* ahead);
   /// Draws the ground of the piece at (col, row) into the workspace's canvas. Reads only what
@@ -123,6 +127,8 @@ class TerrainRenderer : public Renderer {
   /// Hands a piece not drawn yet to the worker threads; false when none is free to take it
   /// (no pool, all slots busy, or a frame on SDL's renderer).
   bool postPiece(Graphics& g, Piece& p);
+  /// Hands out the pieces one piece beyond the view on every side that are not drawn yet.
+  void lookAhead(Graphics& g, const Camera& cam);
   /// Takes the pieces drawn ahead that are done (or all of them, waiting for the threads).
   void takeAhead(bool wait);
   /// Waits for the piece's worker and takes it.
@@ -174,9 +180,14 @@ class TerrainRenderer : public Renderer {
   // once and live as long as the ground. Pieces never move while any is drawn ahead.
   std::vector<Piece> pieces_;
   Workspace main_;
-  /// How many pieces may be drawn ahead at once: a load's view of ground.
-  static constexpr int kPiecesAhead = 16;
+  /// How many pieces may be drawn ahead at once: a load's view of ground and what lies
+  /// around it.
+  static constexpr int kPiecesAhead = 48;
   std::unique_ptr<Ahead[]> ahead_;
+  // One for each thread that may draw a piece ahead at once: the pool's and the main
+  // thread's, which draws one that no thread has started when it is needed.
+  std::unique_ptr<Workspace[]> spaces_;
+  int spaceCount_ = 0;
   SDL_Surface* fillPicture_ = nullptr;
   SDL_Surface* edgePicture_ = nullptr;
   float piecePpu_ = 0;
