@@ -41,9 +41,27 @@ const std::vector<SceneryTheme>& sceneryThemes() {
   return themes;
 }
 
-const SceneryTheme& sceneryTheme(const std::string& name) {
+namespace {
+
+// The picture the layers are sized by.
+constexpr const char* kGuide = "sprites/scenery/guide.svg";
+
+const SceneryTheme* findTheme(const std::string& name) {
   for (const auto& t : sceneryThemes())
-    if (t.name == name) return t;
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+std::vector<BackgroundLayer> layersOf(const SceneryTheme& t) {
+  std::vector<BackgroundLayer> layers;
+  for (const auto& l : t.layers) layers.push_back(BackgroundLayer{Sprite::load(l.file), l.height});
+  return layers;
+}
+
+}  // namespace
+
+const SceneryTheme& sceneryTheme(const std::string& name) {
+  if (const SceneryTheme* t = findTheme(name)) return *t;
   log::warn("scenery: no theme '{}', using dusk_hills", name);
   return sceneryThemes().front();
 }
@@ -54,19 +72,25 @@ SceneryController* buildScenery(Scene& scene, const std::string& themeName) {
   auto* c = root->addComponent<SceneryController>();
   c->distanceBetweenLayers = t.distanceBetweenLayers;
   c->followVerticalOffset = t.followVerticalOffset;
-  c->resizingGuide = Sprite::load("sprites/scenery/guide.svg");
-  for (const auto& l : t.layers) c->layers.push_back(BackgroundLayer{Sprite::load(l.file), l.height});
+  c->resizingGuide = Sprite::load(kGuide);
+  c->layers = layersOf(t);
   return c;
 }
 
 void registerSceneryBuild() {
+  // The layers are most of what the level's pictures step draws: the other cores start on
+  // them in the level's first step, as soon as its camera exists, from the theme alone (the
+  // step below builds the same layers from the same sprites).
+  LevelBuild::addPicturesAhead("scenery", [](LevelBuild& b, std::vector<Sprite::RasterRequest>& out) {
+    const SceneryTheme* t = findTheme(b.data.theme);
+    if (!b.camera) return;
+    auto layers = layersOf(t ? *t : sceneryThemes().front());
+    SceneryController::rasterRequests(Sprite::load(kGuide).get(), layers, *b.camera, out);
+  });
   LevelBuild::addStep("scenery", [](LevelBuild& b) {
-    SceneryController* scenery = buildScenery(b.scene, b.data.theme);
-    // The layers are most of what the level's pictures step draws: the other cores start on
-    // them now, while this thread draws the ground's pieces and runs the steps between.
-    std::vector<Sprite::RasterRequest> layers;
-    if (b.camera) scenery->rasterRequests(*b.camera, layers);
-    b.startPictures(layers);
+    buildScenery(b.scene, b.data.theme);
+    // The ground's pieces in view go to the worker threads meanwhile.
+    b.prepareGround();
   });
 }
 
