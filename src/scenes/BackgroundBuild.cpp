@@ -41,27 +41,9 @@ const std::vector<SceneryTheme>& sceneryThemes() {
   return themes;
 }
 
-namespace {
-
-// The picture the layers are sized by.
-constexpr const char* kGuide = "sprites/scenery/guide.svg";
-
-const SceneryTheme* findTheme(const std::string& name) {
-  for (const auto& t : sceneryThemes())
-    if (t.name == name) return &t;
-  return nullptr;
-}
-
-std::vector<BackgroundLayer> layersOf(const SceneryTheme& t) {
-  std::vector<BackgroundLayer> layers;
-  for (const auto& l : t.layers) layers.push_back(BackgroundLayer{Sprite::load(l.file), l.height});
-  return layers;
-}
-
-}  // namespace
-
 const SceneryTheme& sceneryTheme(const std::string& name) {
-  if (const SceneryTheme* t = findTheme(name)) return *t;
+  for (const auto& t : sceneryThemes())
+    if (t.name == name) return t;
   log::warn("scenery: no theme '{}', using dusk_hills", name);
   return sceneryThemes().front();
 }
@@ -72,25 +54,19 @@ SceneryController* buildScenery(Scene& scene, const std::string& themeName) {
   auto* c = root->addComponent<SceneryController>();
   c->distanceBetweenLayers = t.distanceBetweenLayers;
   c->followVerticalOffset = t.followVerticalOffset;
-  c->resizingGuide = Sprite::load(kGuide);
-  c->layers = layersOf(t);
+  c->resizingGuide = Sprite::load("sprites/scenery/guide.svg");
+  for (const auto& l : t.layers) c->layers.push_back(BackgroundLayer{Sprite::load(l.file), l.height});
   return c;
 }
 
 void registerSceneryBuild() {
-  // The layers are most of what the level's pictures step draws: the other cores start on
-  // them in the level's first step, as soon as its camera exists, from the theme alone (the
-  // step below builds the same layers from the same sprites).
-  LevelBuild::addPicturesAhead("scenery", [](LevelBuild& b, std::vector<Sprite::RasterRequest>& out) {
-    const SceneryTheme* t = findTheme(b.data.theme);
-    if (!b.camera) return;
-    auto layers = layersOf(t ? *t : sceneryThemes().front());
-    SceneryController::rasterRequests(Sprite::load(kGuide).get(), layers, *b.camera, out);
-  });
   LevelBuild::addStep("scenery", [](LevelBuild& b) {
-    buildScenery(b.scene, b.data.theme);
-    // The ground's pieces in view go to the worker threads meanwhile.
-    b.prepareGround();
+    SceneryController* scenery = buildScenery(b.scene, b.data.theme);
+    // The layers are most of what the level's pictures step draws: the other cores start on
+    // them now, while this thread draws the ground's pieces and runs the steps between.
+    std::vector<Sprite::RasterRequest> layers;
+    if (b.camera) scenery->rasterRequests(*b.camera, layers);
+    b.startPictures(layers);
   });
 }
 

@@ -159,8 +159,7 @@ constexpr const char* kEngineLoop = "engine_loop";
 constexpr const char* kLevelBackground = "level_background";
 constexpr const char* kBoostLoop = "boost_loop";
 constexpr const char* kCoin = "coin";
-// The level's background loop is most of their reading: it goes on a reader of its own.
-constexpr const char* kShort[] = {kGunshot, kEngineStart, kEngineLoop, kBoostLoop, kCoin};
+constexpr const char* kAll[] = {kGunshot, kEngineStart, kEngineLoop, kLevelBackground, kBoostLoop, kCoin};
 }  // namespace carSound
 
 std::shared_ptr<AudioClip> sound(const char* name) {
@@ -344,12 +343,8 @@ std::vector<std::string> registerCarTemplates() {
   return ids;
 }
 
-void preloadCarSounds(CarSounds which) {
-  if (which == CarSounds::BackgroundLoop) {
-    sound(carSound::kLevelBackground);
-    return;
-  }
-  for (const char* name : carSound::kShort) sound(name);
+void preloadCarSounds() {
+  for (const char* name : carSound::kAll) sound(name);
 }
 
 void registerBulletTemplate() {

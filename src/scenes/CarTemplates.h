@@ -11,10 +11,8 @@ namespace dv {
 std::vector<std::string> registerCarTemplates();
 
 /// Loads the sounds every car plays (kept by the clip cache), so that a level's load can
-/// have them read before its car is made: the level's long background loop, or the others.
-/// Safe on any thread.
-enum class CarSounds { BackgroundLoop, Others };
-void preloadCarSounds(CarSounds which);
+/// have them read before its car is made. Safe on any thread.
+void preloadCarSounds();
 
 /// The tracer template "world/bullet" that the guns' pool clones.
 void registerBulletTemplate();

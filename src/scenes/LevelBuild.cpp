@@ -12,10 +12,6 @@ std::vector<LevelBuild::NamedStep>& steps() {
   static std::vector<LevelBuild::NamedStep> s;
   return s;
 }
-std::vector<std::pair<std::string, LevelBuild::PicturesAhead>>& aheadRegistry() {
-  static std::vector<std::pair<std::string, LevelBuild::PicturesAhead>> p;
-  return p;
-}
 std::vector<PoolCatalog::Entry>& catalog() {
   static std::vector<PoolCatalog::Entry> c;
   return c;
@@ -31,19 +27,7 @@ void LevelBuild::addStep(const std::string& name, Step fn) {
   steps().push_back({name, std::move(fn)});
 }
 
-void LevelBuild::addPicturesAhead(const std::string& name, PicturesAhead fn) {
-  for (auto& [n, f] : aheadRegistry())
-    if (n == name) {
-      f = std::move(fn);
-      return;
-    }
-  aheadRegistry().emplace_back(name, std::move(fn));
-}
-
-void LevelBuild::clearSteps() {
-  steps().clear();
-  aheadRegistry().clear();
-}
+void LevelBuild::clearSteps() { steps().clear(); }
 
 const std::vector<LevelBuild::NamedStep>& LevelBuild::extraSteps() { return steps(); }
 
@@ -64,17 +48,10 @@ void LevelBuild::startGroundLook(const TerrainRenderer& ground) {
   groundLookAhead = Sprite::startRasters(render->graphics(), groundLook);
 }
 
-void LevelBuild::startPictures() {
+void LevelBuild::startPictures(std::span<const Sprite::RasterRequest> requests) {
   RenderSystem* render = drawing(camera);
   if (!render || picturesAhead) return;
-  std::vector<Sprite::RasterRequest> requests;
-  for (const auto& entry : aheadRegistry()) entry.second(*this, requests);
   picturesAhead = Sprite::startRasters(render->graphics(), requests);
-}
-
-void LevelBuild::prepareGround() {
-  RenderSystem* render = drawing(camera);
-  if (!render) return;
   takeGroundLook();
   render->prepareOwnPictures(scene, *camera);
 }

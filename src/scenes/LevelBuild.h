@@ -59,8 +59,8 @@ struct LevelBuild {
   /// The driving screen's buttons by name: "gas", "breack", "rotateleft", "rotateright",
   /// "turbo", "shoot", "pausebutton".
   std::map<std::string, GameObject*> buttons;
-  /// Pictures the other cores draw while the later steps run (the scenery, started by the
-  /// first step); the "pictures" step takes them. Dropped with an abandoned load.
+  /// Pictures the other cores draw while the later steps run (the scenery, started as soon
+  /// as it is built); the "pictures" step takes them. Dropped with an abandoned load.
   std::shared_ptr<Sprite::RastersAhead> picturesAhead;
   /// The ground's fill and edge pictures, started by the ground's step and taken before its
   /// pieces are drawn.
@@ -72,12 +72,9 @@ struct LevelBuild {
   std::vector<std::jthread> soundsAhead;
   /// Starts another core on the ground's look (nothing when the level will not be drawn).
   void startGroundLook(const TerrainRenderer& ground);
-  /// Starts the other cores on the pictures every part registered with addPicturesAhead
-  /// names (nothing when the level will not be drawn). The first step calls it.
-  void startPictures();
-  /// Takes the ground's look and hands the ground's pieces in view to the worker threads
-  /// (nothing when the level will not be drawn or has no ground).
-  void prepareGround();
+  /// Starts the other cores on these pictures of the level, and meanwhile makes on this
+  /// thread the ground's pieces in view from its look (nothing when the level will not be drawn).
+  void startPictures(std::span<const Sprite::RasterRequest> requests);
   /// Takes the ground's look into its sprites' caches once drawn (before its pieces are).
   void takeGroundLook();
 
@@ -86,11 +83,6 @@ struct LevelBuild {
   using Step = std::function<void(LevelBuild&)>;
   /// Adds a build step to every level scene; a step of the same name replaces the old one.
   static void addStep(const std::string& name, Step fn);
-  /// Adds pictures a part of every level can name from the level's data and camera alone,
-  /// before its step builds it (the scenery's layers), for startPictures; one of the same
-  /// name replaces the old one. clearSteps forgets them too.
-  using PicturesAhead = std::function<void(LevelBuild&, std::vector<Sprite::RasterRequest>&)>;
-  static void addPicturesAhead(const std::string& name, PicturesAhead fn);
   static void clearSteps();
   struct NamedStep {
     std::string name;

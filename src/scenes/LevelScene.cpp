@@ -217,15 +217,13 @@ void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot) {
     b->data = data;
     sb.step("data", [b](Scene&) {
       buildCamera(*b);
-      b->startPictures();
-      // Read meanwhile, ready by the last step: the car's long background loop on a core of
-      // its own, the rest in the order the level comes to them, the car's last.
-      b->soundsAhead.emplace_back(preloadCarSounds, CarSounds::BackgroundLoop);
+      // Read meanwhile, ready by the last step: the car's (one long loop among them) on a core
+      // of their own, the others in the order the level comes to them.
+      b->soundsAhead.emplace_back(preloadCarSounds);
       b->soundsAhead.emplace_back([] {
         preloadResultsSounds();
         zombies::preloadSounds();
         obstacles::preloadSounds();
-        preloadCarSounds(CarSounds::Others);
       });
     });
     sb.step("ground", [b](Scene&) { buildGround(*b); });

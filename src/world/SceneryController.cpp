@@ -66,13 +66,8 @@ Vec2 SceneryController::expansionFor(const Sprite& guide, const Camera& cam) {
 }
 
 void SceneryController::rasterRequests(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const {
-  rasterRequests(resizingGuide.get(), layers, cam, out);
-}
-
-void SceneryController::rasterRequests(const Sprite* guide, std::span<const BackgroundLayer> layers, const Camera& cam,
-                                       std::vector<Sprite::RasterRequest>& out) {
-  if (!guide) return;
-  Vec2 e = expansionFor(*guide, cam);
+  if (!resizingGuide) return;
+  Vec2 e = expansionFor(*resizingGuide, cam);
   float ppu = cam.pixelsPerUnit();
   for (const BackgroundLayer& l : layers) {
     if (!l.sprite) continue;

@@ -5,7 +5,6 @@
 // root is scaled so that the sizing guide covers the camera's view with a margin, and every
 // physics step it follows the camera's height.
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -47,9 +46,6 @@ class SceneryController : public Component {
   /// The pictures the layers will draw through this camera (each tile mirrors the one
   /// before it), so a level can have them made while it loads, before the layers exist.
   void rasterRequests(const Camera& cam, std::vector<Sprite::RasterRequest>& out) const;
-  /// The same for a guide and layers that no controller holds yet (a level's first step).
-  static void rasterRequests(const Sprite* guide, std::span<const BackgroundLayer> layers, const Camera& cam,
-                             std::vector<Sprite::RasterRequest>& out);
   void createBackgrounds();
   void repositionLayers(GameObject& layerContainer, SpriteRenderer& sprite, int layerIndex);
   void followVertical();
