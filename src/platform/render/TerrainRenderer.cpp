@@ -169,9 +169,6 @@ void TerrainRenderer::prepare(Graphics& g, const Camera& cam) {
   if (ppu > 0 && startCanvas(g, ppu)) growPieces(g);
   takeAhead(false);
   walkPieces(g, cam, Walk::Prepare);
-  // What lies around the view too, while the load goes on: the first frames draw with
-  // every thread.
-  lookAhead(g, cam);
 }
 
 int TerrainRenderer::piecesNeeded(const Graphics& g) const {
@@ -337,10 +334,10 @@ void TerrainRenderer::update() {
   // Nothing before the ground's first drawn frame, nor on SDL's renderer.
   if (!ahead_ || !g || !cam || g->generation() != pieceGeneration_ || surface_.size() < 2) return;
   takeAhead(false);
-  lookAhead(*g, *cam);
+  lookAhead(*g, *cam, kPostsPerFrame);
 }
 
-void TerrainRenderer::lookAhead(Graphics& g, const Camera& cam) {
+void TerrainRenderer::lookAhead(Graphics& g, const Camera& cam, int most) {
   float ppu = cam.pixelsPerUnit();
   if (!ahead_ || ppu <= 0 || ppu != piecePpu_ || g.generation() != pieceGeneration_) return;
   // One piece beyond the view on every side: the car cannot cross a piece between frames.
@@ -363,7 +360,7 @@ void TerrainRenderer::lookAhead(Graphics& g, const Camera& cam) {
   visitPieces(around, side, [&](int col, int row) {
     if (have(col, row)) return true;
     Piece* p = spare(col, row);
-    return p && postPiece(g, *p);
+    return p && postPiece(g, *p) && --most > 0;
   });
 }
 

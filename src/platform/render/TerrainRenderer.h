@@ -127,8 +127,12 @@ class TerrainRenderer : public Renderer {
   /// Hands a piece not drawn yet to the worker threads; false when none is free to take it
   /// (no pool, all slots busy, or a frame on SDL's renderer).
   bool postPiece(Graphics& g, Piece& p);
-  /// Hands out the pieces one piece beyond the view on every side that are not drawn yet.
-  void lookAhead(Graphics& g, const Camera& cam);
+  /// Hands out the pieces one piece beyond the view on every side that are not drawn yet,
+  /// at most `most` of them.
+  void lookAhead(Graphics& g, const Camera& cam, int most);
+  /// A frame hands out a few at most: the view crosses a piece in many frames, and a frame's
+  /// bands are drawn by the threads that are not drawing pieces.
+  static constexpr int kPostsPerFrame = 4;
   /// Takes the pieces drawn ahead that are done (or all of them, waiting for the threads).
   void takeAhead(bool wait);
   /// Waits for the piece's worker and takes it.
@@ -181,7 +185,7 @@ class TerrainRenderer : public Renderer {
   std::vector<Piece> pieces_;
   Workspace main_;
   /// How many pieces may be drawn ahead at once: a load's view of ground and what lies
-  /// around it.
+  /// around it, and more.
   static constexpr int kPiecesAhead = 48;
   std::unique_ptr<Ahead[]> ahead_;
   // One for each thread that may draw a piece ahead at once: the pool's and the main
