@@ -305,6 +305,8 @@ void TerrainRenderer::walkPieces(Graphics& g, const Camera& cam, Walk walk) {
   float ppu = cam.pixelsPerUnit();
   if (ppu <= 0 || !startCanvas(g, ppu)) return;
   const float side = static_cast<float>(kPiece) / ppu;  // world units
+  // A ground drawn without a load's preparation (made in a live scene) fills its pool here.
+  if (walk != Walk::Prepare && pieces_.capacity() < static_cast<size_t>(piecesNeeded(g))) growPieces(g);
   Vec2 topLeft = cam.worldToPixel({0, 0});
   visitPieces(cam.viewRect(), side, [&](int col, int row) {
     Piece* p = piece(g, col, row);
@@ -315,7 +317,10 @@ void TerrainRenderer::walkPieces(Graphics& g, const Camera& cam, Walk walk) {
       takePainted(*p);
     }
     // A load hands the pieces in view to the worker threads, which draw them while it goes on.
-    if (!p->ready && !(walk == Walk::Prepare && postPiece(g, *p))) drawPiece(g, *p);
+    if (!p->ready && !(walk == Walk::Prepare && postPiece(g, *p))) {
+      drawPiece(g, *p);
+      if (walk != Walk::Prepare) ++piecesDrawnByFrames_;
+    }
     if (walk == Walk::Prepare || p->bands.bands().empty()) return true;
     // Pieces sit on the world grid: their corners are whole pixels apart.
     int px = static_cast<int>(std::lround(topLeft.x + static_cast<float>(col * kPiece)));

@@ -63,6 +63,8 @@ class TerrainRenderer : public Renderer {
   int lastPiecesDrawn() const { return lastPieces_; }
   /// Pieces drawn ahead on the worker threads so far.
   int piecesDrawnAhead() const { return piecesAhead_; }
+  /// Pieces a frame found not drawn and drew itself so far (none when those ahead were ready).
+  int piecesDrawnByFrames() const { return piecesDrawnByFrames_; }
   ~TerrainRenderer() override;
   TerrainRenderer() = default;
   TerrainRenderer(const TerrainRenderer& o);
@@ -179,6 +181,7 @@ class TerrainRenderer : public Renderer {
   int lastPieces_ = 0;
   int takenAhead_ = 0, takenVertices_ = 0;  // pieces taken since the last frame's walk
   int piecesAhead_ = 0;
+  int piecesDrawnByFrames_ = 0;
   // Pieces are drawn on the processor onto a canvas (canvas_geometry), then copied into the
   // piece's pixels or textures; the canvases and the pictures at the pixel scale are made
   // once and live as long as the ground. Pieces never move while any is drawn ahead.
