@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Scene.h"
 #include "platform/render/Sprite.h"
 #include "scenes/LevelData.h"
 
@@ -66,9 +67,10 @@ struct LevelBuild {
   /// pieces are drawn.
   std::vector<Sprite::RasterRequest> groundLook;
   std::shared_ptr<Sprite::RastersAhead> groundLookAhead;
-  /// Read the level's sounds on other cores from the first step to the last: the car's,
-  /// and those of the results panel, the zombies and the debris in the order the steps and
-  /// the level's waking use them (a step that comes to one first reads it itself).
+  /// Read the level's sounds on other cores from the first step on: the car's, and those
+  /// of the results panel, the zombies and the debris in the order the steps and the level's
+  /// waking use them (whatever comes to one first waits for its reader). The last step hands
+  /// the ones still reading to the scene (SoundReaders).
   std::vector<std::jthread> soundsAhead;
   /// Starts another core on the ground's look (nothing when the level will not be drawn).
   void startGroundLook(const TerrainRenderer& ground);
@@ -89,6 +91,13 @@ struct LevelBuild {
     Step fn;
   };
   static const std::vector<NamedStep>& extraSteps();
+};
+
+/// The level's sound readers still at work when its last step ends: they go on beside the
+/// level's waking and first frame, and are joined when the scene goes.
+struct SoundReaders : SceneExtension {
+  explicit SoundReaders(Scene&) {}
+  std::vector<std::jthread> readers;
 };
 
 /// Pool entries that every level builds besides its tracers: the zombie kinds

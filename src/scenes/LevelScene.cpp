@@ -162,8 +162,7 @@ void buildPools(LevelBuild& b) {
 
 // Makes what the level's first frame will draw (the sprites of its objects and of the
 // scenery layers at their drawn sizes, the interface as it starts, the ground in view) and
-// what its pools' clones will draw, so that frame draws like any other. The level's sounds,
-// read on other cores from the level's first step on, are in by the end of the step.
+// what its pools' clones will draw, so that frame draws like any other.
 void preparePictures(LevelBuild& b) {
   RenderSystem* render = RenderSystem::current();
   if (!render || !render->enabled() || !b.camera) {
@@ -204,8 +203,10 @@ void preparePictures(LevelBuild& b) {
 
 void prepareFirstFrame(LevelBuild& b) {
   preparePictures(b);
-  // The car made by the level's start plays its sounds, the clones wake with theirs.
-  for (std::jthread& t : b.soundsAhead) t.join();
+  // The car made by the level's start plays its sounds and the clones wake with theirs:
+  // what is still being read is waited for there, by the one that needs it.
+  auto& readers = b.scene.extension<SoundReaders>().readers;
+  for (std::jthread& t : b.soundsAhead) readers.push_back(std::move(t));
   b.soundsAhead.clear();
 }
 
