@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,7 +35,27 @@ std::shared_ptr<AudioClip> silent(const std::string& path, const std::string& wh
 }
 
 // Converts decoded WAV data to float stereo at the mixer's rate with an SDL audio stream.
+// Every sound the game makes is 16-bit at that rate already: those are converted here as the
+// stream converts them (each sample over 32768, a mono one twice), to the same bits, in a
+// third of the time (the level's 20-second background loop is read while the level loads).
 bool convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 bytes, std::vector<float>& out, std::string& why) {
+  if (spec.format == AUDIO_S16SYS && spec.freq == Mixer::kSampleRate && (spec.channels == 1 || spec.channels == 2)) {
+    const size_t count = bytes / sizeof(Sint16);
+    const size_t frames = spec.channels == 2 ? count / 2 : count;
+    out.resize(frames * 2);
+    for (size_t i = 0; i < frames * spec.channels; ++i) {
+      Sint16 sample = 0;
+      std::memcpy(&sample, data + i * sizeof(Sint16), sizeof(sample));
+      const float value = static_cast<float>(sample) * (1.0f / 32768.0f);
+      if (spec.channels == 2) {
+        out[i] = value;
+      } else {
+        out[2 * i] = value;
+        out[2 * i + 1] = value;
+      }
+    }
+    return true;
+  }
   SDL_AudioStream* stream =
       SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, Mixer::kSampleRate);
   if (!stream) {
