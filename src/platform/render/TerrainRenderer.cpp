@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasGeometry.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/RenderSystem.h"
 
 namespace dv {
 
@@ -339,7 +340,8 @@ void TerrainRenderer::update() {
   // Nothing before the ground's first drawn frame, nor on SDL's renderer.
   if (!ahead_ || !g || !cam || g->generation() != pieceGeneration_ || surface_.size() < 2) return;
   takeAhead(false);
-  lookAhead(*g, *cam, kPostsPerFrame);
+  // Frames that are not drawn (a run simulated headless) need no pieces.
+  if (RenderSystem* render = RenderSystem::current(); render && render->enabled()) lookAhead(*g, *cam, kPostsPerFrame);
 }
 
 void TerrainRenderer::lookAhead(Graphics& g, const Camera& cam, int most) {
