@@ -127,6 +127,7 @@ TEST(WorkerPool, AJobDoesNotWaitForATaskAndATaskNoThreadStartedRunsOnTheCaller) 
   HeldTask held(true), queued(false);
   ASSERT_TRUE(pool.post(held.task));
   held.waitUntilStarted();  // the pool's one thread is busy with it
+  EXPECT_FALSE(pool.post(held.task));  // pending still
   ASSERT_TRUE(pool.post(queued.task));
   // The job is done by the caller alone while the thread is held.
   std::atomic<int> pieces{0};

@@ -67,7 +67,7 @@ void WorkerPool::takePieces() {
 }
 
 bool WorkerPool::post(Task& task) {
-  if (threads_.empty() || !task.work) return false;
+  if (threads_.empty() || !task.work || task.pending()) return false;
   {
     std::lock_guard lock(mutex_);
     if (tasks_.size() >= kMostTasks || stopping_) return false;

@@ -56,8 +56,8 @@ class WorkerPool {
   /// How many tasks may wait at once.
   static constexpr size_t kMostTasks = 64;
   /// Hands an idle task to the pool's threads, to run between jobs, and returns at once; false
-  /// (and nothing posted) when the pool has no thread or kMostTasks wait already. Makes no
-  /// heap call.
+  /// (and nothing posted) when the pool has no thread, kMostTasks wait already or the task is
+  /// pending still. Makes no heap call.
   bool post(Task& task);
   /// Returns once the task has run: at once when it is idle; when no thread has started it,
   /// it is taken back and run on the calling thread; else this waits for the thread.
