@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/WheelJoint2D.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/SaveFile.h"
 #include "run/GunController.h"
@@ -89,6 +90,9 @@ void CarController::start() {
   contactFilter = ContactFilter2D{};
   contactFilter.setLayerMask(groundLayers);
   collideResults = {};
+  // The car's pictures, with the parts its loadout put on, are drawn by the other cores
+  // while the rest of its first frame runs.
+  if (RenderSystem* render = RenderSystem::current()) render->startPictures(gameObject());
 }
 
 void CarController::createSounds() {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Scene.h"
 #include "platform/render/Sprite.h"
 #include "scenes/LevelData.h"
 
@@ -66,8 +67,11 @@ struct LevelBuild {
   /// pieces are drawn.
   std::vector<Sprite::RasterRequest> groundLook;
   std::shared_ptr<Sprite::RastersAhead> groundLookAhead;
-  /// Reads the car's sounds on another core from the first step to the last.
-  std::jthread carSounds;
+  /// Read the level's sounds on other cores from the first step on: the car's, and those
+  /// of the results panel, the zombies and the debris in the order the steps and the level's
+  /// waking use them (whatever comes to one first waits for its reader). The last step hands
+  /// the ones still reading to the scene (SoundReaders).
+  std::vector<std::jthread> soundsAhead;
   /// Starts another core on the ground's look (nothing when the level will not be drawn).
   void startGroundLook(const TerrainRenderer& ground);
   /// Starts the other cores on these pictures of the level, and meanwhile makes on this
@@ -87,6 +91,13 @@ struct LevelBuild {
     Step fn;
   };
   static const std::vector<NamedStep>& extraSteps();
+};
+
+/// The level's sound readers still at work when its last step ends: they go on beside the
+/// level's waking and first frame, and are joined when the scene goes.
+struct SoundReaders : SceneExtension {
+  explicit SoundReaders(Scene&) {}
+  std::vector<std::jthread> readers;
 };
 
 /// Pool entries that every level builds besides its tracers: the zombie kinds

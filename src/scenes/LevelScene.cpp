@@ -31,6 +31,8 @@
 #include "scenes/LevelBuild.h"
 #include "scenes/LevelThingKinds.h"
 #include "scenes/ObstacleTemplates.h"
+#include "scenes/ResultsUi.h"
+#include "scenes/ZombieTemplates.h"
 #include "world/CameraFollow.h"
 #include "world/ObjectPooler.h"
 #include "world/SceneryController.h"
@@ -160,10 +162,8 @@ void buildPools(LevelBuild& b) {
 
 // Makes what the level's first frame will draw (the sprites of its objects and of the
 // scenery layers at their drawn sizes, the interface as it starts, the ground in view) and
-// what its pools' clones will draw, so that frame draws like any other. The car's sounds,
-// read on another core from the level's first step on, are in by then.
-void prepareFirstFrame(LevelBuild& b) {
-  if (b.carSounds.joinable()) b.carSounds.join();
+// what its pools' clones will draw, so that frame draws like any other.
+void preparePictures(LevelBuild& b) {
   RenderSystem* render = RenderSystem::current();
   if (!render || !render->enabled() || !b.camera) {
     b.picturesAhead.reset();
@@ -201,6 +201,15 @@ void prepareFirstFrame(LevelBuild& b) {
   for (Renderer* r : pooled) r->prepare(render->graphics(), *b.camera);
 }
 
+void prepareFirstFrame(LevelBuild& b) {
+  preparePictures(b);
+  // The car made by the level's start plays its sounds and the clones wake with theirs:
+  // what is still being read is waited for there, by the one that needs it.
+  auto& readers = b.scene.extension<SoundReaders>().readers;
+  for (std::jthread& t : b.soundsAhead) readers.push_back(std::move(t));
+  b.soundsAhead.clear();
+}
+
 }  // namespace
 
 void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot) {
@@ -209,8 +218,14 @@ void registerLevelScene(Engine& engine, const LevelData& data, bool autopilot) {
     b->data = data;
     sb.step("data", [b](Scene&) {
       buildCamera(*b);
-      // The car made by the level's start plays these: read meanwhile, ready by the last step.
-      b->carSounds = std::jthread(preloadCarSounds);
+      // Read meanwhile, ready by the last step: the car's (one long loop among them) on a core
+      // of their own, the others in the order the level comes to them.
+      b->soundsAhead.emplace_back(preloadCarSounds);
+      b->soundsAhead.emplace_back([] {
+        preloadResultsSounds();
+        zombies::preloadSounds();
+        obstacles::preloadSounds();
+      });
     });
     sb.step("ground", [b](Scene&) { buildGround(*b); });
     sb.step("objects", [b](Scene&) { buildObjects(*b); });

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -29,6 +30,11 @@
 
 namespace dv::obstacles {
 namespace {
+
+// What the debris plays as a barrel bursts or a box breaks, by file name in the generated
+// sounds folder.
+constexpr const char* kBarrelBurst = "explosion";
+constexpr const char* kBoxBreak = "shatter";
 
 std::shared_ptr<Sprite> worldSprite(const std::string& file) { return Sprite::load("sprites/world/" + file); }
 
@@ -146,7 +152,7 @@ GameObject* sparks(Scene& s, GameObject* root) {
 GameObject* makeBarrelParts(Scene& s) {
   GameObject* root = s.createObject("barrel_parts");
   root->addComponent<AudioSource>();
-  root->addComponent<DebrisRoot>()->sound = "explosion";
+  root->addComponent<DebrisRoot>()->sound = kBarrelBurst;
   piece(s, root, "barrel_piece1.svg", {-0.2f, 0.35f}, 10, {-5, -1.5f}, {3, 6}, {-3, 3});
   piece(s, root, "barrel_piece2.svg", {0.2f, 0}, -20, {1.5f, 5}, {3, 6}, {-3, 3});
   piece(s, root, "barrel_piece3.svg", {0, -0.35f}, 35, {-2, 2}, {4, 7}, {-3, 3});
@@ -166,7 +172,7 @@ GameObject* makeBarrelParts(Scene& s) {
 GameObject* makeBoxParts(Scene& s) {
   GameObject* root = s.createObject("box_parts");
   root->addComponent<AudioSource>();
-  root->addComponent<DebrisRoot>()->sound = "shatter";
+  root->addComponent<DebrisRoot>()->sound = kBoxBreak;
   piece(s, root, "box_piece1.svg", {0, 0.4f}, 0, {-1.5f, 1.5f}, {1, 3}, {-1, 1});
   piece(s, root, "box_piece2.svg", {-0.2f, 0.1f}, 80, {-2.5f, -0.5f}, {1, 2.5f}, {-1, 1});
   piece(s, root, "box_piece3.svg", {0.3f, -0.1f}, -70, {0.5f, 2.5f}, {1, 2.5f}, {-1, 1});
@@ -211,6 +217,10 @@ void registerTemplates() {
   resources::registerTemplate(kBoxParts, makeBoxParts);
   resources::registerTemplate(kCoin, makeCoin);
   resources::registerTemplate(kRestart, makeRestart);
+}
+
+void preloadSounds() {
+  for (const char* name : {kBarrelBurst, kBoxBreak}) AudioClip::sound(name);
 }
 
 GameObject* place(Scene& scene, const std::string& kind, Vec2 position, Vec2 size) {

@@ -21,6 +21,9 @@ inline constexpr const char* kRestart = "world/restart";
 
 /// Registers the templates above (safe to call more than once).
 void registerTemplates();
+/// Loads the sounds the debris plays (kept by the clip cache), so that a level's load can
+/// have them read on another core before its pools wake. Safe on any thread.
+void preloadSounds();
 
 /// Places one level thing of a kind of kLevelThingKinds (scenes/LevelThingKinds.h) at a world position
 /// (for barrels, boxes and coins: the point on the ground below them; restart triggers: their

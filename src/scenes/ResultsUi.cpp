@@ -38,6 +38,10 @@ constexpr Vec2 kRowSize{760, 110};  // sprites/ui/row_bg.svg: icon slot centred 
 constexpr Vec2 kButtonSize{270, 100};
 constexpr float kRowTop = 262, kRowGap = 12;
 
+// The panel's sounds, by file name in the generated sounds folder.
+constexpr const char* kSlideWhoosh = "slide_whoosh";
+constexpr const char* kCountTick = "count_tick";
+
 std::shared_ptr<Sprite> svg(const std::string& path) { return ui::art(path + ".svg"); }
 
 ButtonSlideAnimation* slide(GameObject* o, SlideFrom from, ButtonSlideAnimation* after, AudioSource* whoosh) {
@@ -45,7 +49,7 @@ ButtonSlideAnimation* slide(GameObject* o, SlideFrom from, ButtonSlideAnimation*
   a->slideFrom = from;
   a->playWhenThisEnds = after;
   a->slidingAudioSource = whoosh;
-  a->slidingClip = AudioClip::sound("slide_whoosh");
+  a->slidingClip = AudioClip::sound(kSlideWhoosh);
   return a;
 }
 
@@ -79,7 +83,7 @@ Row resultRow(Scene& s, GameObject* panel, int index, const char* label, const s
   value->setText("0");
   auto* counter = valueObj->addComponent<CountAnimation>();
   counter->countingAudioSource = tick;
-  counter->countingAudioClip = AudioClip::sound("count_tick");
+  counter->countingAudioClip = AudioClip::sound(kCountTick);
   return {slide(row, from, after, whoosh), value, row};
 }
 
@@ -201,5 +205,9 @@ ScoreUiCount* buildResultsUi(LevelBuild& b) {
 }
 
 void registerResultsUi() { LevelBuild::addStep("results", [](LevelBuild& b) { buildResultsUi(b); }); }
+
+void preloadResultsSounds() {
+  for (const char* name : {kSlideWhoosh, kCountTick}) AudioClip::sound(name);
+}
 
 }  // namespace dv

@@ -11,5 +11,8 @@ class ScoreUiCount;
 ScoreUiCount* buildResultsUi(LevelBuild& b);
 /// Adds the results step to every level scene.
 void registerResultsUi();
+/// Loads the panel's sounds (kept by the clip cache), so that a level's load can have them
+/// read on another core before its results step. Safe on any thread.
+void preloadResultsSounds();
 
 }  // namespace dv

@@ -49,6 +49,8 @@ namespace {
 constexpr int kSortingBase = 10;
 constexpr float kGroanVolume = 0.5f;
 constexpr float kHitVolume = 0.8f;
+// What a ragdoll plays when it lands a hit, by file name in the generated sounds folder.
+constexpr const char* kRagdollHit = "ragdoll_hit";
 
 struct Part {
   std::string sprite;  // relative to the assets folder
@@ -203,7 +205,7 @@ GameObject* buildRagdoll(Scene& scene, const Kind& kind, const Layout& l, bool p
   auto* hit = root->addComponent<AudioSource>();
   hit->volume = kHitVolume;
   controller->hitSource = hit;
-  controller->hitClip = AudioClip::sound("ragdoll_hit");
+  controller->hitClip = AudioClip::sound(kRagdollHit);
 
   std::map<std::string, Rigidbody2D*> bodies;
   for (const Piece& p : kPieces) {
@@ -292,6 +294,11 @@ void registerZombieTemplates() {
   LevelBuild::addStep("zombies", [](LevelBuild& b) {
     applyLayerCollisions(b.ground ? b.ground->layer : 0);
   });
+}
+
+void preloadSounds() {
+  for (const Kind& k : kinds()) AudioClip::sound(k.groan);
+  AudioClip::sound(kRagdollHit);
 }
 
 }  // namespace dv::zombies

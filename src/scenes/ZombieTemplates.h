@@ -54,6 +54,10 @@ void registerZombieTemplates();
 /// Sets which layers the zombie layers touch. `groundLayer` is the layer of the level's ground:
 /// loose limbs fall onto it and touch nothing else, so they never hold up the car.
 void applyLayerCollisions(int groundLayer);
+/// Loads the sounds the zombies and their ragdolls play (kept by the clip cache), so that a
+/// level's load can have them read on another core before its pools are made. Safe on any
+/// thread.
+void preloadSounds();
 
 }  // namespace zombies
 }  // namespace dv

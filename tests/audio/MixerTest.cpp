@@ -1,10 +1,20 @@
 // Sources played through the mixer: timing of pitch, delays, pauses and clip ends, in both
-// the headless path (state only) and the mixed path (real output).
+// the headless path (state only) and the mixed path (real output); sound files converted as
+// SDL's audio stream converts them.
+#include <SDL.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "audio/AudioFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Scene.h"
 
 namespace dv::test {
@@ -200,6 +210,55 @@ TEST_F(AudioTest, MissingFileGivesATenthOfASecondOfSilence) {
   EXPECT_NEAR(clip->length(), 0.1, 1e-6);
   EXPECT_EQ(peak(clip->samples()), 0.0f);
   EXPECT_EQ(AudioClip::load("no/such/sound.wav"), clip);  // cached
+}
+
+// A 16-bit PCM file of these samples (interleaved when stereo).
+void writeWav(const std::string& path, int channels, int rate, const std::vector<Sint16>& samples) {
+  auto u32 = [](std::string& o, uint32_t v) { for (int i = 0; i < 4; ++i) o.push_back(static_cast<char>(v >> (8 * i))); };
+  auto u16 = [](std::string& o, uint16_t v) { for (int i = 0; i < 2; ++i) o.push_back(static_cast<char>(v >> (8 * i))); };
+  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+  std::string o = "RIFF";
+  u32(o, 36 + data);
+  o += "WAVEfmt ";
+  u32(o, 16);
+  u16(o, 1);
+  u16(o, static_cast<uint16_t>(channels));
+  u32(o, static_cast<uint32_t>(rate));
+  u32(o, static_cast<uint32_t>(rate * channels * 2));
+  u16(o, static_cast<uint16_t>(channels * 2));
+  u16(o, 16);
+  o += "data";
+  u32(o, data);
+  for (Sint16 v : samples) u16(o, static_cast<uint16_t>(v));
+  std::ofstream(path, std::ios::binary) << o;
+}
+
+TEST_F(AudioTest, SoundsAreConvertedToTheBitsAnSdlStreamGives) {
+  const auto dir = std::filesystem::temp_directory_path() / ("dravolt-clips-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<Sint16> samples = {-32768, 32767, -1, 0, 1, 12345, -12345};
+  for (int i = 0; i < 4001; ++i) samples.push_back(static_cast<Sint16>((i * 7919) % 65536 - 32768));
+  // The game's own sounds (16-bit at the mixer's rate, mono and stereo) and another rate.
+  const struct {
+    int channels, rate;
+  } cases[] = {{1, Mixer::kSampleRate}, {2, Mixer::kSampleRate}, {2, 44100}, {1, 22050}};
+  for (const auto& c : cases) {
+    const std::string path = (dir / (std::to_string(c.channels) + "_" + std::to_string(c.rate) + ".wav")).string();
+    writeWav(path, c.channels, c.rate, samples);
+    auto clip = AudioClip::load(path);
+    ASSERT_TRUE(clip->loaded()) << path;
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(c.channels), c.rate, AUDIO_F32SYS, 2, Mixer::kSampleRate);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * 2)), 0);
+    ASSERT_EQ(SDL_AudioStreamFlush(stream), 0);
+    std::vector<float> want(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
+    int got = SDL_AudioStreamGet(stream, want.data(), static_cast<int>(want.size() * sizeof(float)));
+    SDL_FreeAudioStream(stream);
+    want.resize(static_cast<size_t>(got) / sizeof(float) / 2 * 2);
+    ASSERT_EQ(clip->samples().size(), want.size()) << path;
+    EXPECT_EQ(std::memcmp(clip->samples().data(), want.data(), want.size() * sizeof(float)), 0) << path;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The pool that draws a frame's bands: every piece of a job runs once, on several threads at
 // once, the caller waits for all of them, and pools start and stop cleanly however they are
-// used.
+// used. Tasks handed to it between jobs run once each, never hold a job up, and are run by
+// whoever needs one that no thread has started.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -77,6 +79,103 @@ TEST(WorkerPool, LeavesTheCallerAndOneMoreCoreToTheRest) {
   };
   const Case cases[] = {{0, 7, 0}, {1, 7, 0}, {2, 7, 0}, {3, 7, 1}, {4, 7, 2}, {16, 7, 7}, {16, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(WorkerPool::threadsFor(c.cores, c.most), c.threads) << c.cores << " " << c.most;
+}
+
+// A task that waits, on whichever thread runs it, until the test lets it go.
+struct HeldTask {
+  WorkerPool::Task task;
+  std::atomic<bool> release{false};
+  std::atomic<bool> started{false};
+  std::atomic<int> runs{0};
+  std::thread::id ranOn;
+  explicit HeldTask(bool held) : release(!held) {
+    task.work = [](void* p) {
+      auto& t = *static_cast<HeldTask*>(p);
+      t.ranOn = std::this_thread::get_id();
+      t.started = true;
+      while (!t.release.load()) std::this_thread::yield();
+      t.runs.fetch_add(1);
+    };
+    task.context = this;
+  }
+  void waitUntilStarted() const {
+    while (!started.load()) std::this_thread::yield();
+  }
+};
+
+TEST(WorkerPool, TasksRunOnceEachBetweenJobs) {
+  WorkerPool pool(3);
+  std::vector<std::unique_ptr<HeldTask>> tasks;
+  for (int i = 0; i < 40; ++i) {
+    tasks.push_back(std::make_unique<HeldTask>(false));
+    ASSERT_TRUE(pool.post(tasks.back()->task));
+    if (i % 8 == 0) pool.run(16, [](int) {});  // jobs in between
+  }
+  for (auto& t : tasks) {
+    pool.finish(t->task);
+    EXPECT_FALSE(t->task.pending());
+    EXPECT_EQ(t->runs.load(), 1);
+  }
+  // Nothing to do for a task done, or never posted.
+  HeldTask idle(false);
+  pool.finish(idle.task);
+  EXPECT_EQ(idle.runs.load(), 0);
+}
+
+TEST(WorkerPool, AJobDoesNotWaitForATaskAndATaskNoThreadStartedRunsOnTheCaller) {
+  WorkerPool pool(1);
+  HeldTask held(true), queued(false);
+  ASSERT_TRUE(pool.post(held.task));
+  held.waitUntilStarted();  // the pool's one thread is busy with it
+  EXPECT_FALSE(pool.post(held.task));  // pending still
+  ASSERT_TRUE(pool.post(queued.task));
+  // The job is done by the caller alone while the thread is held.
+  std::atomic<int> pieces{0};
+  pool.run(8, [&](int) { pieces.fetch_add(1); });
+  EXPECT_EQ(pieces.load(), 8);
+  EXPECT_TRUE(held.task.pending());
+  // The queued task is taken back and run here.
+  pool.finish(queued.task);
+  EXPECT_EQ(queued.runs.load(), 1);
+  EXPECT_EQ(queued.ranOn, std::this_thread::get_id());
+  // A running one is waited for.
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    held.release = true;
+  });
+  pool.finish(held.task);
+  EXPECT_EQ(held.runs.load(), 1);
+  EXPECT_NE(held.ranOn, std::this_thread::get_id());
+  releaser.join();
+}
+
+TEST(WorkerPool, TasksStillWaitingRunWhenThePoolGoesAndNoneIsTakenWithoutThreads) {
+  HeldTask held(true);
+  std::vector<std::unique_ptr<HeldTask>> waiting;
+  std::thread releaser;
+  {
+    WorkerPool pool(1);
+    ASSERT_TRUE(pool.post(held.task));
+    held.waitUntilStarted();
+    for (int i = 0; i < 5; ++i) {
+      waiting.push_back(std::make_unique<HeldTask>(false));
+      ASSERT_TRUE(pool.post(waiting.back()->task));
+    }
+    releaser = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      held.release = true;
+    });
+  }
+  releaser.join();
+  EXPECT_EQ(held.runs.load(), 1);
+  for (auto& t : waiting) {
+    EXPECT_FALSE(t->task.pending());
+    EXPECT_EQ(t->runs.load(), 1);
+  }
+  WorkerPool none(0);
+  HeldTask refused(false);
+  EXPECT_FALSE(none.post(refused.task));
+  EXPECT_FALSE(refused.task.pending());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Camera mapping, particle pools, trails, SVG sizes and the ground.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -263,6 +264,50 @@ TEST_F(RenderTest, TerrainFillsBelowTheSurfaceWithoutGaps) {
   EXPECT_GT(ground->lastPiecesDrawn(), 0);
   EXPECT_EQ(wrongPixels(), 0);
   EXPECT_TRUE(ground->isVisible());
+}
+
+TEST_F(RenderTest, GroundAheadPiecesAreReadyBeforeTheViewReachesThemToTheByte) {
+  // The same hills seen by a camera driving over them: drawn by the frames on the main thread
+  // alone, then with the pieces around the view drawn ahead by the worker threads.
+  auto drive = [&](int threads, int& drawnByFrames, int& drawnAhead) {
+    graphics->drawFramesOn(threads);
+    GameObject* o = activeScene().createObject("ground");
+    auto* ground = o->addComponent<TerrainRenderer>();
+    ground->bottomY = -30;
+    ground->fillSprite = Sprite::load("square.svg");
+    ground->fillTileSize = {1.5f, 1.5f};
+    ground->edgeSprite = Sprite::load("square.svg");
+    ground->edgeThickness = 0.5f;
+    std::vector<Vec2> hills;
+    for (int i = -20; i <= 120; ++i) hills.push_back({i * 1.0f, 2.5f * std::sin(i * 0.21f) - 1});
+    ground->setSurface(hills);
+    std::vector<std::vector<Uint8>> frames;
+    int afterFirst = 0;
+    for (int i = 0; i < 90; ++i) {
+      // Less than a piece a frame, up and down the hills.
+      camera->transform().setPosition({i * 0.9f, 3 * std::sin(i * 0.1f), -10});
+      frame();
+      if (i == 0) afterFirst = ground->piecesDrawnByFrames();
+      SDL_Surface* s = graphics->frameSurface();
+      const auto* p = static_cast<const Uint8*>(s->pixels);
+      frames.emplace_back(p, p + static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+    }
+    drawnByFrames = ground->piecesDrawnByFrames() - afterFirst;
+    drawnAhead = ground->piecesDrawnAhead();
+    o->setActive(false);
+    camera->transform().setPosition({0, 0, -10});
+    return frames;
+  };
+  int byFramesAlone = 0, aheadAlone = 0, byFrames = 0, ahead = 0;
+  const auto alone = drive(0, byFramesAlone, aheadAlone);
+  const auto withAhead = drive(3, byFrames, ahead);
+  EXPECT_EQ(aheadAlone, 0);
+  EXPECT_GT(byFramesAlone, 0);
+  EXPECT_GT(ahead, 0);
+  // After the first frame no frame drew a piece of its own: each was ready when it came in.
+  EXPECT_EQ(byFrames, 0);
+  ASSERT_EQ(alone.size(), withAhead.size());
+  for (size_t i = 0; i < alone.size(); ++i) ASSERT_TRUE(alone[i] == withAhead[i]) << "frame " << i;
 }
 
 TEST_F(RenderTest, TerrainGradientAndEdgeStrip) {

@@ -104,6 +104,29 @@ TEST_F(RenderTest, PicturesAheadAreTakenByTheStepThatNeedsThemAsItWouldHaveDrawn
   EXPECT_TRUE(std::equal(whole.begin(), whole.end(), made));
 }
 
+TEST_F(RenderTest, PicturesAheadOfATreeMadeDuringAFrameAreTakenByTheFrame) {
+  frame();
+  // A tree made as a level's start makes its car: its parts switched on are drawn once, by
+  // the cores, and the frame finds them made; a part switched off asks for nothing.
+  auto body = Sprite::load("bands.svg", Vec2{90, 45});  // 1620 x 810 pixels, drawn in bands
+  auto hidden = Sprite::load("bands.svg", Vec2{3, 1.5f});
+  SpriteRenderer* root = addSprite("car", body, {0, 0, 0});
+  GameObject* part = activeScene().createObject("part", &root->gameObject());
+  part->addComponent<SpriteRenderer>()->sprite = hidden;
+  part->setActive(false);
+  const long before = Sprite::rasterised();
+  const long threads = threadCount();
+  renderSystem->startPictures(root->gameObject());
+  EXPECT_GT(threadCount(), threads);  // the cores are on it before the frame
+  frame();
+  EXPECT_EQ(threadCount(), threads);
+  EXPECT_EQ(Sprite::rasterised() - before, 1);
+  EXPECT_NE(body->raster(*graphics, 1620, 810, false, false), nullptr);
+  const long drawn = Sprite::rasterised();
+  frame();
+  EXPECT_EQ(Sprite::rasterised(), drawn);
+}
+
 TEST_F(RenderTest, PicturesAheadDroppedUntakenLeaveNoThreadAndNothingHalfMade) {
   auto sky = Sprite::load("bands.svg");
   const long threads = threadCount();

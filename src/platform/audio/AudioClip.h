@@ -11,7 +11,8 @@ class AudioClip {
  public:
   /// Loads a WAV file (any rate, depth or channel count SDL reads) and converts it. A file that
   /// is missing or unreadable logs one line and gives a silent clip of 0.1 s, so the game
-  /// keeps running without the sound.
+  /// keeps running without the sound. A file another thread is reading already is waited
+  /// for, not read twice.
   static std::shared_ptr<AudioClip> load(const std::string& path);
   /// One of the sounds generated at build time, by name ("engine_loop" -> sounds/engine_loop.wav).
   static std::shared_ptr<AudioClip> sound(const std::string& name);

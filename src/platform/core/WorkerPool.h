@@ -2,7 +2,9 @@
 // A few threads started once and kept for the whole run, each woken to take part in a job of
 // numbered pieces and put back to sleep when the job is done: the cores that draw a frame's
 // bands of rows. The thread that runs a job takes pieces too, so a pool of no threads runs
-// every job on the calling thread alone.
+// every job on the calling thread alone. Between jobs the threads take tasks handed to them
+// ahead of need (a piece of ground about to come into view); a job never waits for a task:
+// a thread busy with one joins the job when it is done, or finds it finished.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -17,7 +19,8 @@ class WorkerPool {
  public:
   /// Starts this many threads.
   explicit WorkerPool(int threads);
-  /// Wakes every thread and joins it.
+  /// Runs the tasks still waiting on this thread, waits for those being run, wakes every
+  /// thread and joins it.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -37,17 +40,49 @@ class WorkerPool {
   }
   void run(int count, void (*piece)(void*, int), void* context);
 
+  /// Work handed to the pool ahead of need, owned by whoever posts it: it must be idle (run,
+  /// or never posted) before its owner goes, which finish() makes sure of.
+  struct Task {
+    void (*work)(void*) = nullptr;
+    void* context = nullptr;
+    /// Posted and not yet run to its end.
+    bool pending() const { return state_.load(std::memory_order_acquire) != kIdle; }
+
+   private:
+    friend class WorkerPool;
+    enum State : int { kIdle, kQueued, kRunning };
+    std::atomic<int> state_{kIdle};
+  };
+  /// How many tasks may wait at once.
+  static constexpr size_t kMostTasks = 64;
+  /// Hands an idle task to the pool's threads, to run between jobs, and returns at once; false
+  /// (and nothing posted) when the pool has no thread, kMostTasks wait already or the task is
+  /// pending still. Makes no heap call.
+  bool post(Task& task);
+  /// Returns once the task has run: at once when it is idle; when no thread has started it,
+  /// it is taken back and run on the calling thread; else this waits for the thread.
+  void finish(Task& task);
+
  private:
   void work();
   void takePieces();
+  // Under mutex_: the first waiting task, taken out of the queue and marked as running.
+  Task* takeTask();
+  void taskDone(Task& task);
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  // Under mutex_: jobs started so far, threads not done with the current one, shutting down.
+  std::condition_variable wake_, done_, taskDone_;
+  // Under mutex_: jobs started so far, whether the current one still takes helpers, threads
+  // taking its pieces, shutting down.
   uint64_t jobs_ = 0;
-  int busy_ = 0;
+  bool open_ = false;
+  int helpers_ = 0;
   bool stopping_ = false;
+  // Under mutex_: the tasks waiting, oldest first (room for kMostTasks made at the start),
+  // and how many are being run.
+  std::vector<Task*> tasks_;
+  int running_ = 0;
   // The current job, set under mutex_ before it starts.
   void (*piece_)(void*, int) = nullptr;
   void* context_ = nullptr;

@@ -158,6 +158,9 @@ class Graphics {
   /// How many bands of rows a software frame is drawn in (1 before the first one, or with
   /// no core to spare).
   int frameBands() const { return bands_ ? bands_->bands() : 1; }
+  /// The threads that draw a software frame's bands, which also take work handed to them
+  /// between frames (WorkerPool::post); null before the first software frame.
+  WorkerPool* workers() const { return pool_.get(); }
   /// Software frames are drawn from now on by this many threads besides the calling one
   /// (none: on the calling thread alone), in place of as many as the machine's cores allow.
   void drawFramesOn(int threads);

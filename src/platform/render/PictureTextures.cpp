@@ -135,6 +135,10 @@ void drawKeptDraws() {
 
 void PictureTextures::setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout) {
   drawKeptDraws();
+  setUnreadFramePixels(rgba, layout);
+}
+
+void PictureTextures::setUnreadFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout) {
   SoftwareFrame::premultiply(rgba, layout, framePixels_);
   framePixelsLayout_ = layout;
 }

@@ -71,6 +71,9 @@ struct PictureTextures {
   }
   /// Takes the pixels of an upright RGBA32 surface of the picture's size (owners without a source).
   void setFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout);
+  /// The same for a picture that no kept draw of the frame reads (a piece of ground made on
+  /// another thread while it is out of view): calls nothing of the frame, so any thread may.
+  void setUnreadFramePixels(const SDL_Surface& rgba, SoftwareFrame::Layout layout);
   /// Takes the upright picture already premultiplied in a layout (by the cores that drew it).
   void adoptFramePixels(std::vector<Uint32>&& pixels, SoftwareFrame::Layout layout);
   /// Room for a picture of `pixels` pixels, so that setting them later makes no heap call.

@@ -108,6 +108,16 @@ void RenderSystem::prepareOwnPictures(const Scene& scene, const Camera& cam) {
     if (r->preparesOnItsOwn() && inView(*r, view)) r->prepare(g_, cam);
 }
 
+void RenderSystem::startPictures(const GameObject& root) {
+  Camera* cam = Camera::main();
+  if (!enabled_ || !cam || cam->orthographicSize <= 0) return;
+  std::vector<Renderer*> renderers;
+  root.getComponentsInChildren(renderers);
+  for (Renderer* r : renderers)
+    if (r->isActiveAndEnabled()) r->rasterRequest(*cam, aheadRequests_);
+  ahead_ = Sprite::startRasters(g_, aheadRequests_);
+}
+
 void RenderSystem::prepareScene(const Scene& scene, const Camera& cam, std::span<const Sprite::RasterRequest> extra,
                                 Sprite::RastersAhead* ahead) {
   if (cam.orthographicSize <= 0) return;
@@ -181,6 +191,11 @@ void RenderSystem::render() {
   }
   ++framesDrawn_;
   g_.beginFrame();
+  if (ahead_) {
+    Sprite::prepareRasters(g_, aheadRequests_, {}, ahead_.get());
+    ahead_.reset();
+    aheadRequests_.clear();
+  }
   if (prepareFrames_ > 0) {
     --prepareFrames_;
     prepare();

@@ -74,6 +74,10 @@ class RenderSystem : public EngineSystem {
   /// their own (the ground), which no raster request asks for: a load makes them on this
   /// thread while the other cores draw its pictures. prepareScene makes what is left of them.
   void prepareOwnPictures(const Scene& scene, const Camera& cam);
+  /// Starts the other cores on the pictures of a tree made during a frame (a level's car,
+  /// made by the level's start): they draw while the frame's steps run, and the frame's
+  /// drawing takes them, waiting for what is not done. Nothing when nothing is drawn.
+  void startPictures(const GameObject& root);
 
  private:
   struct Entry {
@@ -97,6 +101,9 @@ class RenderSystem : public EngineSystem {
   static std::vector<Renderer*> renderersOf(const Scene& scene);
   std::vector<Entry> list_;  // reused every frame
   std::vector<Sprite::RasterRequest> requests_;
+  /// Pictures started by startPictures, taken by the next drawn frame.
+  std::vector<Sprite::RasterRequest> aheadRequests_;
+  std::shared_ptr<Sprite::RastersAhead> ahead_;
   std::shared_ptr<int> scenesLoaded_ = std::make_shared<int>(0);
   int preparedFor_ = 0;
   int prepareFrames_ = 0;

@@ -4,11 +4,15 @@
 // ground is drawn once into square pieces on a world-aligned grid, and a frame copies the
 // pieces in view (the ones fully inside the ground without blending); a piece is drawn
 // again only when it comes into view after it was let go, or the pixel scale changes.
+// Pieces about to come into view (those around the view, and at a load those in it) are
+// drawn ahead on the frame's worker threads between frames, so no frame waits for one.
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
+#include "platform/core/WorkerPool.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 
@@ -40,6 +44,9 @@ class TerrainRenderer : public Renderer {
   float heightAt(float x) const;
 
   Rect bounds() const override;
+  /// Takes the pieces drawn ahead since the last frame, and hands the worker threads the
+  /// pieces around the view that are not drawn yet.
+  void update() override;
   void draw(Graphics& g, const Camera& cam) override;
   void fingerprint(FrameFingerprint& f) const override;
   void prepare(Graphics& g, const Camera& cam) override;
@@ -52,8 +59,12 @@ class TerrainRenderer : public Renderer {
   void cover(Graphics& g, const Camera& cam) override;
   /// Vertices sent to draw pieces in the last frame (none when every piece was ready).
   int lastVertexCount() const { return lastVertices_; }
-  /// Pieces drawn anew in the last frame.
+  /// Pieces drawn anew for the last frame (in it, or ahead and taken since the one before).
   int lastPiecesDrawn() const { return lastPieces_; }
+  /// Pieces drawn ahead on the worker threads so far.
+  int piecesDrawnAhead() const { return piecesAhead_; }
+  /// Pieces a frame found not drawn and drew itself so far (none when those ahead were ready).
+  int piecesDrawnByFrames() const { return piecesDrawnByFrames_; }
   ~TerrainRenderer() override;
   TerrainRenderer() = default;
   TerrainRenderer(const TerrainRenderer& o);
@@ -74,12 +85,69 @@ class TerrainRenderer : public Renderer {
     PixelBands bands;
     unsigned lastUse = 0;
     bool ready = false;
+    /// Being drawn on a worker thread (its bands and pixels are that thread's until taken).
+    bool painting = false;
   };
-  void buildGradient(const Mapping& m, size_t first, size_t last, float bottom);
-  void buildTiles(const Mapping& m, size_t first, size_t last, float bottom);
-  void buildEdge(const Mapping& m, size_t first, size_t last);
-  void vertex(const Mapping& m, Vec2 world, SDL_Color c, float u, float v);
-  void quad(const Mapping& m, Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color k, Vec2 uvA, Vec2 uvB, Vec2 uvC, Vec2 uvD);
+  /// What drawing a piece needs besides the ground: the canvas it is drawn on and room for
+  /// its triangles. The main thread has one, and so has each piece drawn ahead.
+  struct Workspace {
+    SDL_Surface* canvas = nullptr;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    std::vector<float> cuts;
+    int vertices = 0;  // sent for the last piece
+    /// Held by the thread drawing a piece ahead with it.
+    std::atomic<bool> taken{false};
+    /// Makes the canvas and the room, once; false when SDL cannot.
+    bool make();
+    Workspace() = default;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ~Workspace();
+  };
+  /// A piece drawn ahead: the worker pool's task, drawn with whichever workspace of the
+  /// ground's own is free.
+  struct Ahead {
+    WorkerPool::Task task;
+    TerrainRenderer* owner = nullptr;
+    Piece* piece = nullptr;  // null when free
+    SoftwareFrame::Layout layout = SoftwareFrame::Layout::None;
+    WorkerPool* pool = nullptr;
+    int vertices = 0;
+  };
+  static void paintAhead(void* ahead);
+  /// Draws the ground of the piece at (col, row) into the workspace's canvas. Reads only what
+  /// a piece's drawing reads (the surface, the look and the pixel scale), so worker threads
+  /// draw pieces at once.
+  void paint(Workspace& w, int col, int row) const;
+  void buildGradient(Workspace& w, const Mapping& m, size_t first, size_t last, float bottom) const;
+  void buildTiles(Workspace& w, const Mapping& m, size_t first, size_t last, float bottom) const;
+  void buildEdge(Workspace& w, const Mapping& m, size_t first, size_t last) const;
+  static void vertex(Workspace& w, const Mapping& m, Vec2 world, SDL_Color c, float u, float v);
+  static void quad(Workspace& w, const Mapping& m, Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color k, Vec2 uvA, Vec2 uvB,
+                   Vec2 uvC, Vec2 uvD);
+  /// Hands a piece not drawn yet to the worker threads; false when none is free to take it
+  /// (no pool, all slots busy, or a frame on SDL's renderer).
+  bool postPiece(Graphics& g, Piece& p);
+  /// Hands out the pieces one piece beyond the view on every side that are not drawn yet,
+  /// at most `most` of them.
+  void lookAhead(Graphics& g, const Camera& cam, int most);
+  /// A frame hands out a few at most: the view crosses a piece in many frames, and a frame's
+  /// bands are drawn by the threads that are not drawing pieces.
+  static constexpr int kPostsPerFrame = 4;
+  /// Takes the pieces drawn ahead that are done (or all of them, waiting for the threads).
+  void takeAhead(bool wait);
+  /// Waits for the piece's worker and takes it.
+  void takePainted(Piece& p);
+  /// Waits for every piece being drawn ahead and takes it: before the pieces move, the look
+  /// or the surface changes, or the ground goes.
+  void finishAhead() { takeAhead(true); }
+  /// Calls visit(col, row) for each grid place in the area that the ground reaches, as a
+  /// frame walks them; stops when visit returns false.
+  template <typename Visit>
+  void visitPieces(const Rect& area, float side, Visit&& visit) const;
+  /// A piece for a place ahead of the view: an unused one kept longest, never a new one.
+  Piece* spare(int col, int row);
   /// Segments [first, last) reaching into [x0, x1]; false when none.
   bool segments(float x0, float x1, size_t& first, size_t& last) const;
   /// Draws the ground into the pieces in view that are not ready; then copies them into
@@ -109,21 +177,29 @@ class TerrainRenderer : public Renderer {
   std::vector<float> arc_;      // arc length up to each point
   std::vector<Vec2> normals_;   // joint normals (pointing up out of the ground)
   float maxY_ = 0;
-  std::vector<SDL_Vertex> verts_;
-  std::vector<int> indices_;
-  std::vector<float> cuts_;
   int lastVertices_ = 0;
   int lastPieces_ = 0;
-  // Pieces are drawn on the processor onto canvas_ (canvas_geometry), then copied into the
-  // piece's pixels or textures; the canvas and the pictures at the pixel scale are made
-  // once and live as long as the ground.
+  int takenAhead_ = 0, takenVertices_ = 0;  // pieces taken since the last frame's walk
+  int piecesAhead_ = 0;
+  int piecesDrawnByFrames_ = 0;
+  // Pieces are drawn on the processor onto a canvas (canvas_geometry), then copied into the
+  // piece's pixels or textures; the canvases and the pictures at the pixel scale are made
+  // once and live as long as the ground. Pieces never move while any is drawn ahead.
   std::vector<Piece> pieces_;
-  SDL_Surface* canvas_ = nullptr;
+  Workspace main_;
+  /// How many pieces may be drawn ahead at once: a load's view of ground and what lies
+  /// around it, and more.
+  static constexpr int kPiecesAhead = 48;
+  std::unique_ptr<Ahead[]> ahead_;
+  // One for each thread that may draw a piece ahead at once: the pool's and the main
+  // thread's, which draws one that no thread has started when it is needed.
+  std::unique_ptr<Workspace[]> spaces_;
+  int spaceCount_ = 0;
   SDL_Surface* fillPicture_ = nullptr;
   SDL_Surface* edgePicture_ = nullptr;
   float piecePpu_ = 0;
   uint32_t pieceGeneration_ = 0;
-  unsigned frame_ = 0;
+  unsigned frame_ = 1;  // after the pieces a pool starts with (used at 0)
   bool covered_ = false;  // this frame's walk started with the cover
 };
 
