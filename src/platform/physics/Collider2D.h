@@ -74,7 +74,11 @@ class Collider2D : public Component {
 
   // Bookkeeping for the world and the bodies.
   void fixtureDestroyed(b2Fixture* f);
+  /// The step's start: a new layer goes to the filter, a moved compound part is placed again.
   void prepareStep();
+  /// Whether prepareStep has anything to look at: a layer that differs from the filter's, or
+  /// a part of a compound body. Most colliders of a level have neither, every step.
+  bool needsStepCheck(int objectLayer) const { return objectLayer != *layer_ || *compoundPart_; }
   void worldGone();
   detail::BodyLink* ownLink() { return ownLink_->body ? &*ownLink_ : nullptr; }
 
