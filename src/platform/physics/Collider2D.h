@@ -61,7 +61,13 @@ class Collider2D : public Component {
   /// contact filter finds it in the fixture Box2D hands it, without a trip to the collider.
   static b2Filter layerFilter(int layer);
   /// The layer a fixture's filter carries; false for a fixture no collider made.
-  static bool fixtureLayer(const b2Fixture& f, int& layer);
+  /// (Inline: the world's contact filter asks it twice for every pair Box2D considers.)
+  static bool fixtureLayer(const b2Fixture& f, int& layer) {
+    int16 group = f.GetFilterData().groupIndex;
+    if (group == 0) return false;
+    layer = group - 1;
+    return true;
+  }
   const std::vector<b2Fixture*>& fixtures() const { return *fixtures_; }
   /// Has shapes on a body that takes part in the world.
   bool simulatedNow() const;

@@ -308,16 +308,10 @@ void PhysicsWorld::writePoses() {
       // ancestor written earlier in this pass can have moved it, and a top-level one has none.
       if (!body->IsAwake() && (link->depth == 0 || detail::chainSignature(link->object) == link->signature)) continue;
       b2Vec2 p = body->GetPosition();
-      float degrees = body->GetAngle() * kRad2Deg;
-      Transform& t = link->object->transform();
-      t.setWorldPose({p.x, p.y}, degrees);
-      if (link->depth > 0) {
-        recordPose(*link);
-        continue;
-      }
-      // A top-level object's pose is what was just written, to the bit; its chain is itself.
-      link->pose = {p.x, p.y};
-      link->angle = degrees;
+      // Recorded as recordPose() would read it back, without reading the parents again.
+      Transform::WorldPose placed = link->object->transform().setWorldPose({p.x, p.y}, body->GetAngle() * kRad2Deg);
+      link->pose = placed.xy;
+      link->angle = placed.degrees;
       link->signature = detail::chainSignature(link->object);
       continue;
     }
