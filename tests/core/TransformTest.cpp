@@ -9,7 +9,8 @@ namespace {
 uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 // The physics writes each body's pose with setWorldPose; it must leave exactly the local values
-// that setPosition followed by setRotation leave, or recorded runs stop playing back.
+// that setPosition followed by setRotation leave, or recorded runs stop playing back, and hand
+// back exactly the world pose that position() and rotation() then read.
 TEST_F(EngineTest, WorldPoseSetsWhatPositionAndRotationSetOneAfterTheOther) {
   struct Chain {
     const char* name;
@@ -48,12 +49,17 @@ TEST_F(EngineTest, WorldPoseSetsWhatPositionAndRotationSetOneAfterTheOther) {
       Vec3 z = one->transform().position();
       one->transform().setPosition({poses[i].x, poses[i].y, z.z});
       one->transform().setRotation(angles[i]);
-      other->transform().setWorldPose(poses[i], angles[i]);
+      Transform::WorldPose placed = other->transform().setWorldPose(poses[i], angles[i]);
       Vec3 a = one->transform().localPosition(), b = other->transform().localPosition();
       EXPECT_EQ(bits(a.x), bits(b.x));
       EXPECT_EQ(bits(a.y), bits(b.y));
       EXPECT_EQ(bits(a.z), bits(b.z));
       EXPECT_EQ(bits(one->transform().localRotation()), bits(other->transform().localRotation()));
+      // The pose it hands back is the one read back afterwards, which the physics records.
+      Vec3 world = other->transform().position();
+      EXPECT_EQ(bits(placed.xy.x), bits(world.x));
+      EXPECT_EQ(bits(placed.xy.y), bits(world.y));
+      EXPECT_EQ(bits(placed.degrees), bits(other->transform().rotation()));
     }
   }
 }

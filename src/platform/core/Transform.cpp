@@ -8,6 +8,13 @@ namespace dv {
 
 namespace {
 float safeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; }
+
+// The world position of a local one below a parent at pp, scaled ps and turned pr degrees.
+Vec3 placedBelow(Vec3 local, Vec3 pp, Vec3 ps, float pr) {
+  Vec2 scaled{local.x * ps.x, local.y * ps.y};
+  Vec2 rotated = scaled.rotated(pr);
+  return {pp.x + rotated.x, pp.y + rotated.y, pp.z + local.z * ps.z};
+}
 }  // namespace
 
 Transform* Transform::parent() const {
@@ -18,11 +25,7 @@ Transform* Transform::parent() const {
 Vec3 Transform::position() const {
   const Transform* p = parent();
   if (!p) return localPosition_;
-  Vec3 pp = p->position();
-  Vec3 ps = p->lossyScale();
-  Vec2 local{localPosition_.x * ps.x, localPosition_.y * ps.y};
-  Vec2 rotated = local.rotated(p->rotation());
-  return {pp.x + rotated.x, pp.y + rotated.y, pp.z + localPosition_.z * ps.z};
+  return placedBelow(localPosition_, p->position(), p->lossyScale(), p->rotation());
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -37,13 +40,13 @@ void Transform::setPosition(Vec3 world) {
   setLocalPosition({safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(world.z - pp.z, ps.z)});
 }
 
-void Transform::setWorldPose(Vec2 xy, float degrees) {
+Transform::WorldPose Transform::setWorldPose(Vec2 xy, float degrees) {
   const Transform* p = parent();
   if (!p) {
     localPosition_ = {xy.x, xy.y, localPosition_.z};
     localRotation_ = degrees;
     touch();
-    return;
+    return {xy, degrees};
   }
   // The same arithmetic as setPosition({xy, position().z}) followed by setRotation(degrees).
   Vec3 pp = p->position();
@@ -54,6 +57,8 @@ void Transform::setWorldPose(Vec2 xy, float degrees) {
   localPosition_ = {safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(z - pp.z, ps.z)};
   localRotation_ = degrees - pr;
   touch();
+  // What position() and rotation() now compute, from the parent's pose read above.
+  return {placedBelow(localPosition_, pp, ps, pr).xy(), pr + localRotation_};
 }
 
 float Transform::rotation() const {

@@ -27,9 +27,15 @@ class Transform {
   void setPosition(Vec3 p);
   float rotation() const;
   void setRotation(float degrees);
+  /// Where a pose write left an object: the world x and y and rotation that position() and
+  /// rotation() read after it, to the bit (below a parent, the write rounds through its pose).
+  struct WorldPose {
+    Vec2 xy;
+    float degrees = 0;
+  };
   /// Sets the world x and y (the world z stays) and the world rotation in one go, reading the
   /// parent's pose once: what setPosition and setRotation do one after the other.
-  void setWorldPose(Vec2 xy, float degrees);
+  WorldPose setWorldPose(Vec2 xy, float degrees);
   /// The world scale as the product of the local scales up the chain (x, y and z apart).
   Vec3 lossyScale() const;
 

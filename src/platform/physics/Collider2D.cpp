@@ -320,13 +320,6 @@ b2Filter Collider2D::layerFilter(int layer) {
   return filter;
 }
 
-bool Collider2D::fixtureLayer(const b2Fixture& f, int& layer) {
-  int16 group = f.GetFilterData().groupIndex;
-  if (group == 0) return false;
-  layer = group - 1;
-  return true;
-}
-
 // --- settings -------------------------------------------------------------------------------
 
 void Collider2D::setOffset(Vec2 o) {

@@ -61,7 +61,13 @@ class Collider2D : public Component {
   /// contact filter finds it in the fixture Box2D hands it, without a trip to the collider.
   static b2Filter layerFilter(int layer);
   /// The layer a fixture's filter carries; false for a fixture no collider made.
-  static bool fixtureLayer(const b2Fixture& f, int& layer);
+  /// (Inline: the world's contact filter asks it twice for every pair Box2D considers.)
+  static bool fixtureLayer(const b2Fixture& f, int& layer) {
+    int16 group = f.GetFilterData().groupIndex;
+    if (group == 0) return false;
+    layer = group - 1;
+    return true;
+  }
   const std::vector<b2Fixture*>& fixtures() const { return *fixtures_; }
   /// Has shapes on a body that takes part in the world.
   bool simulatedNow() const;
@@ -74,7 +80,11 @@ class Collider2D : public Component {
 
   // Bookkeeping for the world and the bodies.
   void fixtureDestroyed(b2Fixture* f);
+  /// The step's start: a new layer goes to the filter, a moved compound part is placed again.
   void prepareStep();
+  /// Whether prepareStep has anything to look at: a layer that differs from the filter's, or
+  /// a part of a compound body. Most colliders of a level have neither, every step.
+  bool needsStepCheck(int objectLayer) const { return objectLayer != *layer_ || *compoundPart_; }
   void worldGone();
   detail::BodyLink* ownLink() { return ownLink_->body ? &*ownLink_ : nullptr; }
 

@@ -265,7 +265,7 @@ void PhysicsWorld::prepareStep() {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
     if (refilterAll) c->refreshFilter();
-    c->prepareStep();
+    if (c->needsStepCheck(c->gameObject().layer)) c->prepareStep();
   }
   for (auto* link : links_) {
     if (!link->body->IsEnabled()) continue;
@@ -308,10 +308,16 @@ void PhysicsWorld::writePoses() {
       // ancestor written earlier in this pass can have moved it, and a top-level one has none.
       if (!body->IsAwake() && (link->depth == 0 || detail::chainSignature(link->object) == link->signature)) continue;
       b2Vec2 p = body->GetPosition();
-      link->object->transform().setWorldPose({p.x, p.y}, body->GetAngle() * kRad2Deg);
-      recordPose(*link);
+      // Recorded as recordPose() would read it back, without reading the parents again.
+      Transform::WorldPose placed = link->object->transform().setWorldPose({p.x, p.y}, body->GetAngle() * kRad2Deg);
+      link->pose = placed.xy;
+      link->angle = placed.degrees;
+      link->signature = detail::chainSignature(link->object);
       continue;
     }
+    // The step's start took the game's moves of every body it steps; only a written ancestor
+    // can have moved a static or carried one since, and a top-level one has none.
+    if (link->depth == 0) continue;
     if (type == b2_kinematicBody) followParent(*link);
     if (detail::chainSignature(link->object) != link->signature) recordPose(*link);
   }
