@@ -35,7 +35,7 @@ FrameBands::FrameBands(WorkerPool* pool, int bands)
 
 FrameBands::~FrameBands() { finish(); }
 
-int FrameBands::bandsFor(const WorkerPool* pool) { return pool && pool->threads() > 0 ? 4 * (pool->threads() + 1) : 1; }
+int FrameBands::bandsFor(const WorkerPool* pool) { return pool && pool->threads() > 0 ? 6 * (pool->threads() + 1) : 1; }
 
 void FrameBands::draw(SoftwareFrame& frame, const FrameDrawList& list) {
   publish(frame, list);

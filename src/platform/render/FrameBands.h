@@ -31,8 +31,8 @@ class FrameBands {
   ~FrameBands();
   FrameBands(const FrameBands&) = delete;
   FrameBands& operator=(const FrameBands&) = delete;
-  /// Bands for a pool: a few per thread taking part, so a core done with an easy band (the
-  /// sky) takes another.
+  /// Bands for a pool: six per thread taking part, so a core done with an easy band (the
+  /// sky) takes another, and what is left when the list is closed is cut fine.
   static int bandsFor(const WorkerPool* pool);
 
   int bands() const { return static_cast<int>(bands_.size()); }
