@@ -57,31 +57,6 @@ TEST(WorkerPool, PiecesRunOnThePoolsThreadsAndTheCallersAtOnce) {
   EXPECT_EQ(ids.count(std::this_thread::get_id()), 1u);
 }
 
-TEST(WorkerPool, AStartedJobRunsWhileTheCallerGoesOnAndFinishTakesWhatIsLeft) {
-  for (int threads : {0, 1, 3}) {
-    WorkerPool pool(threads);
-    for (int count : {1, 3, 9}) {
-      // Every piece waits for the caller to go on after start: start runs none on the caller.
-      std::atomic<bool> go{false}, waitedInVain{false};
-      std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
-      auto piece = [&](int i) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!go.load())
-          if (std::chrono::steady_clock::now() > until) {
-            waitedInVain = true;
-            break;
-          }
-        runs[static_cast<size_t>(i)].fetch_add(1);
-      };
-      pool.start(count, piece);
-      go = true;
-      pool.finish();
-      EXPECT_FALSE(waitedInVain.load()) << threads << " threads, " << count << " pieces";
-      for (int i = 0; i < count; ++i) EXPECT_EQ(runs[static_cast<size_t>(i)].load(), 1) << threads << " " << count << " " << i;
-    }
-  }
-}
-
 TEST(WorkerPool, StartsAndStopsCleanly) {
   // Stopped unused, right after a job, and after many jobs: each joins its threads.
   for (int round = 0; round < 20; ++round) {

@@ -7,12 +7,10 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -99,22 +97,16 @@ struct BusyList {
   }
   ~BusyList() { SDL_FreeSurface(white); }
 
-  // kept() after each draw: the keeping thread publishing it to bands that draw meanwhile.
-  void record(FrameDrawList& list, const std::function<void()>& kept = [] {}) const {
+  void record(FrameDrawList& list) const {
     int depth = 0;
     list.fill(SDL_Rect{0, 0, kW, kH}, SDL_Color{10, 20, 30, 255}, depth++);
-    kept();
     list.picture(wide.pixels.data(), false, wide.bands, -20, -11, false, false, SDL_Rect{0, 0, 180, 60},
                  SDL_Color{255, 255, 255, 255}, depth++);
-    kept();
     list.picture(wide.pixels.data(), false, wide.bands, 40, 45, true, true, SDL_Rect{5, 3, 170, 55},
                  SDL_Color{200, 255, 90, 180}, depth++);
-    kept();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
       list.picture(small.pixels.data(), false, small.bands, 13 * i - 5, 15 * i - 4, i % 2 == 1, i % 3 == 0,
                    SDL_Rect{0, 0, 37, 23}, SDL_Color{255, Uint8(255 - 30 * i), 255, Uint8(255 - 20 * i)}, depth++);
-      kept();
-    }
     // Turned pictures whose rows cross band edges, one clipped.
     for (int i = 0; i < 4; ++i) {
       const float a = 0.4f + 0.9f * static_cast<float>(i), cx = 50.0f + 40.0f * static_cast<float>(i), cy = 48.5f;
@@ -125,26 +117,17 @@ struct BusyList {
       const int idx[6] = {0, 1, 2, 0, 2, 3};
       list.triangles(small.pixels.data(), 37, 23, v, idx, i == 3 ? SDL_Rect{150, 30, 40, 25} : SDL_Rect{0, 0, kW, kH},
                      depth++);
-      kept();
     }
     list.geometry(white, trail, trailIndices);
-    kept();
     list.fill(SDL_Rect{70, 20, 60, 50}, SDL_Color{250, 0, 0, 255}, depth++);
-    kept();
     list.fill(SDL_Rect{-10, 90, 300, 30}, SDL_Color{0, 250, 0, 255}, 1);  // hidden where a deeper draw covers
-    kept();
     // The interface's fills over all of it: translucent, opaque and clear, some a few pixels
     // wide (a row's last pixels), across band edges.
     list.blendFill(SDL_Rect{3, 5, 150, 41}, SDL_Color{250, 200, 10, 128}, SoftwareFrame::kTop);
-    kept();
     list.blendFill(SDL_Rect{100, 30, 3, 60}, SDL_Color{20, 40, 255, 255}, SoftwareFrame::kTop);
-    kept();
     list.blendFill(SDL_Rect{0, 60, kW, 9}, SDL_Color{0, 0, 0, 1}, SoftwareFrame::kTop);
-    kept();
     list.blendFill(SDL_Rect{40, 0, 7, kH}, SDL_Color{90, 255, 90, 0}, SoftwareFrame::kTop);
-    kept();
     list.blendFill(SDL_Rect{12, 12, 61, 70}, SDL_Color{255, 255, 255, 242}, 3);  // partly hidden
-    kept();
   }
 };
 
@@ -165,13 +148,9 @@ void coverAtOnce(SoftwareFrame& frame, const BusyList& busy) {
   frame.setDepth(SoftwareFrame::kTop);
 }
 
-void recordCovers(FrameDrawList& list, const BusyList& busy, const std::function<void()>& kept = [] {}) {
-  for (size_t i = 0; i < std::size(kCovers); ++i) {
-    list.cover(kCovers[i], kFirstCoverDepth + static_cast<int>(i));
-    kept();
-  }
+void recordCovers(FrameDrawList& list, const BusyList& busy) {
+  for (size_t i = 0; i < std::size(kCovers); ++i) list.cover(kCovers[i], kFirstCoverDepth + static_cast<int>(i));
   list.coverPicture(busy.wide.bands, kPictureX, kPictureY, true, true, kPictureCoverDepth);
-  kept();
 }
 
 TEST(FrameBands, AListDrawnInBandsEqualsItDrawnWhole) {
@@ -189,52 +168,6 @@ TEST(FrameBands, AListDrawnInBandsEqualsItDrawnWhole) {
       EXPECT_EQ(firstDifference(drawn(list, format, kW, kH, nullptr, bands), whole), -1)
           << bands << " bands on one thread";
     }
-  }
-}
-
-// Draws published one at a time while the list is kept, the bands drawing them meanwhile
-// (catching up and spinning, or sleeping past their spin until a draw wakes them), come out
-// as the whole list drawn at once; so does a list drawn in two goes, its cover marks made in
-// the first standing for the draws of the second.
-TEST(FrameBands, DrawsPublishedWhileTheListIsKeptComeOutAsTheListDrawnWhole) {
-  WorkerPool pool(3);
-  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_XRGB8888)}) {
-    const BusyList busy(SoftwareFrame::layoutOf(format));
-    FrameDrawList all;
-    recordCovers(all, busy);
-    busy.record(all);
-    const std::vector<Uint8> whole = drawn(all, format, kW, kH, nullptr, 1);
-    const std::chrono::microseconds pauses[] = {std::chrono::microseconds(0), std::chrono::microseconds(20),
-                                                std::chrono::microseconds(400)};
-    for (int bands : {2, 8, kH})
-      for (std::chrono::microseconds pause : pauses)
-        for (bool twoGoes : {false, true}) {
-          SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
-          SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 255));
-          SoftwareFrame frame;
-          ASSERT_TRUE(frame.attach(s));
-          FrameBands streamed(&pool, bands);
-          FrameDrawList list;
-          streamed.publish(frame, list);  // started ahead of the first draw, as a frame is
-          auto kept = [&] {
-            streamed.publish(frame, list);
-            if (pause.count() > 0) std::this_thread::sleep_for(pause);
-          };
-          recordCovers(list, busy, kept);
-          if (twoGoes) {
-            streamed.finish();
-            list.clear();
-          }
-          busy.record(list, kept);
-          EXPECT_TRUE(streamed.drawing());
-          streamed.finish();
-          EXPECT_FALSE(streamed.drawing());
-          const std::vector<Uint8> bytes(static_cast<const Uint8*>(s->pixels),
-                                         static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
-          SDL_FreeSurface(s);
-          EXPECT_EQ(firstDifference(bytes, whole), -1) << bands << " bands, a pause of " << pause.count() << " us, "
-                                                        << (twoGoes ? "two goes, " : "") << SDL_GetPixelFormatName(format);
-        }
   }
 }
 
@@ -359,11 +292,19 @@ TEST_F(FrameBandsScene, PanelsAreFilledAsSdlsSoftwareRendererFillsThem) {
 
   graphics->beginFrame();
   graphics->clear(background);
+  const SDL_Surface* target = graphics->softwareFrame()->surface();
+  const std::vector<Uint8> before(static_cast<const Uint8*>(target->pixels),
+                                  static_cast<const Uint8*>(target->pixels) + target->pitch * target->h);
   for (const Fill& f : fills) {
     SDL_RenderSetClipRect(graphics->sdl(), f.clipped ? &clip : nullptr);
     graphics->fillRect(f.r, f.c);
   }
   SDL_RenderSetClipRect(graphics->sdl(), nullptr);
+  // Kept in the list with the clear: nothing is drawn yet.
+  EXPECT_EQ(firstDifference(std::vector<Uint8>(static_cast<const Uint8*>(target->pixels),
+                                               static_cast<const Uint8*>(target->pixels) + target->pitch * target->h),
+                            before),
+            -1);
   graphics->present();
   const std::vector<Uint8> ours = frameBytes();
 

@@ -23,34 +23,21 @@ int WorkerPool::threadsFor(unsigned cores, int most) {
 }
 
 void WorkerPool::run(int count, void (*piece)(void*, int), void* context) {
-  start(count, piece, context);
-  finish();
-}
-
-void WorkerPool::start(int count, void (*piece)(void*, int), void* context) {
-  piece_ = piece;
-  context_ = context;
-  count_ = std::max(0, count);
-  started_ = true;
-  if (threads_.empty() || count_ <= 1) return;
+  if (count <= 0) return;
+  if (threads_.empty() || count == 1) {
+    for (int i = 0; i < count; ++i) piece(context, i);
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
+    piece_ = piece;
+    context_ = context;
+    count_ = count;
     next_.store(0, std::memory_order_relaxed);
     busy_ = static_cast<int>(threads_.size());
     ++jobs_;
   }
-  // One thread, which wakes two more, and so on: waking them all at once costs the caller a
-  // system call's worth of work for each.
-  wake_.notify_one();
-}
-
-void WorkerPool::finish() {
-  if (!started_) return;
-  started_ = false;
-  if (threads_.empty() || count_ <= 1) {
-    for (int i = 0; i < count_; ++i) piece_(context_, i);
-    return;
-  }
+  wake_.notify_all();
   takePieces();
   std::unique_lock lock(mutex_);
   done_.wait(lock, [this] { return busy_ == 0; });
@@ -70,8 +57,6 @@ void WorkerPool::work() {
       if (stopping_) return;
       seen = jobs_;
     }
-    wake_.notify_one();
-    wake_.notify_one();
     takePieces();
     std::lock_guard lock(mutex_);
     if (--busy_ == 0) done_.notify_one();

@@ -36,16 +36,6 @@ class WorkerPool {
     run(count, [](void* p, int i) { (*static_cast<Type*>(p))(i); }, const_cast<void*>(static_cast<const void*>(&piece)));
   }
   void run(int count, void (*piece)(void*, int), void* context);
-  /// The same in two halves: start wakes the pool's threads on the pieces and returns at once
-  /// (the calling thread takes none yet, and the piece must outlive the job); finish takes the
-  /// pieces no thread has taken and returns when all are done. With no thread, or a single
-  /// piece, every piece runs in finish. One job at a time; makes no heap call.
-  template <typename Piece>
-  void start(int count, Piece& piece) {
-    start(count, [](void* p, int i) { (*static_cast<Piece*>(p))(i); }, static_cast<void*>(&piece));
-  }
-  void start(int count, void (*piece)(void*, int), void* context);
-  void finish();
 
  private:
   void work();
@@ -58,9 +48,7 @@ class WorkerPool {
   uint64_t jobs_ = 0;
   int busy_ = 0;
   bool stopping_ = false;
-  // The current job, set under mutex_ before it starts (the caller's alone, while it is
-  // started and not finished: started_).
-  bool started_ = false;
+  // The current job, set under mutex_ before it starts.
   void (*piece_)(void*, int) = nullptr;
   void* context_ = nullptr;
   int count_ = 0;

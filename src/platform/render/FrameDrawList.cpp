@@ -141,15 +141,10 @@ bool FrameDrawList::coverPicture(const PixelBands& bands, int x, int y, bool mir
   return true;
 }
 
-void FrameDrawList::draw(SoftwareFrame& frame, size_t from, size_t to) const {
+void FrameDrawList::draw(SoftwareFrame& frame) const {
   const int depth = frame.depth();
-  // Through the rooms' starts alone: their ends move while draws are kept.
-  const Draw* draws = draws_.data();
-  const SDL_Vertex* vertices = vertices_.data();
-  const int* indices = indices_.data();
   const int firstRow = frame.firstRow(), endRow = frame.endRow();
-  for (size_t i = from; i < to; ++i) {
-    const Draw& d = draws[i];
+  for (const Draw& d : draws_) {
     if (d.rowHi <= firstRow || d.rowLo >= endRow) continue;
     frame.setDepth(d.depth);
     switch (d.kind) {
@@ -157,8 +152,8 @@ void FrameDrawList::draw(SoftwareFrame& frame, size_t from, size_t to) const {
         frame.drawPicture(d.pixels, d.packed, *d.bands, d.x, d.y, d.mirroredX, d.mirroredY, d.rect, d.colour);
         break;
       case Kind::Triangles:
-        frame.drawTriangles(d.pixels, d.texW, d.texH, std::span(vertices + d.firstVertex, d.vertexCount),
-                            std::span(indices + d.firstIndex, d.indexCount), d.rect);
+        frame.drawTriangles(d.pixels, d.texW, d.texH, std::span(vertices_).subspan(d.firstVertex, d.vertexCount),
+                            std::span(indices_).subspan(d.firstIndex, d.indexCount), d.rect);
         break;
       case Kind::Fill:
         frame.fill(d.rect.x, d.rect.y, d.rect.x + d.rect.w, d.rect.y + d.rect.h, d.colour);
@@ -175,8 +170,8 @@ void FrameDrawList::draw(SoftwareFrame& frame, size_t from, size_t to) const {
       case Kind::Geometry:
         // Drawn whole, whatever the cover marks say: a later draw paints what they hide.
         if (SDL_Surface* s = frame.surface())
-          canvas_geometry::draw(*s, d.picture, std::span(vertices + d.firstVertex, d.vertexCount),
-                                std::span(indices + d.firstIndex, d.indexCount), frame.firstRow(), frame.endRow());
+          canvas_geometry::draw(*s, d.picture, std::span(vertices_).subspan(d.firstVertex, d.vertexCount),
+                                std::span(indices_).subspan(d.firstIndex, d.indexCount), frame.firstRow(), frame.endRow());
         break;
     }
   }

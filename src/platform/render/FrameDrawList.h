@@ -10,8 +10,7 @@
 // What a draw reads (a picture's premultiplied pixels and its bands) must stay as it is
 // until the list is drawn; the corners and indices of triangles are copied into the list.
 // The list's room is made ahead: recording makes no heap call, and a draw that would not
-// fit says so, so its owner draws the list first and starts it again. Since a kept draw never
-// moves, the draws kept so far can be drawn while more are kept (FrameBands::publish).
+// fit says so, so its owner draws the list first and starts it again.
 #include <SDL.h>
 
 #include <cstdint>
@@ -43,7 +42,7 @@ class FrameDrawList {
   bool cover(const SDL_Rect& r, int depth);
   /// SoftwareFrame::coverPicture at a depth: the opaque runs of a picture drawn at (x, y).
   bool coverPicture(const PixelBands& bands, int x, int y, bool mirroredX, bool mirroredY, int depth);
-  /// Whether any cover mark is kept (SoftwareFrame::markedByBands once the bands drew).
+  /// Whether any cover mark is kept (SoftwareFrame::expectCover before the bands draw).
   bool covers() const { return covers_; }
   /// canvas_geometry::draw of triangles into the frame's surface (RGBA32), as SDL's software
   /// renderer draws them: a trail's corners of different colours over a white picture.
@@ -52,10 +51,7 @@ class FrameDrawList {
   bool empty() const { return draws_.empty(); }
   size_t size() const { return draws_.size(); }
   /// Draws every draw in order into a frame (the whole frame, or one band of it).
-  void draw(SoftwareFrame& frame) const { draw(frame, 0, size()); }
-  /// Draws draws [from, to) in order. Reads nothing of the list past them, so another thread
-  /// may draw those kept so far while more are kept (the room never moves).
-  void draw(SoftwareFrame& frame, size_t from, size_t to) const;
+  void draw(SoftwareFrame& frame) const;
   /// Forgets the draws (their room is kept).
   void clear();
 

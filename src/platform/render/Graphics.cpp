@@ -349,9 +349,9 @@ void Graphics::drawFramesOn(int threads) {
 }
 
 void Graphics::drawRecorded() {
-  // The bands have been drawing it since its first draw was kept: what is left is drawn now.
-  if (bands_ && bands_->drawing()) bands_->finish();
-  if (!drawList_.empty()) drawList_.clear();
+  if (drawList_.empty()) return;
+  if (frame_.attached() && bands_) bands_->draw(frame_, drawList_);
+  drawList_.clear();
 }
 
 void Graphics::beginFrame() {
@@ -368,8 +368,6 @@ void Graphics::beginFrame() {
     startBands();
   }
   frame_.resetCover();
-  // The cores wake while the renderers in view are gathered, ahead of the first draws.
-  if (bands_ && frame_.attached()) bands_->publish(frame_, drawList_);
 }
 
 void Graphics::setDrawDepth(int depth) { frame_.setDepth(depth); }

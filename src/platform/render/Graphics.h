@@ -144,10 +144,9 @@ class Graphics {
   /// Ends a frame: keeps it for savePng and shows it in a window.
   void present();
 
-  /// A software frame keeps its own draws in a list (FrameDrawList), drawn in bands of rows
-  /// on several cores at once (FrameBands) from its first draw on, while the rest is kept.
-  /// This closes the list and waits until all it holds is drawn, so the frame's pixels are
-  /// as drawn: before a draw through SDL's renderer
+  /// A software frame keeps its own draws in a list (FrameDrawList) and draws them when it
+  /// is shown, in bands of rows on several cores at once (FrameBands). This draws what is
+  /// kept so far, so the frame's pixels are as drawn: before a draw through SDL's renderer
   /// (which lands in order after them), before the pixels are read, and before what a kept
   /// draw reads (a picture's pixels or bands) changes. Nothing to do otherwise.
   void drawRecorded();
@@ -205,18 +204,14 @@ class Graphics {
   /// Threads of the pool at most: past them the bands' shared memory traffic, not the
   /// cores, holds a frame back.
   static constexpr int kMostFrameThreads = 7;
-  /// Keeps a draw in the frame's list (`keep` adds it, false when the list is full) and
-  /// publishes it to the bands: when the list is full it draws what the list holds and tries
-  /// once more. False when the draw does not fit an empty list either.
+  /// Keeps a draw in the frame's list (`keep` adds it, false when the list is full): when
+  /// the list is full it draws what the list holds and tries once more. False when the draw
+  /// does not fit an empty list either.
   template <typename Keep>
   bool keepDraw(Keep&& keep) {
-    if (!keep()) {
-      drawRecorded();
-      if (!keep()) return false;
-    }
-    // The bands draw it while the rest of the frame is kept.
-    if (bands_) bands_->publish(frame_, drawList_);
-    return true;
+    if (keep()) return true;
+    drawRecorded();
+    return keep();
   }
   /// Keeps triangles of one tint in the frame's list, clipped as SDL's renderer is now.
   void recordTriangles(const Uint32* pixels, int width, int height, std::span<const SDL_Vertex> vertices,

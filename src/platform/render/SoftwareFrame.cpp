@@ -300,7 +300,6 @@ void SoftwareFrame::viewBand(SoftwareFrame& whole, int y0, int y1) {
   strips_ = whole.strips_;
   rowCells_ = whole.rowCells_;
   marks_ = &whole.marks();
-  anyCover_ = marks_->anyCover_;  // marks made before, by bands drawn earlier in the frame
   rowLo_ = std::clamp(y0, 0, height_);
   rowHi_ = std::clamp(y1, rowLo_, height_);
 }
@@ -384,8 +383,8 @@ void SoftwareFrame::coverRow(int y, int x0, int x1, uint16_t d) {
 #endif
   for (; c < c1; ++c) row[c] = std::max(row[c], d);
   m.rowTop_[static_cast<size_t>(y)] = std::max(m.rowTop_[static_cast<size_t>(y)], d);
-  // A band's own: its whole frame learns of the marks once every band is done (markedByBands).
-  anyCover_ = true;
+  // A band's whole frame was told ahead (expectCover): the bands share that flag.
+  if (!marks_) anyCover_ = true;
 }
 
 bool SoftwareFrame::rowShown(int y, int x0, int x1, ShownStrips& shown) const {

@@ -77,10 +77,9 @@ class SoftwareFrame {
   /// The pixels [x0, x1) x [y0, y1) are painted fully opaque by the draw at this depth (a
   /// band marks only its own rows).
   void cover(int x0, int y0, int x1, int y1, int depth);
-  /// Its bands made cover marks: called on the whole frame once they are done, so bands set
-  /// on it later read them and its next start clears them. (Each band knows of the marks it
-  /// makes itself, so no band writes what the others read besides its own rows.)
-  void markedByBands() { anyCover_ = true; }
+  /// Its bands are about to make cover marks: called on the whole frame before they draw, so
+  /// no band writes what the others read besides its own rows.
+  void expectCover() { anyCover_ = true; }
   /// Draws from now on are at this depth: they leave out what a deeper draw hides.
   void setDepth(int depth) { depth_ = depth; }
   int depth() const { return depth_; }
@@ -120,7 +119,10 @@ class SoftwareFrame {
   // Marks the strips of row y hidden all across by [x0, x1) at depth d.
   void coverRow(int y, int x0, int x1, uint16_t d);
   // Whether a deeper draw hides any part of row y.
-  bool rowCovered(int y) const { return anyCover_ && marks().rowTop_[static_cast<size_t>(y)] > depth_; }
+  bool rowCovered(int y) const {
+    const SoftwareFrame& m = marks();
+    return m.anyCover_ && m.rowTop_[static_cast<size_t>(y)] > depth_;
+  }
   // The widest frame drawn here: its strips' bits fit in a row's ShownStrips.
   static constexpr int kMaxWidth = 65536;
   // A bit per strip of one row: shown at the current depth. Each draw keeps its own (on
