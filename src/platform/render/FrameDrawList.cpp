@@ -1,5 +1,9 @@
 #include "platform/render/FrameDrawList.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "platform/render/CanvasGeometry.h"
 
 namespace dv {
@@ -29,7 +33,26 @@ bool FrameDrawList::picture(const Uint32* pixels, bool packed, const PixelBands&
   d.rect = visible;
   d.colour = tint;
   d.depth = depth;
+  d.rowLo = y + visible.y;
+  d.rowHi = y + visible.y + visible.h;
   return add(d);
+}
+
+void FrameDrawList::rowsOf(Draw& d, std::span<const SDL_Vertex> vertices, int clipLo, int clipHi) {
+  float lo = INFINITY, hi = -INFINITY;
+  bool number = true;
+  for (const SDL_Vertex& v : vertices) {
+    number = number && std::isfinite(v.position.y);
+    lo = std::min(lo, v.position.y);
+    hi = std::max(hi, v.position.y);
+  }
+  d.rowLo = clipLo;
+  d.rowHi = clipHi;
+  if (!number || vertices.empty()) return;
+  // A row is drawn where its centre lies inside: two rows of margin either way.
+  constexpr float kFar = 1e9f;
+  d.rowLo = std::max(clipLo, static_cast<int>(std::floor(std::clamp(lo, -kFar, kFar))) - 2);
+  d.rowHi = std::min(clipHi, static_cast<int>(std::ceil(std::clamp(hi, -kFar, kFar))) + 2);
 }
 
 bool FrameDrawList::add(const Draw& d) {
@@ -48,6 +71,7 @@ bool FrameDrawList::triangles(const Uint32* tex, int texW, int texH, std::span<c
   d.texH = texH;
   d.rect = clip;
   d.depth = depth;
+  rowsOf(d, vertices, clip.y, clip.y + clip.h);
   keep(d, vertices, indices);
   return true;
 }
@@ -57,6 +81,7 @@ bool FrameDrawList::geometry(const SDL_Surface* picture, std::span<const SDL_Ver
   Draw d;
   d.kind = Kind::Geometry;
   d.picture = picture;
+  rowsOf(d, vertices, INT_MIN, INT_MAX);
   keep(d, vertices, indices);
   return true;
 }
@@ -83,6 +108,8 @@ bool FrameDrawList::addFill(Kind kind, const SDL_Rect& r, SDL_Color colour, int 
   d.rect = r;
   d.colour = colour;
   d.depth = depth;
+  d.rowLo = r.y;
+  d.rowHi = r.y + r.h;
   return add(d);
 }
 
@@ -91,6 +118,8 @@ bool FrameDrawList::cover(const SDL_Rect& r, int depth) {
   d.kind = Kind::Cover;
   d.rect = r;
   d.depth = depth;
+  d.rowLo = r.y;
+  d.rowHi = r.y + r.h;
   if (!add(d)) return false;
   covers_ = true;
   return true;
@@ -105,6 +134,8 @@ bool FrameDrawList::coverPicture(const PixelBands& bands, int x, int y, bool mir
   d.mirroredX = mirroredX;
   d.mirroredY = mirroredY;
   d.depth = depth;
+  d.rowLo = y;
+  d.rowHi = y + bands.height();
   if (!add(d)) return false;
   covers_ = true;
   return true;
@@ -112,7 +143,9 @@ bool FrameDrawList::coverPicture(const PixelBands& bands, int x, int y, bool mir
 
 void FrameDrawList::draw(SoftwareFrame& frame) const {
   const int depth = frame.depth();
+  const int firstRow = frame.firstRow(), endRow = frame.endRow();
   for (const Draw& d : draws_) {
+    if (d.rowHi <= firstRow || d.rowLo >= endRow) continue;
     frame.setDepth(d.depth);
     switch (d.kind) {
       case Kind::Picture:

@@ -68,7 +68,12 @@ class FrameDrawList {
     int x = 0, y = 0, texW = 0, texH = 0;
     SDL_Rect rect{};  // a picture's visible part, the triangles' clip, the filled rectangle
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    // The frame rows it can touch, [rowLo, rowHi) (a few more for triangles): a band of
+    // other rows passes it by without working anything out.
+    int rowLo = 0, rowHi = 0;
   };
+  // The rows triangles through these corners can touch, inside [clipLo, clipHi).
+  static void rowsOf(Draw& d, std::span<const SDL_Vertex> vertices, int clipLo, int clipHi);
   bool room(size_t vertices, size_t indices) const;
   // Keeps a draw of no corners; false when the list is full.
   bool add(const Draw& d);
