@@ -27,13 +27,25 @@ struct Vec2 {
   float length() const { return std::sqrt(x * x + y * y); }
   constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
   Vec2 normalized() const { float l = length(); return l > 0 ? Vec2{x / l, y / l} : Vec2{}; }
-  Vec2 rotated(float degrees) const {
+  /// Turned counter-clockwise by degrees; points turned by the same angle are turned by
+  /// Turn once.
+  Vec2 rotated(float degrees) const;
+};
+
+/// A turn by an angle, its cosine and sine worked out once: turning several points by it
+/// gives, to the bit, what Vec2::rotated gives each.
+struct Turn {
+  float c = 1, s = 0;
+  explicit Turn(float degrees) {
     float r = degrees * kDeg2Rad;
     // Unturned (most objects): cos 0 is 1 and sin of a zero is that zero, without calling them.
-    float c = r == 0 ? 1.0f : std::cos(r), s = r == 0 ? r : std::sin(r);
-    return {x * c - y * s, x * s + y * c};
+    c = r == 0 ? 1.0f : std::cos(r);
+    s = r == 0 ? r : std::sin(r);
   }
+  Vec2 operator()(Vec2 v) const { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 };
+
+inline Vec2 Vec2::rotated(float degrees) const { return Turn(degrees)(*this); }
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;

@@ -21,9 +21,10 @@ Rect SpriteRenderer::bounds() const {
   float x0 = -piv.x * size.x * s.x, x1 = (1 - piv.x) * size.x * s.x;
   float y0 = -piv.y * size.y * s.y, y1 = (1 - piv.y) * size.y * s.y;
   float rot = t.rotation();
+  const Turn turn(rot);  // one cosine and sine for the four corners
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   for (Vec2 c : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) {
-    Vec2 w = (rot != 0 ? c.rotated(rot) : c) + p.xy();
+    Vec2 w = (rot != 0 ? turn(c) : c) + p.xy();
     minX = std::min(minX, w.x);
     maxX = std::max(maxX, w.x);
     minY = std::min(minY, w.y);
