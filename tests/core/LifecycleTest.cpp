@@ -127,6 +127,73 @@ TEST_F(EngineTest, WaitingComponentsStartOnceReadyInQueueOrder) {
   }
 }
 
+// A start that switches another object on.
+class SwitchOnAtStart : public Recorder {
+ public:
+  using Recorder::Recorder;
+  GameObject* target = nullptr;
+  void start() override {
+    Recorder::start();
+    if (target) target->setActive(true);
+  }
+};
+
+// A pooled object that waited through passes while off keeps its place in the start queue
+// when it is switched on: ahead of what was queued after it, whether it is switched on
+// between frames or by a start in the middle of a pass.
+TEST_F(EngineTest, PooledObjectSwitchedOnStartsInItsQueuePlace) {
+  struct Case {
+    const char* name;
+    bool starterFirst;     // the starter is queued before the pooled object, else after it
+    bool byStarter;        // the starter's start switches it on, else it is switched on before the frame
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"switched on with newer ones", false, false, {"p.start", "s.start", "t.start"}},
+      {"switched on by a start ahead of it", true, true, {"s.start", "p.start", "t.start"}},
+      // Its place is behind the pass by then: it starts in the same pass, after the rest.
+      {"switched on by a start behind it", false, true, {"s.start", "t.start", "p.start"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameObject* s = nullptr;
+    SwitchOnAtStart* rs = nullptr;
+    auto makeStarter = [&] {
+      s = scene().createObject("s");
+      rs = s->addComponent<SwitchOnAtStart>("s");
+      rs->setEnabled(false);  // held back, so it starts in the same pass as the rest
+    };
+    if (k.starterFirst) makeStarter();
+    GameObject* p = scene().createObject("p");
+    p->addComponent<Recorder>("p");
+    p->setActive(false);
+    if (!k.starterFirst) makeStarter();
+    frames(2);  // passes that find p off
+    GameObject* t = scene().createObject("t");
+    t->addComponent<Recorder>("t");
+    if (k.byStarter)
+      rs->target = p;
+    else
+      p->setActive(true);
+    rs->setEnabled(true);
+    g_calls.clear();
+    frames(1);
+    Calls starts;
+    for (const auto& c : g_calls)
+      if (c.ends_with(".start")) starts.push_back(c);
+    EXPECT_EQ(starts, k.expected);
+    frames(2);
+    starts.clear();
+    for (const auto& c : g_calls)
+      if (c.ends_with(".start")) starts.push_back(c);
+    EXPECT_EQ(starts, k.expected);  // each started once
+    destroy(s);
+    destroy(p);
+    destroy(t);
+    frames(1);
+  }
+}
+
 class Counter : public Component {
  public:
   DV_CLONEABLE(Counter)
