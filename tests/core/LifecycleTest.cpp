@@ -127,16 +127,25 @@ TEST_F(EngineTest, WaitingComponentsStartOnceReadyInQueueOrder) {
   }
 }
 
-// A start that switches another object on.
+// A start that switches another object on, then enables a component.
 class SwitchOnAtStart : public Recorder {
  public:
   using Recorder::Recorder;
   GameObject* target = nullptr;
+  Component* enable = nullptr;
   void start() override {
     Recorder::start();
     if (target) target->setActive(true);
+    if (enable) enable->setEnabled(true);
   }
 };
+
+Calls startsOf(const Calls& calls) {
+  Calls starts;
+  for (const auto& c : calls)
+    if (c.ends_with(".start")) starts.push_back(c);
+  return starts;
+}
 
 // A pooled object that waited through passes while off keeps its place in the start queue
 // when it is switched on: ahead of what was queued after it, whether it is switched on
@@ -178,20 +187,37 @@ TEST_F(EngineTest, PooledObjectSwitchedOnStartsInItsQueuePlace) {
     rs->setEnabled(true);
     g_calls.clear();
     frames(1);
-    Calls starts;
-    for (const auto& c : g_calls)
-      if (c.ends_with(".start")) starts.push_back(c);
-    EXPECT_EQ(starts, k.expected);
+    EXPECT_EQ(startsOf(g_calls), k.expected);
     frames(2);
-    starts.clear();
-    for (const auto& c : g_calls)
-      if (c.ends_with(".start")) starts.push_back(c);
-    EXPECT_EQ(starts, k.expected);  // each started once
+    EXPECT_EQ(startsOf(g_calls), k.expected);  // each started once
     destroy(s);
     destroy(p);
     destroy(t);
     frames(1);
   }
+}
+
+// A start that switches a pooled object on puts the object's waiting components back in
+// front of the pass: the pass goes on from where it was and does not run again what it has
+// passed (here a component enabled by that start, which waits for its new place).
+TEST_F(EngineTest, PooledObjectSwitchedOnByAStartKeepsThePassInPlace) {
+  g_calls.clear();
+  GameObject* p = scene().createObject("p");
+  p->addComponent<Recorder>("p1");
+  p->addComponent<Recorder>("p2");
+  p->setActive(false);
+  GameObject* d = scene().createObject("d");
+  auto* rd = d->addComponent<Recorder>("d");
+  rd->setEnabled(false);
+  frames(2);
+  GameObject* s = scene().createObject("s");
+  auto* rs = s->addComponent<SwitchOnAtStart>("s");
+  rs->target = p;
+  rs->enable = rd;
+  scene().createObject("t")->addComponent<Recorder>("t");
+  g_calls.clear();
+  frames(1);
+  EXPECT_EQ(startsOf(g_calls), (Calls{"s.start", "t.start", "p1.start", "p2.start", "d.start"}));
 }
 
 class Counter : public Component {
