@@ -114,8 +114,9 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  // Components of this object that wait for their start while it is switched off, with the
-  // place they hold in the scene's start queue; they go back there when it is switched on.
+  // Components of this object that wait for their start while it is switched off (or they
+  // are disabled), with the place they hold in the scene's start queue; they go back there
+  // when it is switched on (or they are enabled).
   struct ParkedStart {
     Component* component;
     uint64_t sequence;

@@ -210,17 +210,21 @@ void Scene::queueStart(Component* c, GameObject* owner) {
   pendingStart_.push_back({c, owner, nextStartSequence_++});
 }
 
-void Scene::returnParkedStarts(GameObject& o) {
+void Scene::returnParkedStarts(GameObject& o, const Component* only) {
   // Each goes back to its place in the queue, so the starts keep the order in which their
   // components were queued. One that lands in front of the entry the pass is at waits for the
   // next pass, as it would have had it stayed in the list.
   for (const auto& p : o.parkedStarts_) {
+    if (only && p.component != only) continue;
     auto at = std::upper_bound(pendingStart_.begin(), pendingStart_.end(), p.sequence,
                                [](uint64_t s, const WaitingStart& e) { return s < e.sequence; });
     if (startsRunning_ && at - pendingStart_.begin() <= static_cast<std::ptrdiff_t>(startCursor_)) ++startCursor_;
     pendingStart_.insert(at, {p.component, &o, p.sequence});
   }
-  o.parkedStarts_.clear();
+  if (only)
+    std::erase_if(o.parkedStarts_, [only](const GameObject::ParkedStart& p) { return p.component == only; });
+  else
+    o.parkedStarts_.clear();
 }
 
 void Scene::wakePending() {
@@ -284,6 +288,7 @@ void Scene::objectActivated(GameObject* o) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
+  if (c->enabled_ && !c->owner_->parkedStarts_.empty()) returnParkedStarts(*c->owner_, c);
   if (c->enabled_ && !c->started_) startsDue_ = true;
   if (!live_ || !c->awoken_) return;
   GameObject& o = *c->owner_;
@@ -317,15 +322,21 @@ void Scene::runStarts() {
     if (!c) continue;
     GameObject& o = *e.owner;
     if (!o.activeInHierarchy_ && !o.destroyed_) {
-      // Switched off (a pooled object): waits on its object, out of the passes' way.
+      // Switched off (a pooled object): waits on its object, out of the passes' way, until
+      // the object is switched on.
       o.parkedStarts_.push_back({c, e.sequence});
       e.component = nullptr;
       parked = true;
       continue;
     }
-    if (o.destroyed_ || o.pendingDestroy_) continue;
-    // Not ready yet (disabled): waits for the next pass.
-    if (c->started_ || !c->enabled_) continue;
+    if (o.destroyed_ || o.pendingDestroy_ || c->started_) continue;
+    if (!c->enabled_) {
+      // Disabled: waits on its object too, until it is enabled or the object switched on.
+      o.parkedStarts_.push_back({c, e.sequence});
+      e.component = nullptr;
+      parked = true;
+      continue;
+    }
     c->started_ = true;
     c->start();
     ++startedNow;
