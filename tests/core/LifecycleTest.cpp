@@ -127,6 +127,99 @@ TEST_F(EngineTest, WaitingComponentsStartOnceReadyInQueueOrder) {
   }
 }
 
+// A start that switches another object on, then enables a component.
+class SwitchOnAtStart : public Recorder {
+ public:
+  using Recorder::Recorder;
+  GameObject* target = nullptr;
+  Component* enable = nullptr;
+  void start() override {
+    Recorder::start();
+    if (target) target->setActive(true);
+    if (enable) enable->setEnabled(true);
+  }
+};
+
+Calls startsOf(const Calls& calls) {
+  Calls starts;
+  for (const auto& c : calls)
+    if (c.ends_with(".start")) starts.push_back(c);
+  return starts;
+}
+
+// A pooled object that waited through passes while off keeps its place in the start queue
+// when it is switched on: ahead of what was queued after it, whether it is switched on
+// between frames or by a start in the middle of a pass.
+TEST_F(EngineTest, PooledObjectSwitchedOnStartsInItsQueuePlace) {
+  struct Case {
+    const char* name;
+    bool starterFirst;     // the starter is queued before the pooled object, else after it
+    bool byStarter;        // the starter's start switches it on, else it is switched on before the frame
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"switched on with newer ones", false, false, {"p.start", "s.start", "t.start"}},
+      {"switched on by a start ahead of it", true, true, {"s.start", "p.start", "t.start"}},
+      // Its place is behind the pass by then: it starts in the same pass, after the rest.
+      {"switched on by a start behind it", false, true, {"s.start", "t.start", "p.start"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameObject* s = nullptr;
+    SwitchOnAtStart* rs = nullptr;
+    auto makeStarter = [&] {
+      s = scene().createObject("s");
+      rs = s->addComponent<SwitchOnAtStart>("s");
+      rs->setEnabled(false);  // held back, so it starts in the same pass as the rest
+    };
+    if (k.starterFirst) makeStarter();
+    GameObject* p = scene().createObject("p");
+    p->addComponent<Recorder>("p");
+    p->setActive(false);
+    if (!k.starterFirst) makeStarter();
+    frames(2);  // passes that find p off
+    GameObject* t = scene().createObject("t");
+    t->addComponent<Recorder>("t");
+    if (k.byStarter)
+      rs->target = p;
+    else
+      p->setActive(true);
+    rs->setEnabled(true);
+    g_calls.clear();
+    frames(1);
+    EXPECT_EQ(startsOf(g_calls), k.expected);
+    frames(2);
+    EXPECT_EQ(startsOf(g_calls), k.expected);  // each started once
+    destroy(s);
+    destroy(p);
+    destroy(t);
+    frames(1);
+  }
+}
+
+// A start that switches a pooled object on puts the object's waiting components back in
+// front of the pass: the pass goes on from where it was and does not run again what it has
+// passed (here a component enabled by that start, which waits for its new place).
+TEST_F(EngineTest, PooledObjectSwitchedOnByAStartKeepsThePassInPlace) {
+  g_calls.clear();
+  GameObject* p = scene().createObject("p");
+  p->addComponent<Recorder>("p1");
+  p->addComponent<Recorder>("p2");
+  p->setActive(false);
+  GameObject* d = scene().createObject("d");
+  auto* rd = d->addComponent<Recorder>("d");
+  rd->setEnabled(false);
+  frames(2);
+  GameObject* s = scene().createObject("s");
+  auto* rs = s->addComponent<SwitchOnAtStart>("s");
+  rs->target = p;
+  rs->enable = rd;
+  scene().createObject("t")->addComponent<Recorder>("t");
+  g_calls.clear();
+  frames(1);
+  EXPECT_EQ(startsOf(g_calls), (Calls{"s.start", "t.start", "p1.start", "p2.start", "d.start"}));
+}
+
 class Counter : public Component {
  public:
   DV_CLONEABLE(Counter)

@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, parent and children, transform, and the
 // components it owns. Objects are owned by their scene; create them through Scene or
 // Resources::instantiate, destroy them with dv::destroy.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,6 +114,14 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Components of this object that wait for their start while it is switched off (or they
+  // are disabled), with the place they hold in the scene's start queue; they go back there
+  // when it is switched on (or they are enabled).
+  struct ParkedStart {
+    Component* component;
+    uint64_t sequence;
+  };
+  std::vector<ParkedStart> parkedStarts_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;

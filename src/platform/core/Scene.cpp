@@ -123,13 +123,14 @@ void Scene::adopt(GameObject* root) {
     ++objectsVersion_;
     ++from.objectsVersion_;
     o->scene_ = this;
+    o->parkedStarts_.clear();  // places in the other scene's queue; queued again below
     for (auto& c : o->components_) {
       from.removeFromLists(c.get());
       uint8_t f = c->callbackFlags();
       if (f & Component::kUpdate) updaters_.push_back(c.get());
       if (f & Component::kFixedUpdate) fixedUpdaters_.push_back(c.get());
       if (f & Component::kLateUpdate) lateUpdaters_.push_back(c.get());
-      if (c->awoken_ && !c->started_) pendingStart_.push_back({c.get(), o});
+      if (c->awoken_ && !c->started_) queueStart(c.get(), o);
     }
   }
 }
@@ -149,6 +150,7 @@ void Scene::removeFromLists(Component* c) {
       e.component = nullptr;
       listsDirty_ = true;
     }
+  std::erase_if(c->owner_->parkedStarts_, [c](const GameObject::ParkedStart& p) { return p.component == c; });
   drop(pendingWake_);
 }
 
@@ -199,9 +201,30 @@ void Scene::wake(Component* c) {
     c->onEnable();
   }
   if (!c->started_) {
-    pendingStart_.push_back({c, &o});
+    queueStart(c, &o);
     startsDue_ = true;
   }
+}
+
+void Scene::queueStart(Component* c, GameObject* owner) {
+  pendingStart_.push_back({c, owner, nextStartSequence_++});
+}
+
+void Scene::returnParkedStarts(GameObject& o, const Component* only) {
+  // Each goes back to its place in the queue, so the starts keep the order in which their
+  // components were queued. One that lands in front of the entry the pass is at waits for the
+  // next pass, as it would have had it stayed in the list.
+  for (const auto& p : o.parkedStarts_) {
+    if (only && p.component != only) continue;
+    auto at = std::upper_bound(pendingStart_.begin(), pendingStart_.end(), p.sequence,
+                               [](uint64_t s, const WaitingStart& e) { return s < e.sequence; });
+    if (startsRunning_ && at - pendingStart_.begin() <= static_cast<std::ptrdiff_t>(startCursor_)) ++startCursor_;
+    pendingStart_.insert(at, {p.component, &o, p.sequence});
+  }
+  if (only)
+    std::erase_if(o.parkedStarts_, [only](const GameObject::ParkedStart& p) { return p.component == only; });
+  else
+    o.parkedStarts_.clear();
 }
 
 void Scene::wakePending() {
@@ -234,6 +257,8 @@ void Scene::setLive(bool on) {
 }
 
 void Scene::objectActivated(GameObject* o) {
+  // Starts parked on it while it was off queue again, even while the scene is built.
+  if (o->activeInHierarchy_ && !o->parkedStarts_.empty()) returnParkedStarts(*o);
   // Only an object switched on can let a waiting component start, and only one of its own
   // (its children report their own switching): a pooled object taken out again, all started
   // at its first use, gives the start pass nothing to do.
@@ -263,6 +288,7 @@ void Scene::objectActivated(GameObject* o) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
+  if (c->enabled_ && !c->owner_->parkedStarts_.empty()) returnParkedStarts(*c->owner_, c);
   if (c->enabled_ && !c->started_) startsDue_ = true;
   if (!live_ || !c->awoken_) return;
   GameObject& o = *c->owner_;
@@ -270,7 +296,7 @@ void Scene::componentEnabledChanged(Component* c) {
     if (o.activeInHierarchy_ && !c->enabledCalled_) {
       c->enabledCalled_ = true;
       c->onEnable();
-      if (!c->started_) pendingStart_.push_back({c, &o});
+      if (!c->started_) queueStart(c, &o);
     }
   } else if (c->enabledCalled_) {
     c->enabledCalled_ = false;
@@ -282,25 +308,44 @@ void Scene::runStarts() {
   if (!live_) return;
   // A pass with nothing new since the last one would start nothing: a component starts once
   // it is queued, enabled and its object active, and each of those goes through a call that
-  // sets the flag. (Pooled objects keep unstarted components waiting here while they are off.)
+  // sets the flag.
   if (!startsDue_) return;
   startsDue_ = false;
   size_t startedNow = 0;
-  for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    // The object first: one read for all its waiting components while it is off.
-    const GameObject& o = *pendingStart_[i].owner;
-    if (!o.activeInHierarchy_ || o.destroyed_ || o.pendingDestroy_) continue;
-    Component* c = pendingStart_[i].component;
-    // Not ready yet (switched off): waits for the next pass.
-    if (!c || c->started_ || !c->enabled_) continue;
+  bool parked = false;
+  startsRunning_ = true;
+  // A start may queue more (they come last) or switch objects on (their parked entries come
+  // back to their places, and startCursor_ moves past any that land in front of it).
+  for (startCursor_ = 0; startCursor_ < pendingStart_.size(); ++startCursor_) {
+    WaitingStart& e = pendingStart_[startCursor_];
+    Component* c = e.component;
+    if (!c) continue;
+    GameObject& o = *e.owner;
+    if (!o.activeInHierarchy_ && !o.destroyed_) {
+      // Switched off (a pooled object): waits on its object, out of the passes' way, until
+      // the object is switched on.
+      o.parkedStarts_.push_back({c, e.sequence});
+      e.component = nullptr;
+      parked = true;
+      continue;
+    }
+    if (o.destroyed_ || o.pendingDestroy_ || c->started_) continue;
+    if (!c->enabled_) {
+      // Disabled: waits on its object too, until it is enabled or the object switched on.
+      o.parkedStarts_.push_back({c, e.sequence});
+      e.component = nullptr;
+      parked = true;
+      continue;
+    }
     c->started_ = true;
     c->start();
     ++startedNow;
   }
-  // The list is swept only after a pass that started something: sweeping reads every waiting
-  // component, thousands of them in a level full of pools. What is left in it meanwhile (a
-  // component removed, or started elsewhere) is passed over above.
-  if (startedNow) std::erase_if(pendingStart_, [](const WaitingStart& e) { return !e.component || e.component->started_; });
+  startsRunning_ = false;
+  if (startedNow)
+    std::erase_if(pendingStart_, [](const WaitingStart& e) { return !e.component || e.component->started_; });
+  else if (parked)
+    std::erase_if(pendingStart_, [](const WaitingStart& e) { return !e.component; });
 }
 
 namespace {

@@ -132,13 +132,22 @@ class Scene {
   bool startsDue_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pendingWake_;
-  // A component waiting for its start, beside its object: the start pass asks the object
-  // first, and most of the waiting ones are on objects a pool keeps switched off.
+  // A component waiting for its start, beside its object and its place in the queue. The
+  // list stays in queue order. An entry the start pass finds switched off or disabled moves
+  // to its object (a level's pools hold thousands of them) and comes back to its place when
+  // the object is switched on or the component enabled, so the pass reads only what can start.
   struct WaitingStart {
     Component* component;
     GameObject* owner;
+    uint64_t sequence;
   };
+  void queueStart(Component* c, GameObject* owner);
+  void returnParkedStarts(GameObject& o, const Component* only = nullptr);  // all, or only's
   std::vector<WaitingStart> pendingStart_;
+  uint64_t nextStartSequence_ = 0;
+  // The entry the start pass is at, while it runs: entries coming back in front of it move it.
+  size_t startCursor_ = 0;
+  bool startsRunning_ = false;
   std::vector<GameObject*> switchOffWhenAwake_;
   std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
   bool listsDirty_ = false;
