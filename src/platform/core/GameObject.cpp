@@ -47,6 +47,7 @@ void GameObject::setParent(GameObject* p, bool worldPositionStays) {
   }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  transform_.markWorldStale();
   scene_->hierarchyChanged();
   if (worldPositionStays) {
     Vec3 ps = p ? p->transform_.lossyScale() : Vec3{1, 1, 1};

@@ -22,10 +22,33 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
+void Transform::markWorldStale() {
+  // Nothing below a stale object is kept: a stale child's own children are stale already.
+  worldStale_ = true;
+  for (GameObject* child : owner_->children())
+    if (Transform& t = child->transform(); !t.worldStale_) t.markWorldStale();
+}
+
+void Transform::refreshWorld() const {
   const Transform* p = parent();
-  if (!p) return localPosition_;
-  return placedBelow(localPosition_, p->position(), p->lossyScale(), p->rotation());
+  if (!p) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    Vec3 pp = p->position();
+    Vec3 ps = p->lossyScale();
+    float pr = p->rotation();
+    worldPosition_ = placedBelow(localPosition_, pp, ps, pr);
+    worldRotation_ = pr + localRotation_;
+    worldScale_ = {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+  }
+  worldStale_ = false;
+}
+
+Vec3 Transform::position() const {
+  if (worldStale_) refreshWorld();
+  return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -62,8 +85,8 @@ Transform::WorldPose Transform::setWorldPose(Vec2 xy, float degrees) {
 }
 
 float Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() + localRotation_ : localRotation_;
+  if (worldStale_) refreshWorld();
+  return worldRotation_;
 }
 
 void Transform::setRotation(float degrees) {
@@ -72,10 +95,8 @@ void Transform::setRotation(float degrees) {
 }
 
 Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  if (!p) return localScale_;
-  Vec3 ps = p->lossyScale();
-  return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+  if (worldStale_) refreshWorld();
+  return worldScale_;
 }
 
 Vec2 Transform::transformPoint(Vec2 local) const {

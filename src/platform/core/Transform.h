@@ -52,12 +52,28 @@ class Transform {
   unsigned version() const { return version_; }
 
  private:
-  void touch() { ++version_; }
+  friend class GameObject;  // a new parent changes the world values
+  void touch() {
+    ++version_;
+    if (!worldStale_) markWorldStale();
+  }
+  /// This object's world values and those of everything below it are to be worked out again.
+  void markWorldStale();
+  /// Works the world values out from the parent's, as position(), rotation() and
+  /// lossyScale() compose them.
+  void refreshWorld() const;
   GameObject* owner_;
   Vec3 localPosition_{};
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   unsigned version_ = 0;
+  // The world values, kept until this object or one above it changes: an object drawn,
+  // tested and written in one frame works its pose out once, not once for each read and
+  // once more for each child.
+  mutable Vec3 worldPosition_{};
+  mutable float worldRotation_ = 0;
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace dv
