@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -167,6 +168,98 @@ TEST(FrameBands, AListDrawnInBandsEqualsItDrawnWhole) {
           << bands << " bands, " << SDL_GetPixelFormatName(format);
       EXPECT_EQ(firstDifference(drawn(list, format, kW, kH, nullptr, bands), whole), -1)
           << bands << " bands on one thread";
+    }
+  }
+}
+
+// Bands cut unevenly, by what their rows cost, draw the frame as one core does: a band a
+// block high across the pictures' edges, and the bands learnt from the frames drawn before.
+TEST(FrameBands, BandsCutByCostDrawTheSameFrame) {
+  WorkerPool pool(3);
+  const Uint32 format = SDL_PIXELFORMAT_RGBA32;
+  const BusyList busy(SoftwareFrame::layoutOf(format));
+  FrameDrawList list;
+  recordCovers(list, busy);
+  busy.record(list);
+  const std::vector<Uint8> whole = drawn(list, format, kW, kH, nullptr, 1);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+  FrameBands bands(&pool, 4);
+  const float costs[][13] = {
+      {0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0},      // one costly block: a band of it alone
+      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 40},     // the short last block costliest
+      {30, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+  };
+  for (const auto& cost : costs) {
+    bands.expectBlockCosts(kH, cost);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 255));
+    SoftwareFrame frame;
+    ASSERT_TRUE(frame.attach(s));
+    bands.draw(frame, list);
+    const std::span<const int> cuts = bands.lastCuts();
+    ASSERT_EQ(cuts.size(), 5u);
+    EXPECT_NE(cuts[1], kH / 4) << "cut by the costs, not into equal rows";
+    std::vector<Uint8> bytes(static_cast<const Uint8*>(s->pixels), static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
+    EXPECT_EQ(firstDifference(bytes, whole), -1) << "cuts " << cuts[1] << " " << cuts[2] << " " << cuts[3];
+  }
+  // Then as learnt from its own frames, a few times over.
+  for (int f = 0; f < 4; ++f) {
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 255));
+    SoftwareFrame frame;
+    ASSERT_TRUE(frame.attach(s));
+    bands.draw(frame, list);
+    std::vector<Uint8> bytes(static_cast<const Uint8*>(s->pixels), static_cast<const Uint8*>(s->pixels) + s->pitch * s->h);
+    EXPECT_EQ(firstDifference(bytes, whole), -1) << "learnt frame " << f;
+  }
+  SDL_FreeSurface(s);
+}
+
+// The cuts: whole blocks, at least one a band, each band's cost near its share.
+TEST(FrameBands, CutsShareTheCostOut) {
+  struct Case {
+    const char* what;
+    std::vector<float> cost;
+    int rows, bands;
+    std::vector<int> cuts;
+  };
+  const Case cases[] = {
+      {"nothing learnt: equal rows", std::vector<float>(12, 0.0f), 96, 4, {0, 24, 48, 72, 96}},
+      {"even cost: equal blocks", std::vector<float>(12, 2.0f), 96, 4, {0, 24, 48, 72, 96}},
+      {"one costly block has a band to itself", {0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0}, 96, 3, {0, 40, 48, 96}},
+      {"costly rows below: short bands there", {1, 1, 1, 1, 1, 1, 1, 1, 5, 5, 5, 5}, 96, 4, {0, 56, 72, 88, 96}},
+      {"fewer blocks than bands: equal rows", {5, 1, 1}, 20, 4, {0, 5, 10, 15, 20}},
+      {"a short last block", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12}, 97, 2, {0, 96, 97}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> cuts(static_cast<size_t>(c.bands) + 1);
+    FrameBands::balance(c.cost, c.rows, cuts);
+    EXPECT_EQ(cuts, c.cuts) << c.what;
+  }
+  // Any costs: increasing cuts at block edges, and no band more than a block over its share.
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    const int blocks = 16 + static_cast<int>(random() % 120), n = 2 + static_cast<int>(random() % 15);
+    const int rows = blocks * FrameBands::kBlockRows - static_cast<int>(random() % FrameBands::kBlockRows);
+    std::vector<float> cost(static_cast<size_t>(blocks));
+    float total = 0, most = 0;
+    for (float& k : cost) {
+      k = random() % 4 == 0 ? static_cast<float>(random() % 1000) : static_cast<float>(random() % 10);
+      total += k;
+      most = std::max(most, k);
+    }
+    std::vector<int> cuts(static_cast<size_t>(n) + 1);
+    FrameBands::balance(cost, rows, cuts);
+    ASSERT_EQ(cuts.front(), 0);
+    ASSERT_EQ(cuts.back(), rows);
+    for (int i = 0; i < n; ++i) {
+      ASSERT_LT(cuts[static_cast<size_t>(i)], cuts[static_cast<size_t>(i) + 1]) << "round " << round;
+      if (i > 0) {
+        ASSERT_EQ(cuts[static_cast<size_t>(i)] % FrameBands::kBlockRows, 0);
+      }
+      float band = 0;
+      for (int b = cuts[static_cast<size_t>(i)] / FrameBands::kBlockRows;
+           b * FrameBands::kBlockRows < cuts[static_cast<size_t>(i) + 1]; ++b)
+        band += cost[static_cast<size_t>(b)];
+      EXPECT_LE(band, total / static_cast<float>(n) + 2 * most + 1e-3f) << "round " << round << " band " << i;
     }
   }
 }
