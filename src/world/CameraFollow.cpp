@@ -21,7 +21,15 @@ void CameraFollow::start() {
 
 void CameraFollow::fixedUpdate() {
   // No car yet, or none at all (a level without a car template): the camera stays put.
-  player = gameObject().scene().findWithTag(tags::kPlayer);
+  // The car is looked for again only when the scene's objects changed (none was freed
+  // since, so the one kept is still there to ask) or it stopped being the car in view: a
+  // look through every object of a busy level in each step cost more than the camera's move.
+  Scene& scene = gameObject().scene();
+  if (!player || playerSeen_ != scene.objectsVersion() || player->destroying() || !player->activeInHierarchy() ||
+      player->tag != tags::kPlayer) {
+    player = scene.findWithTag(tags::kPlayer);
+    playerSeen_ = scene.objectsVersion();
+  }
   if (!player) return;
   Vec3 p = player->transform().position();
   transform().setPosition({p.x + leadDistance, p.y + height, p.z + cameraDistance});

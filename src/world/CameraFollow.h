@@ -25,6 +25,7 @@ class CameraFollow : public Component {
 
  private:
   GameObject* player = nullptr;
+  unsigned playerSeen_ = 0;  // the scene's objects version when the car was looked for
   /// Offset of the camera above the car, in world units.
   float height = 3.5f;
 };
