@@ -1,6 +1,7 @@
 #include "platform/physics/ContactLayout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace dv {
@@ -8,74 +9,87 @@ namespace dv {
 namespace {
 // Box2D keeps these protected: reached through classes derived from its own, never made.
 struct ContactAccess : b2Contact {
-  static uint32& flags(b2Contact& c) { return c.*(&ContactAccess::m_flags); }
+  static b2Contact*& prev(b2Contact& c) { return c.*(&ContactAccess::m_prev); }
+  static b2Contact*& next(b2Contact& c) { return c.*(&ContactAccess::m_next); }
+  static b2ContactEdge& nodeA(b2Contact& c) { return c.*(&ContactAccess::m_nodeA); }
+  static b2ContactEdge& nodeB(b2Contact& c) { return c.*(&ContactAccess::m_nodeB); }
   static int32& toiCount(b2Contact& c) { return c.*(&ContactAccess::m_toiCount); }
-  static float& toi(b2Contact& c) { return c.*(&ContactAccess::m_toi); }
 };
-struct FixtureAccess : b2Fixture {
-  static b2FixtureProxy* proxy(b2Fixture& f, int32 child) { return (f.*(&FixtureAccess::m_proxies)) + child; }
+// A body's first contact edge is private to Box2D. It is reached the one way the language
+// leaves open: an explicit instantiation names a member without checking access.
+template <typename Tag, typename Tag::Type Member>
+struct Reach {
+  friend typename Tag::Type memberOf(Tag) { return Member; }
 };
+struct BodyContactList {
+  using Type = b2ContactEdge* b2Body::*;
+  friend Type memberOf(BodyContactList);
+};
+template struct Reach<BodyContactList, &b2Body::m_contactList>;
+b2ContactEdge*& contactList(b2Body& b) { return b.*memberOf(BodyContactList{}); }
+
+// Every contact type is a b2Contact with nothing added: one size of block, moved whole.
+constexpr size_t kContactBytes = sizeof(b2Contact);
 }  // namespace
 
 void ContactLayout::reserve(int contacts) {
-  if (contacts <= static_cast<int>(saved_.capacity())) return;
-  saved_.reserve(static_cast<size_t>(contacts));
+  if (contacts <= static_cast<int>(list_.capacity())) return;
+  list_.reserve(static_cast<size_t>(contacts));
   blocks_.reserve(static_cast<size_t>(contacts));
+  copies_.reserve(static_cast<size_t>(contacts) * kContactBytes);
+  heads_.reserve(2 * static_cast<size_t>(contacts));
 }
 
 int ContactLayout::compact(b2World& world) {
   auto& manager = const_cast<b2ContactManager&>(world.GetContactManager());
   // More contacts than there is room for: left as they are rather than call the heap in a step.
-  if (world.GetContactCount() > static_cast<int>(saved_.capacity())) return 0;
-  saved_.clear();
-  for (b2Contact* c = manager.m_contactList; c; c = c->GetNext())
-    saved_.push_back({c->GetFixtureA(), c->GetFixtureB(), c->GetChildIndexA(), c->GetChildIndexB(),
-                      ContactAccess::flags(*c), *c->GetManifold(), ContactAccess::toiCount(*c), ContactAccess::toi(*c),
-                      c->GetFriction(), c->GetRestitution(), c->GetRestitutionThreshold(), c->GetTangentSpeed()});
-  if (saved_.empty()) return 0;
-  b2ContactListener* listener = manager.m_contactListener;
-  b2ContactFilter* filter = manager.m_contactFilter;
-  // Ending a contact with points wakes its bodies, and a listener would hear it end: the
-  // contacts are only moving.
-  manager.m_contactListener = nullptr;
-  manager.m_contactFilter = nullptr;
-  for (b2Contact* c = manager.m_contactList; c;) {
-    b2Contact* next = c->GetNext();
-    c->GetManifold()->pointCount = 0;
-    manager.Destroy(c);
-    c = next;
-  }
-  // The freed blocks go back on the allocator's free list lowest address on top, so the
-  // contacts made again take them in address order. Every contact type is a b2Contact with
-  // nothing added: one size of block. As many are taken as were just freed, all from the
-  // free list.
-  b2BlockAllocator* allocator = manager.m_allocator;
-  blocks_.clear();
-  for (size_t i = 0; i < saved_.size(); ++i) blocks_.push_back(allocator->Allocate(sizeof(b2Contact)));
+  const int count = world.GetContactCount();
+  if (count > static_cast<int>(list_.capacity()) || count <= 0) return 0;
+  list_.clear();
+  for (b2Contact* c = manager.m_contactList; c; c = c->GetNext()) list_.push_back(c);
+  const size_t n = list_.size();
+  // Each contact copied aside as it is; its block is scratch until the copies go back.
+  copies_.resize(n * kContactBytes);
+  for (size_t i = 0; i < n; ++i) std::memcpy(copies_.data() + i * kContactBytes, static_cast<const void*>(list_[i]), kContactBytes);
+  // The same blocks, given out again by the list: its first contact (the newest) in the
+  // highest, each next one in the next lower, as if made again oldest first.
+  blocks_ = list_;
   std::sort(blocks_.begin(), blocks_.end(), std::greater<>());
-  for (void* b : blocks_) allocator->Free(b, sizeof(b2Contact));
-  // Oldest first: each is put at the head of the world's list and of both bodies' lists,
-  // as Box2D put it when it first met.
-  int moved = 0;
-  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-    manager.AddPair(FixtureAccess::proxy(*it->fixtureA, it->indexA), FixtureAccess::proxy(*it->fixtureB, it->indexB));
-    b2Contact* c = manager.m_contactList;
-    if (!c || c->GetFixtureA() != it->fixtureA || c->GetFixtureB() != it->fixtureB || c->GetChildIndexA() != it->indexA ||
-        c->GetChildIndexB() != it->indexB)
-      continue;
-    ContactAccess::flags(*c) = it->flags;
-    *c->GetManifold() = it->manifold;
-    ContactAccess::toiCount(*c) = it->toiCount;
-    ContactAccess::toi(*c) = it->toi;
-    c->SetFriction(it->friction);
-    c->SetRestitution(it->restitution);
-    c->SetRestitutionThreshold(it->restitutionThreshold);
-    c->SetTangentSpeed(it->tangentSpeed);
-    ++moved;
+  // Where a contact goes, found from its old block: the list index is written into the
+  // block's time-of-impact count (the copy keeps the real one).
+  for (size_t i = 0; i < n; ++i) ContactAccess::toiCount(*list_[i]) = static_cast<int32>(i);
+  auto moved = [&](b2Contact* c) { return c ? blocks_[static_cast<size_t>(ContactAccess::toiCount(*c))] : nullptr; };
+  // An edge lives in its contact and moves with it (an edge's `contact` is still in place).
+  auto movedEdge = [&](b2ContactEdge* e) -> b2ContactEdge* {
+    if (!e) return nullptr;
+    b2Contact* owner = e->contact;
+    b2Contact* there = moved(owner);
+    return e == &ContactAccess::nodeA(*owner) ? &ContactAccess::nodeA(*there) : &ContactAccess::nodeB(*there);
+  };
+  // The copies' links pointed where their contacts go; then the bodies' first edges, all
+  // found before any is changed (a first edge moved is where another contact's edge lies).
+  heads_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    b2Contact& from = *list_[i];
+    b2Contact* there = blocks_[i];
+    auto& copy = *reinterpret_cast<b2Contact*>(copies_.data() + i * kContactBytes);
+    ContactAccess::prev(copy) = moved(ContactAccess::prev(from));
+    ContactAccess::next(copy) = moved(ContactAccess::next(from));
+    for (bool a : {true, false}) {
+      b2ContactEdge& edge = a ? ContactAccess::nodeA(from) : ContactAccess::nodeB(from);
+      b2ContactEdge& edgeCopy = a ? ContactAccess::nodeA(copy) : ContactAccess::nodeB(copy);
+      edgeCopy.contact = there;
+      edgeCopy.prev = movedEdge(edge.prev);
+      edgeCopy.next = movedEdge(edge.next);
+      // Edge A is in body A's list (its `other` is body B), edge B in body B's.
+      b2Body* body = a ? ContactAccess::nodeB(from).other : ContactAccess::nodeA(from).other;
+      if (contactList(*body) == &edge) heads_.push_back({body, a ? &ContactAccess::nodeA(*there) : &ContactAccess::nodeB(*there)});
+    }
   }
-  manager.m_contactListener = listener;
-  manager.m_contactFilter = filter;
-  return moved;
+  for (const auto& [body, edge] : heads_) contactList(*body) = edge;
+  manager.m_contactList = blocks_[0];
+  for (size_t i = 0; i < n; ++i) std::memcpy(static_cast<void*>(blocks_[i]), copies_.data() + i * kContactBytes, kContactBytes);
+  return static_cast<int>(n);
 }
 
 }  // namespace dv
