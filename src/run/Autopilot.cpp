@@ -19,9 +19,6 @@ namespace dv {
 namespace {
 enum Button { kGas, kBrake, kLeft, kRight, kTurbo, kShoot };
 
-/// Rays down the road ahead while the wheels are down, and how many of them the crest check reads.
-constexpr int kRoadSamples = 30;
-constexpr int kCrestSamples = 9;
 /// Distance between two rays down the road, in world units.
 constexpr float kRoadStep = 1.5f;
 // Over a crest that bends the ground by k radians per unit, the wheels stay down up to about
@@ -31,6 +28,14 @@ constexpr float kCrestGrip = 3.0f;
 constexpr float kJumpSpeed = 11.0f;
 // How far before a pit (world units) the run-up at full speed starts.
 constexpr float kJumpRunUp = 20.0f;
+/// Rays down the road ahead while the wheels are down: as far as a pit changes what the
+/// driver does (one farther off than the run-up is driven as if there were none), and how
+/// many of them the crest check reads.
+constexpr int kRoadSamples = static_cast<int>((kJumpRunUp + kRoadStep - 0.001f) / kRoadStep);
+constexpr int kCrestSamples = 9;
+static_assert((kRoadSamples - 1) * kRoadStep < kJumpRunUp && kRoadSamples * kRoadStep >= kJumpRunUp,
+              "the last ray is the last place a pit starts the run-up from");
+static_assert(kCrestSamples <= kRoadSamples, "the crest check reads the road's first rays");
 // Seconds over which the car's average speed is taken when judging the fuel's reach.
 constexpr float kSpeedWindow = 4.0f;
 // The boost spent for reach only below this speed (world units per second) and off downhill
