@@ -1,6 +1,7 @@
 #include "platform/core/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace dv {
 
@@ -56,9 +57,17 @@ void WorkerPool::run(int count, void (*piece)(void*, int), void* context) {
   takePieces();
   // Every piece is handed out: what is left is being run by the threads that joined. A
   // thread still busy with a task finds the job closed and leaves it alone.
+  {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+  }
+  // The last pieces end within moments of this thread's own: it watches for them a little
+  // while rather than sleep, since being woken again takes about as long as they do.
+  const auto giveUp = std::chrono::steady_clock::now() + kWatchForTheLastPieces;
+  for (int i = 0; helpers_.load(std::memory_order_acquire) != 0; ++i)
+    if (i % 64 == 63 && std::chrono::steady_clock::now() > giveUp) break;
   std::unique_lock lock(mutex_);
-  open_ = false;
-  done_.wait(lock, [this] { return helpers_ == 0; });
+  done_.wait(lock, [this] { return helpers_.load(std::memory_order_relaxed) == 0; });
 }
 
 void WorkerPool::takePieces() {
@@ -124,7 +133,7 @@ void WorkerPool::work() {
       if (open_ && jobs_ != seen) {
         // A job comes first.
         seen = jobs_;
-        ++helpers_;
+        helpers_.fetch_add(1, std::memory_order_relaxed);
       } else if (stopping_) {
         return;
       } else {
@@ -138,7 +147,7 @@ void WorkerPool::work() {
     }
     takePieces();
     std::lock_guard lock(mutex_);
-    if (--helpers_ == 0) done_.notify_one();
+    if (helpers_.fetch_sub(1, std::memory_order_release) == 1) done_.notify_one();
   }
 }
 

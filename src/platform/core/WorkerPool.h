@@ -6,6 +6,7 @@
 // ahead of need (a piece of ground about to come into view); a job never waits for a task:
 // a thread busy with one joins the job when it is done, or finds it finished.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -64,6 +65,8 @@ class WorkerPool {
   void finish(Task& task);
 
  private:
+  /// How long the thread that runs a job watches for its last pieces before it sleeps.
+  static constexpr std::chrono::microseconds kWatchForTheLastPieces{150};
   void work();
   void takePieces();
   // Under mutex_: the first waiting task, taken out of the queue and marked as running.
@@ -77,7 +80,8 @@ class WorkerPool {
   // taking its pieces, shutting down.
   uint64_t jobs_ = 0;
   bool open_ = false;
-  int helpers_ = 0;
+  // Changed under mutex_; the thread that runs the job also watches it without the lock.
+  std::atomic<int> helpers_{0};
   bool stopping_ = false;
   // Under mutex_: the tasks waiting, oldest first (room for kMostTasks made at the start),
   // and how many are being run.
