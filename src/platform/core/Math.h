@@ -36,6 +36,8 @@ struct Vec2 {
 /// gives, to the bit, what Vec2::rotated gives each.
 struct Turn {
   float c = 1, s = 0;
+  /// No turn.
+  Turn() = default;
   explicit Turn(float degrees) {
     float r = degrees * kDeg2Rad;
     // Unturned (most objects): cos 0 is 1 and sin of a zero is that zero, without calling them.
@@ -43,6 +45,13 @@ struct Turn {
     s = r == 0 ? r : std::sin(r);
   }
   Vec2 operator()(Vec2 v) const { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+  /// The turn back: to the bit Turn(-degrees), the cosine being even and the sine odd.
+  Turn inverse() const {
+    Turn back;
+    back.c = c;
+    back.s = -s;
+    return back;
+  }
 };
 
 inline Vec2 Vec2::rotated(float degrees) const { return Turn(degrees)(*this); }

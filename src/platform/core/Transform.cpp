@@ -9,10 +9,10 @@ namespace dv {
 namespace {
 float safeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; }
 
-// The world position of a local one below a parent at pp, scaled ps and turned pr degrees.
-Vec3 placedBelow(Vec3 local, Vec3 pp, Vec3 ps, float pr) {
+// The world position of a local one below a parent at pp, scaled ps and turned by `turn`.
+Vec3 placedBelow(Vec3 local, Vec3 pp, Vec3 ps, const Turn& turn) {
   Vec2 scaled{local.x * ps.x, local.y * ps.y};
-  Vec2 rotated = scaled.rotated(pr);
+  Vec2 rotated = turn(scaled);
   return {pp.x + rotated.x, pp.y + rotated.y, pp.z + local.z * ps.z};
 }
 }  // namespace
@@ -39,11 +39,21 @@ void Transform::refreshWorld() const {
     Vec3 pp = p->position();
     Vec3 ps = p->lossyScale();
     float pr = p->rotation();
-    worldPosition_ = placedBelow(localPosition_, pp, ps, pr);
+    worldPosition_ = placedBelow(localPosition_, pp, ps, p->worldTurn());
     worldRotation_ = pr + localRotation_;
     worldScale_ = {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
   }
   worldStale_ = false;
+  turnStale_ = true;
+}
+
+const Turn& Transform::worldTurn() const {
+  if (worldStale_) refreshWorld();
+  if (turnStale_) {
+    worldTurn_ = Turn(worldRotation_);
+    turnStale_ = false;
+  }
+  return worldTurn_;
 }
 
 Vec3 Transform::position() const {
@@ -59,7 +69,7 @@ void Transform::setPosition(Vec3 world) {
   }
   Vec3 pp = p->position();
   Vec3 ps = p->lossyScale();
-  Vec2 d = Vec2{world.x - pp.x, world.y - pp.y}.rotated(-p->rotation());
+  Vec2 d = p->worldTurn().inverse()(Vec2{world.x - pp.x, world.y - pp.y});
   setLocalPosition({safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(world.z - pp.z, ps.z)});
 }
 
@@ -75,13 +85,14 @@ Transform::WorldPose Transform::setWorldPose(Vec2 xy, float degrees) {
   Vec3 pp = p->position();
   Vec3 ps = p->lossyScale();
   float pr = p->rotation();
+  const Turn& turn = p->worldTurn();
   float z = pp.z + localPosition_.z * ps.z;
-  Vec2 d = Vec2{xy.x - pp.x, xy.y - pp.y}.rotated(-pr);
+  Vec2 d = turn.inverse()(Vec2{xy.x - pp.x, xy.y - pp.y});
   localPosition_ = {safeDiv(d.x, ps.x), safeDiv(d.y, ps.y), safeDiv(z - pp.z, ps.z)};
   localRotation_ = degrees - pr;
   touch();
   // What position() and rotation() now compute, from the parent's pose read above.
-  return {placedBelow(localPosition_, pp, ps, pr).xy(), pr + localRotation_};
+  return {placedBelow(localPosition_, pp, ps, turn).xy(), pr + localRotation_};
 }
 
 float Transform::rotation() const {
@@ -101,7 +112,7 @@ Vec3 Transform::lossyScale() const {
 
 Vec2 Transform::transformPoint(Vec2 local) const {
   Vec3 s = lossyScale();
-  Vec2 r = Vec2{local.x * s.x, local.y * s.y}.rotated(rotation());
+  Vec2 r = worldTurn()(Vec2{local.x * s.x, local.y * s.y});
   Vec3 p = position();
   return {p.x + r.x, p.y + r.y};
 }
@@ -109,15 +120,15 @@ Vec2 Transform::transformPoint(Vec2 local) const {
 Vec2 Transform::inverseTransformPoint(Vec2 world) const {
   Vec3 p = position();
   Vec3 s = lossyScale();
-  Vec2 d = Vec2{world.x - p.x, world.y - p.y}.rotated(-rotation());
+  Vec2 d = worldTurn().inverse()(Vec2{world.x - p.x, world.y - p.y});
   return {std::fabs(s.x) > 1e-12f ? d.x / s.x : 0.0f, std::fabs(s.y) > 1e-12f ? d.y / s.y : 0.0f};
 }
 
-Vec2 Transform::right() const { return Vec2{1, 0}.rotated(rotation()); }
-Vec2 Transform::up() const { return Vec2{0, 1}.rotated(rotation()); }
+Vec2 Transform::right() const { return worldTurn()(Vec2{1, 0}); }
+Vec2 Transform::up() const { return worldTurn()(Vec2{0, 1}); }
 
 void Transform::translateLocal(Vec3 delta) {
-  Vec2 d = Vec2{delta.x, delta.y}.rotated(rotation());
+  Vec2 d = worldTurn()(Vec2{delta.x, delta.y});
   Vec3 p = position();
   setPosition({p.x + d.x, p.y + d.y, p.z + delta.z});
 }

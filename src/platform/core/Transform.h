@@ -38,6 +38,8 @@ class Transform {
   WorldPose setWorldPose(Vec2 xy, float degrees);
   /// The world scale as the product of the local scales up the chain (x, y and z apart).
   Vec3 lossyScale() const;
+  /// The turn by the world rotation, its cosine and sine worked out once until it changes.
+  const Turn& worldTurn() const;
 
   /// Maps a point from this object's local space to world space and back.
   Vec2 transformPoint(Vec2 local) const;
@@ -73,7 +75,9 @@ class Transform {
   mutable Vec3 worldPosition_{};
   mutable float worldRotation_ = 0;
   mutable Vec3 worldScale_{1, 1, 1};
+  mutable Turn worldTurn_;
   mutable bool worldStale_ = true;
+  mutable bool turnStale_ = true;
 };
 
 }  // namespace dv

@@ -21,7 +21,7 @@ Rect SpriteRenderer::bounds() const {
   float x0 = -piv.x * size.x * s.x, x1 = (1 - piv.x) * size.x * s.x;
   float y0 = -piv.y * size.y * s.y, y1 = (1 - piv.y) * size.y * s.y;
   float rot = t.rotation();
-  const Turn turn(rot);  // one cosine and sine for the four corners
+  const Turn& turn = t.worldTurn();  // one cosine and sine for the four corners
   float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   for (Vec2 c : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) {
     Vec2 w = (rot != 0 ? turn(c) : c) + p.xy();
@@ -115,8 +115,9 @@ void SpriteRenderer::draw(Graphics& g, const Camera& cam) {
   float px = (mirrorX ? 1 - piv.x : piv.x) * w;
   float py = (mirrorY ? piv.y : 1 - piv.y) * h;
   Vec2 at = cam.worldToPixel(t.position().xy());
-  float a = -rotation * kDeg2Rad;
-  float c = std::cos(a), s = std::sin(a);
+  // Turned back (pixel y runs down): the world turn's inverse.
+  const Turn back = t.worldTurn().inverse();
+  const float c = back.c, s = back.s;
   auto corner = [&](float dx, float dy) { return SDL_FPoint{at.x + dx * c - dy * s, at.y + dx * s + dy * c}; };
   const SDL_FPoint corners[4] = {corner(-px, -py), corner(w - px, -py), corner(w - px, h - py), corner(-px, h - py)};
   // A frame on the processor maps the nearest size step itself (SDL's scaled copies make
