@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 namespace dv {
 
@@ -36,6 +37,7 @@ void ContactLayout::reserve(int contacts) {
   if (contacts <= static_cast<int>(list_.capacity())) return;
   list_.reserve(static_cast<size_t>(contacts));
   blocks_.reserve(static_cast<size_t>(contacts));
+  newest_.reserve(static_cast<size_t>(contacts));
   copies_.reserve(static_cast<size_t>(contacts) * kContactBytes);
   heads_.reserve(2 * static_cast<size_t>(contacts));
 }
@@ -53,8 +55,15 @@ int ContactLayout::compact(b2World& world) {
   for (size_t i = 0; i < n; ++i) std::memcpy(copies_.data() + i * kContactBytes, static_cast<const void*>(list_[i]), kContactBytes);
   // The same blocks, given out again by the list: its first contact (the newest) in the
   // highest, each next one in the next lower, as if made again oldest first.
-  blocks_ = list_;
-  std::sort(blocks_.begin(), blocks_.end(), std::greater<>());
+  // Laid out before, the list runs down through memory but for the contacts made since (at
+  // its head, wherever their blocks were): those are sorted alone and merged in.
+  size_t ordered = n - 1;
+  while (ordered > 0 && list_[ordered - 1] > list_[ordered]) --ordered;
+  newest_.assign(list_.begin(), list_.begin() + static_cast<ptrdiff_t>(ordered));
+  std::sort(newest_.begin(), newest_.end(), std::greater<>());
+  blocks_.clear();
+  std::merge(newest_.begin(), newest_.end(), list_.begin() + static_cast<ptrdiff_t>(ordered), list_.end(),
+             std::back_inserter(blocks_), std::greater<>());
   // Where a contact goes, found from its old block: the list index is written into the
   // block's time-of-impact count (the copy keeps the real one).
   for (size_t i = 0; i < n; ++i) ContactAccess::toiCount(*list_[i]) = static_cast<int32>(i);

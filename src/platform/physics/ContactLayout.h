@@ -26,7 +26,7 @@ class ContactLayout {
   int compact(b2World& world);
 
  private:
-  std::vector<b2Contact*> list_, blocks_;
+  std::vector<b2Contact*> list_, blocks_, newest_;
   std::vector<unsigned char> copies_;
   std::vector<std::pair<b2Body*, b2ContactEdge*>> heads_;
 };
