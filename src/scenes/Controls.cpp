@@ -26,6 +26,10 @@ void registerControls() {
       {keys::buttons::kClosePanel, {"Escape"}},
       // On the map, Escape takes the way back to the garage (the map's back button).
       {keys::buttons::kMapBack, {"Escape"}},
+      // The settings panel: Escape says no to the reset's question, else closes the panel
+      // (over the pause menu it comes back to the menu, which stays open).
+      {keys::buttons::kCancelReset, {"Escape"}},
+      {keys::buttons::kCloseSettings, {"Escape"}},
       // The screens over everything: Escape says no or closes them.
       {keys::daily::kCloseButton, {"Escape"}},
       {stores::names::kSignInRefuse, {"Escape"}},

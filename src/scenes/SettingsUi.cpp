@@ -23,6 +23,10 @@ namespace {
 constexpr int kSettingsOrder = 80;
 constexpr float kRow = 70;
 constexpr float kTop = 290;
+constexpr Vec2 kBoxSize{1700, 960};
+// The pop-up picture's title bar is centred 89 units down its 600: the title sits in it at
+// any height of the picture.
+constexpr float kTitleCentre = 89.0f * kBoxSize.y / 600.0f;
 }  // namespace
 
 SettingsPanel* buildSettingsPanel(Scene& scene) {
@@ -32,9 +36,9 @@ SettingsPanel* buildSettingsPanel(Scene& scene) {
   settings->panel = root;
   // A shade over the screen below that also keeps presses off it.
   fe::tint(root, "shade", Color{0.02f, 0.04f, 0.07f, 0.72f}, Anchor::Centre, {0, 0}, {4000, 3000})->raycastTarget = true;
-  GameObject* box = fe::node(root, "box", Anchor::Centre, {0, 0}, {1700, 960});
-  fe::image(box, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {1700, 960});
-  fe::text(box, "title", texts::kSettingsTitle, Anchor::Top, {0, 80}, {800, 90}, 62);
+  GameObject* box = fe::node(root, "box", Anchor::Centre, {0, 0}, kBoxSize);
+  fe::image(box, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, kBoxSize);
+  fe::text(box, "title", texts::kSettingsTitle, Anchor::Top, {0, kTitleCentre}, {800, 90}, 62);
 
   // Left column: sound, screen, ghost.
   const float lx = -820;

@@ -96,6 +96,28 @@ TEST_F(Settings, AKeyAnotherControlUsesIsRefusedAndEscapeChangesNothing) {
   EXPECT_FALSE(fs::exists(dir.file("data/controls.json")));
 }
 
+TEST_F(Settings, EscapeSaysNoToTheResetThenClosesThePanel) {
+  // On the start screen: the first Escape answers the reset's question, the panel stays (its
+  // volume still works), the second closes it (its buttons take no more clicks).
+  nlohmann::json start = launch("start", R"([{"t": 0.3, "click": "settings"}, {"t": 0.4, "click": "resetprogress"},
+    {"t": 0.5, "key": "Escape"}, {"t": 0.6, "click": "mastervolumedown"}, {"t": 0.7, "key": "Escape"},
+    {"t": 0.8, "click": "mastervolumedown"}])");
+  EXPECT_TRUE(eventsOf(start, "progress_reset").empty());
+  EXPECT_EQ(start["settings"]["mastervolume"], 9);
+  auto ignored = eventsOf(start, "click_ignored");
+  ASSERT_EQ(ignored.size(), 1u);
+  EXPECT_EQ(ignored[0]["name"], "mastervolumedown");
+  // Over the pause menu: Escape closes the panel and the menu stays, its Resume shown.
+  nlohmann::json paused = launch("paused", R"([{"t": 0.3, "click": "pausebutton"}, {"t": 0.5, "click": "settings"},
+    {"t": 0.7, "key": "Escape"}, {"t": 0.9, "click": "mastervolumedown"}, {"t": 1.1, "click": "resumebutton"}])",
+                                 {"--scene", "Level1.1"});
+  EXPECT_EQ(paused["settings"]["mastervolume"], 9) << "as the first run left it";
+  // Only the panel's button missed: Resume was there to press.
+  auto missed = eventsOf(paused, "click_ignored");
+  ASSERT_EQ(missed.size(), 1u);
+  EXPECT_EQ(missed[0]["name"], "mastervolumedown");
+}
+
 TEST_F(Settings, ProgressIsResetOnlyAfterTheConfirmation) {
   launch("play", "", {"--scene", "Level1.1", "--autopilot", "--until", "level_finished+1"}, 240);
   ASSERT_TRUE(fs::exists(dir.file("data/replays/Level1.1-best")));
