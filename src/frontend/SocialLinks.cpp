@@ -3,6 +3,7 @@
 #include "frontend/SocialKeys.h"
 #include "platform/core/Log.h"
 #include "platform/services/Links.h"
+#include "services/StoreRouter.h"
 
 namespace dv {
 
@@ -15,7 +16,9 @@ bool SocialLinks::openAddress(const std::string& address) {
     return false;
   }
   log::info("links: opening {}", address);
-  return Links::open(address);
+  auto opening = Links::open(address);
+  if (StoreRouter::instance) StoreRouter::instance->noticeFailure(opening, texts::kNoBrowser, texts::kPageNotOpened);
+  return opening->started();
 }
 
 void SocialLinks::followInstagram() { openAddress(addresses.instagram); }

@@ -17,7 +17,7 @@ class SocialLinks : public Component {
   void playStore();
 
   /// Hands an https:// address to the desktop; anything else is refused with a log line.
-  /// True when the address went out.
+  /// True when the address went out; a toast says so when no browser opens it.
   static bool openAddress(const std::string& address);
 };
 

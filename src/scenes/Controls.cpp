@@ -1,6 +1,7 @@
 #include "scenes/Controls.h"
 
 #include "frontend/FrontendKeys.h"
+#include "frontend/SocialKeys.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/ServiceNames.h"
@@ -30,6 +31,8 @@ void registerControls() {
       // (over the pause menu it comes back to the menu, which stays open).
       {keys::buttons::kCancelReset, {"Escape"}},
       {keys::buttons::kCloseSettings, {"Escape"}},
+      // The start screen's "Enjoying Dravolt?" pop-up.
+      {keys::social::kCloseRatePanel, {"Escape"}},
       // The screens over everything: Escape says no or closes them.
       {keys::daily::kCloseButton, {"Escape"}},
       {stores::names::kSignInRefuse, {"Escape"}},

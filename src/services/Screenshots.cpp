@@ -78,7 +78,8 @@ void Screenshots::shareScreenshot(const std::string& path) {
 void Screenshots::share(const std::string& path) {
   log::info("share {}", path);
   report::event(keys::screenshots::kShareEvent, {{keys::screenshots::kPath, path}});
-  Links::open(Links::fileAddress(path));
+  auto opening = Links::open(Links::fileAddress(path));
+  if (StoreRouter::instance) StoreRouter::instance->noticeFailure(opening, texts::kNoPictureViewer, texts::kPictureNotOpened);
 }
 
 Routine Screenshots::capture() {

@@ -166,6 +166,12 @@ inline constexpr size_t kNameCap = 24;
 /// The sponsor card's line under a car, and under a map page.
 inline constexpr const char* kSponsorCar = "Waiting for you in the garage";
 inline constexpr const char* kSponsorMap = "New roads ahead on the map";
+/// A page or picture handed to the desktop that did not open: no program for it (no web
+/// browser), or the program failed.
+inline constexpr const char* kNoBrowser = "No web browser here to open the page";
+inline constexpr const char* kPageNotOpened = "The page could not be opened";
+inline constexpr const char* kNoPictureViewer = "No program here to open the picture";
+inline constexpr const char* kPictureNotOpened = "The picture could not be opened";
 inline constexpr int kToastSeconds = 4;
 inline constexpr int kShortToastSeconds = 2;
 }  // namespace texts

@@ -107,6 +107,18 @@ void StoreRouter::showToast(const std::string& text, int duration) {
   startRoutine(toastRoutine(text, duration));
 }
 
+void StoreRouter::noticeFailure(std::shared_ptr<const Links::Opening> opening, std::string noProgram, std::string failed) {
+  if (!opening) return;
+  startRoutine(watchOpening(std::move(opening), std::move(noProgram), std::move(failed)));
+}
+
+Routine StoreRouter::watchOpening(std::shared_ptr<const Links::Opening> opening, std::string noProgram, std::string failed) {
+  co_await waitUntil([opening] { return opening->state() != Links::Opening::State::Pending; });
+  if (opening->state() != Links::Opening::State::Failed) co_return;
+  const bool nothingToOpenIt = !opening->started() || opening->exitCode() == Links::kNoProgram;
+  showToast(nothingToOpenIt ? noProgram : failed, texts::kToastSeconds);
+}
+
 void StoreRouter::applyToastColor(Color c) {
   toast->color = c;
   if (toastBackground) toastBackground->color = toastBackground->color.withAlpha(c.a);

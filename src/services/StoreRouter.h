@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/services/Links.h"
 #include "services/ServiceKeys.h"
 #include "services/Store.h"
 
@@ -46,12 +47,16 @@ class StoreRouter : public Component {
   void loadGame();
   /// Shows a toast for `duration` seconds of real time between a 0.5 s fade in and out.
   void showToast(const std::string& text, int duration);
+  /// Says so in a toast if an address handed to the desktop does not open: `noProgram` when
+  /// nothing could open it, `failed` when the program that tried failed.
+  void noticeFailure(std::shared_ptr<const Links::Opening> opening, std::string noProgram, std::string failed);
 
   /// The live service component of the build's store, or null.
   StoreService* activeService() const;
 
  private:
   Routine toastRoutine(std::string text, int duration);
+  Routine watchOpening(std::shared_ptr<const Links::Opening> opening, std::string noProgram, std::string failed);
   Routine fade(bool fadeIn, float length, Color start);
   void applyToastColor(Color c);
   bool started_ = false;

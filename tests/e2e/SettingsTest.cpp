@@ -118,6 +118,14 @@ TEST_F(Settings, EscapeSaysNoToTheResetThenClosesThePanel) {
   EXPECT_EQ(missed[0]["name"], "mastervolumedown");
 }
 
+TEST_F(Settings, EscapeClosesTheStartScreensRatingPopUp) {
+  nlohmann::json r = launch("rate", R"([{"t": 0.3, "click": "rateus"}, {"t": 0.5, "key": "Escape"},
+    {"t": 0.7, "click": "direct"}])");
+  auto ignored = eventsOf(r, "click_ignored");
+  ASSERT_EQ(ignored.size(), 1u) << "the pop-up and its Rate button are gone";
+  EXPECT_EQ(ignored[0]["name"], "direct");
+}
+
 TEST_F(Settings, ProgressIsResetOnlyAfterTheConfirmation) {
   launch("play", "", {"--scene", "Level1.1", "--autopilot", "--until", "level_finished+1"}, 240);
   ASSERT_TRUE(fs::exists(dir.file("data/replays/Level1.1-best")));

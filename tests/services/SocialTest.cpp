@@ -12,9 +12,12 @@
 #include "frontend/RateMePrompt.h"
 #include "frontend/SocialKeys.h"
 #include "frontend/SocialLinks.h"
+#include "platform/core/Report.h"
 #include "platform/services/Links.h"
 #include "services/ReviewRequester.h"
 #include "services/Screenshots.h"
+#include "services/ServiceKeys.h"
+#include "services/StoreRouter.h"
 
 namespace dv::test {
 namespace {
@@ -86,15 +89,48 @@ TEST_F(SocialTest, OnlyHttpsAddressesAreOpened) {
   EXPECT_EQ(opened(1), (Runs{{kFacebook}}));
 }
 
-TEST_F(SocialTest, WithoutAnOpenerTheLinkOnlyLogs) {
+TEST_F(SocialTest, WithoutAnOpenerTheOpeningFailsAtOnceAndLogsWhy) {
   fs::create_directories(dir / "empty");
   env.set("PATH", (dir / "empty").string());
   std::vector<std::string> lines;
   log::setListener([&](log::Level, std::string_view text) { lines.emplace_back(text); });
-  EXPECT_FALSE(Links::open(kFacebook));
+  auto opening = Links::open(kFacebook);
   log::setListener(nullptr);
+  EXPECT_EQ(opening->state(), Links::Opening::State::Failed);
+  EXPECT_FALSE(opening->started());
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("xdg-open"), std::string::npos) << lines.back();
+}
+
+// A link the desktop cannot open says so on screen: no opener at all, or one that found no
+// browser, is "no web browser"; one that failed otherwise is "could not be opened"; a page
+// that opened says nothing.
+TEST_F(SocialTest, ALinkThatDoesNotOpenSaysSoInAToast) {
+  open(keys::scenes::kStart);
+  ASSERT_NE(StoreRouter::instance, nullptr);
+  auto toastsAfter = [&](const std::string& opener) {
+    report::clear();
+    if (opener.empty()) {
+      fs::create_directories(dir / "empty");
+      env.set("PATH", (dir / "empty").string());
+    } else {
+      std::ofstream(dir / "bin" / "xdg-open") << "#!/bin/sh\n" << opener << "\n";
+      env.set("PATH", (dir / "bin").string() + ":" + std::getenv("PATH"));
+    }
+    SocialLinks::openAddress(kInstagram);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300 && texts.empty(); ++i) {
+      frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      for (const auto& e : report::events())
+        if (e["type"] == "toast") texts.push_back(e["text"]);
+    }
+    return texts;
+  };
+  EXPECT_EQ(toastsAfter(""), std::vector<std::string>{texts::kNoBrowser});
+  EXPECT_EQ(toastsAfter("exit 3"), std::vector<std::string>{texts::kNoBrowser});
+  EXPECT_EQ(toastsAfter("exit 4"), std::vector<std::string>{texts::kPageNotOpened});
+  EXPECT_TRUE(toastsAfter("exit 0").empty());
 }
 
 TEST_F(SocialTest, TheFollowOfferPaysOncePerNetworkIntoTheGarageMoney) {

@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kOpener = "xdg-open";
 }
 
-bool Links::open(const std::string& address) {
+std::shared_ptr<const Links::Opening> Links::open(const std::string& address) {
+  auto opening = std::make_shared<Opening>();
   std::string program = kOpener;
   std::string argument = address;
   char* argv[] = {program.data(), argument.data(), nullptr};
@@ -24,14 +25,23 @@ bool Links::open(const std::string& address) {
   int err = posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ);
   if (err != 0) {
     log::warn("links: cannot start {}: {}", kOpener, std::strerror(err));
-    return false;
+    opening->state_.store(Opening::State::Failed, std::memory_order_release);
+    return opening;
   }
-  // Reaped on the side, so the opener never lingers as a zombie process.
-  std::thread([pid] {
+  opening->started_ = true;
+  // Reaped on the side, so the opener never lingers as a zombie process; how it ended is
+  // left in the opening.
+  std::thread([pid, opening] {
     int status = 0;
-    waitpid(pid, &status, 0);
+    const bool waited = waitpid(pid, &status, 0) == pid;
+    const bool opened = waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!opened) {
+      opening->exitCode_ = waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      log::warn("links: {} could not open the address (exit {})", kOpener, opening->exitCode_);
+    }
+    opening->state_.store(opened ? Opening::State::Opened : Opening::State::Failed, std::memory_order_release);
   }).detach();
-  return true;
+  return opening;
 }
 
 std::string Links::fileAddress(const std::string& path) {
