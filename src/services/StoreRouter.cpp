@@ -113,7 +113,14 @@ void StoreRouter::noticeFailure(std::shared_ptr<const Links::Opening> opening, s
 }
 
 Routine StoreRouter::watchOpening(std::shared_ptr<const Links::Opening> opening, std::string noProgram, std::string failed) {
-  co_await waitUntil([opening] { return opening->state() != Links::Opening::State::Pending; });
+  // An opener still running after a while has handed the page on (some wait for the browser
+  // they started to close): how it ends then is not news for the player.
+  constexpr double kWatchSeconds = 10;
+  double waited = 0;
+  while (opening->state() == Links::Opening::State::Pending && waited < kWatchSeconds) {
+    waited += Time::unscaledDeltaTime();
+    co_await nextFrame();
+  }
   if (opening->state() != Links::Opening::State::Failed) co_return;
   const bool nothingToOpenIt = !opening->started() || opening->exitCode() == Links::kNoProgram;
   showToast(nothingToOpenIt ? noProgram : failed, texts::kToastSeconds);
