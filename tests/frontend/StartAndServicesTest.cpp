@@ -10,6 +10,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
 #include "services/StoreService.h"
 
 namespace dv::test {
@@ -138,6 +139,21 @@ TEST_F(StartTest, AToastFadesInHoldsAndFadesOutOnRealTime) {
   for (const auto& e : report::events())
     if (e.value("type", "") == "toast") ++toasts;
   EXPECT_EQ(toasts, 2);
+}
+
+TEST_F(StartTest, AToastLetsPressesThroughToTheButtonsUnderIt) {
+  auto graphics = Graphics::createHeadless(1280, 720);
+  ASSERT_NE(graphics, nullptr);
+  auto ui = std::make_unique<UiSystem>();
+  open(keys::scenes::kStart);
+  // The start screen's Quit lies under the toast's pill.
+  const Vec2 quitAt{640, 597};
+  Button* quit = ui->buttonAt(quitAt);
+  ASSERT_NE(quit, nullptr);
+  StoreRouter::instance->showToast(texts::kGameSaved, 4);
+  frames(60);
+  ASSERT_TRUE(StoreRouter::instance->toast->gameObject().activeInHierarchy());
+  EXPECT_EQ(ui->buttonAt(quitAt), quit);
 }
 
 // A stand-in service that records what the router forwards to it.
