@@ -54,9 +54,9 @@ int ContactLayout::compact(b2World& world) {
   copies_.resize(n * kContactBytes);
   for (size_t i = 0; i < n; ++i) std::memcpy(copies_.data() + i * kContactBytes, static_cast<const void*>(list_[i]), kContactBytes);
   // The same blocks, given out again by the list: its first contact (the newest) in the
-  // highest, each next one in the next lower, as if made again oldest first.
-  // Laid out before, the list runs down through memory but for the contacts made since (at
-  // its head, wherever their blocks were): those are sorted alone and merged in.
+  // highest, each next one in the next lower, as if made again oldest first. Laid out before,
+  // the list runs down through memory but for the contacts made since (at its head, wherever
+  // their blocks were): those are sorted alone and merged in.
   size_t ordered = n - 1;
   while (ordered > 0 && list_[ordered - 1] > list_[ordered]) --ordered;
   newest_.assign(list_.begin(), list_.begin() + static_cast<ptrdiff_t>(ordered));

@@ -1,14 +1,14 @@
 #pragma once
 // Lays a Box2D world's contacts out again in address order, in the same list order and with
 // the same state: each contact is moved whole into the block its place in the list gives it
-// among the blocks the contacts already hold, and every link to it follows. Box2D keeps its contacts in blocks it reuses as contacts
-// come and go, so after a while of bodies meeting and parting (a crowd run over, ragdolls
-// thrown and switched off) neighbours in its contact list lie far apart in memory, and every
-// step walks that list several times (islands, collision, each time-of-impact event). Laid
-// out again, the list is read in address order. Nothing Box2D computes depends on where a
-// contact lives: the list order, each body's contact order, touching and enabled flags,
-// manifolds with their warm-start impulses, friction and restitution are all kept, so the
-// simulation goes on exactly as it would have.
+// among the blocks the contacts already hold, and every link to it follows. Box2D keeps its
+// contacts in blocks it reuses as contacts come and go, so after a while of bodies meeting
+// and parting (a crowd run over, ragdolls thrown and switched off) neighbours in its contact
+// list lie far apart in memory, and every step walks that list several times (islands,
+// collision, each time-of-impact event). Laid out again, the list is read in address order.
+// Nothing Box2D computes depends on where a contact lives: the list order, each body's
+// contact order, touching and enabled flags, manifolds with their warm-start impulses,
+// friction and restitution are all kept, so the simulation goes on exactly as it would have.
 #include <box2d/box2d.h>
 
 #include <utility>
