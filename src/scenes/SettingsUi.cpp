@@ -24,9 +24,10 @@ constexpr int kSettingsOrder = 80;
 constexpr float kRow = 70;
 constexpr float kTop = 290;
 constexpr Vec2 kBoxSize{1700, 960};
-// The pop-up picture's title bar is centred 89 units down its 600: the title sits in it at
-// any height of the picture.
-constexpr float kTitleCentre = 89.0f * kBoxSize.y / 600.0f;
+constexpr Vec2 kConfirmSize{1100, 420};
+// The pop-up picture's title bar is centred 89 units down its 600: a title sits in it at any
+// height of the picture.
+constexpr float titleCentre(float popupHeight) { return 89.0f * popupHeight / 600.0f; }
 }  // namespace
 
 SettingsPanel* buildSettingsPanel(Scene& scene) {
@@ -38,7 +39,7 @@ SettingsPanel* buildSettingsPanel(Scene& scene) {
   fe::tint(root, "shade", Color{0.02f, 0.04f, 0.07f, 0.72f}, Anchor::Centre, {0, 0}, {4000, 3000})->raycastTarget = true;
   GameObject* box = fe::node(root, "box", Anchor::Centre, {0, 0}, kBoxSize);
   fe::image(box, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, kBoxSize);
-  fe::text(box, "title", texts::kSettingsTitle, Anchor::Top, {0, kTitleCentre}, {800, 90}, 62);
+  fe::text(box, "title", texts::kSettingsTitle, Anchor::Top, {0, titleCentre(kBoxSize.y)}, {800, 90}, 62);
 
   // Left column: sound, screen, ghost.
   const float lx = -820;
@@ -113,8 +114,10 @@ SettingsPanel* buildSettingsPanel(Scene& scene) {
   // The reset's question, over the panel.
   GameObject* confirm = fe::fill(root, "resetconfirmation");
   fe::tint(confirm, "shade", Color{0, 0, 0, 0.6f}, Anchor::Centre, {0, 0}, {4000, 3000})->raycastTarget = true;
-  fe::image(confirm, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, {1100, 420});
-  fe::text(confirm, "question", texts::kResetQuestion, Anchor::Centre, {0, -70}, {1000, 120}, 34);
+  GameObject* question = fe::node(confirm, "box", Anchor::Centre, {0, 0}, kConfirmSize);
+  fe::image(question, "bg", "ui/popup.svg", Anchor::Centre, {0, 0}, kConfirmSize);
+  fe::text(question, "title", texts::kResetProgress, Anchor::Top, {0, titleCentre(kConfirmSize.y)}, {700, 60}, 40);
+  fe::text(confirm, "question", texts::kResetQuestion, Anchor::Centre, {0, -35}, {1000, 120}, 34);
   fe::labelButton(confirm, keys::buttons::kConfirmReset, "ui/button_red.svg", texts::kYesReset, Anchor::Centre,
                   {-180, 90}, {300, 90}, 40, [settings] { settings->confirmReset(); });
   fe::labelButton(confirm, keys::buttons::kCancelReset, "ui/button_green.svg", texts::kNoReset, Anchor::Centre,
